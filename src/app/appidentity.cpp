@@ -1,0 +1,22 @@
+#include "app/appidentity.h"
+
+#include "app/apptitle.h"
+#include "version.h"
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+static void loadResources()
+{
+    // The resources live in a static library, so the linker keeps them only
+    // when something names them.
+    Q_INIT_RESOURCE(resources);
+}
+
+void ApplyApplicationIdentity()
+{
+    loadResources();
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(AppTitle());
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(BuildVersion::text));
+}

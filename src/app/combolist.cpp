@@ -1,0 +1,63 @@
+#include "app/combolist.h"
+
+#include "app/folders.h"
+#include "app/legacytext.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+// Keeps a binary file without line breaks from being read whole as one line.
+constexpr qint64 MaxLineBytes = 64 * 1024;
+}
+
+std::optional<QStringList> ReadComboList(const QString &path)
+{
+    if (!FileExists(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+
+    QStringList items;
+    int counted = 0;
+    while (!file.atEnd()) {
+        const QString line = LegacyDecode(file.readLine(MaxLineBytes)).trimmed();
+        if (line.isEmpty())
+            continue;
+        if (++counted > ComboListLimit)
+            break;
+        if (!items.contains(line, Qt::CaseInsensitive))
+            items.append(line);
+    }
+    return items;
+}
+
+bool WriteComboList(const QStringList &items, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QStringList lines = items.isEmpty() ? QStringList{QString()} : items;
+    for (const QString &item : lines)
+        file.write(LegacyEncode(item) + "\r\n");
+    return file.commit();
+}
+
+void LoadComboFromFile(QComboBox *combo, const QString &path)
+{
+    const auto items = ReadComboList(path);
+    if (!items)
+        return;
+    combo->clear();
+    combo->addItems(*items);
+}
+
+void SaveComboToFile(const QComboBox *combo, const QString &path)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    WriteComboList(items, path);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QComboBox;
+
+inline constexpr int ComboListLimit = 100;
+
+// Reads a combo-box list file (legacy code page, one item a line): lines
+// trimmed, blanks skipped, case-insensitive duplicates dropped, at most 100
+// lines counted. nullopt when there is no such file.
+std::optional<QStringList> ReadComboList(const QString &path);
+// Writes one item a line, CR LF; an empty list is one empty line.
+bool WriteComboList(const QStringList &items, const QString &path);
+
+void LoadComboFromFile(QComboBox *combo, const QString &path);
+void SaveComboToFile(const QComboBox *combo, const QString &path);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The platform's path separator as text ("/" here, "\" on Windows).
+QString PathSeparator();
+// Appends the separator unless the path already ends in one.
+QString WithTrailingSeparator(const QString &path);
+
+bool FileExists(const QString &path);
+bool FolderExists(const QString &path);
+
+inline const QString FolderNameErrorText = QStringLiteral("文件夹名称有误！不能创建文件夹！");
+
+// Creates every missing folder of the path, each component cleaned by
+// SafeFileName, and returns the path without a trailing separator; empty when
+// the folder does not exist at the end. Shows FolderNameErrorText (once) when
+// a network path has no server or a component cleans to nothing.
+QString EnsureFolder(const QString &path);

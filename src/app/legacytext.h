@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The legacy multi-byte code page of the user's locale: GBK or GB18030 under
+// a Chinese legacy locale, UTF-8 under a UTF-8 locale. Text files the user
+// sees (SaveList.dat, exported lists) and the name-length rule use it.
+QByteArray LegacyCodePageName();
+// Tests pin the code page; an empty name restores the locale's.
+void SetLegacyCodePageForTesting(const QByteArray &name);
+
+QByteArray LegacyEncode(const QString &text);
+QString LegacyDecode(const QByteArray &bytes);
+
+// The longest leading part of text whose encoding in the given code page
+// fits maxBytes, cut only between characters. A character the code page
+// cannot represent counts as one byte (it would be written as "?").
+QString PrefixWithinBytes(const QString &text, int maxBytes, const QByteArray &codePage);

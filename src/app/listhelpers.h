@@ -1,0 +1,18 @@
+#pragma once
+
+class QAbstractItemView;
+class QComboBox;
+class QTreeView;
+class QWidget;
+
+// Light green and white, one row high each.
+inline constexpr unsigned StripeGreen = 0xE7F8ED; // RGB(231, 248, 237)
+
+// Sizes every column to fit both its contents and its header.
+void AutoSizeListColumns(QTreeView *list);
+// Alternating row colours in the two stripe colours.
+void PaintListStripes(QAbstractItemView *list, bool extraSpace = false, int rowHeight = 0);
+// Widens the drop-down list to its longest item (capped at the screen edge).
+void FitComboDropWidth(QComboBox *combo);
+// True while the control exists.
+bool ControlExists(const QWidget *control);

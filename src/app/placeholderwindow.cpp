@@ -1,0 +1,27 @@
+#include "app/placeholderwindow.h"
+
+#include "app/apptitle.h"
+#include "app/mainwindows.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+PlaceholderWindow::PlaceholderWindow(const QString &formName, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_formName(formName)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(formName + QStringLiteral(" - ") + AppTitle());
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(QStringLiteral("此窗口尚在建设中（临时窗口）。"), this);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    resize(640, 400);
+}
+
+void PlaceholderWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    MainWindows::instance().mainWindowClosed(m_formName);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+// Every section, key and default the program keeps, in one place.
+struct SettingKey
+{
+    const char *section;
+    const char *key;
+    const char *defaultValue; // nullptr: never read, so no default
+    QString sectionText() const { return QString::fromUtf8(section); }
+    QString keyText() const { return QString::fromUtf8(key); }
+    QString defaultText() const { return defaultValue ? QString::fromUtf8(defaultValue) : QString(); }
+};
+
+namespace Keys {
+// "设置"
+inline constexpr SettingKey MaxFileSize{"设置", "文件最大值", "10"};
+inline constexpr SettingKey DownloadMode{"设置", "下载方式", "2"};
+inline constexpr SettingKey ProxyEnabled{"设置", "代理服务器有效", "0"};
+inline constexpr SettingKey ProxyHost{"设置", "代理服务器网址", ""};
+inline constexpr SettingKey ProxyPort{"设置", "代理服务器端口", ""};
+inline constexpr SettingKey AskSaveFolderOnHarvest{"设置", "提取网页信息时提示下载保存路径", nullptr};
+inline constexpr SettingKey SaveFolder{"设置", "下载文件保存路径", nullptr}; // default: DefaultSaveFolder()
+inline constexpr SettingKey LastTreeFolder{"设置", "最后一次打开的目录", nullptr}; // default: ProgramDataFolder()
+// "下载"
+inline constexpr SettingKey ThreadPosition{"下载", "线程", "2"};
+// "专利下载"
+inline constexpr SettingKey DuplicatePolicy{"专利下载", "重复文件名设置", "重命名"};
+// "fPatentWebEuropean"
+inline constexpr SettingKey AnalysisTimeoutPosition{"fPatentWebEuropean", "combo1", "2"};
+inline constexpr SettingKey RateLimitDelayPosition{"fPatentWebEuropean", "combo2", "5"};
+// "fFileDownload": window placement (twips)
+inline constexpr SettingKey PlacementScreen{"fFileDownload", "分辨率", "000"};
+inline constexpr SettingKey PlacementTop{"fFileDownload", "上", "100"};
+inline constexpr SettingKey PlacementLeft{"fFileDownload", "左", "100"};
+inline constexpr SettingKey PlacementWidth{"fFileDownload", "宽", "15000"};
+inline constexpr SettingKey PlacementHeight{"fFileDownload", "高", "10000"};
+// "Form_Copy_Move"
+inline constexpr SettingKey CopyTargetFolder{"Form_Copy_Move", "目的文件夹", nullptr}; // default: ProgramDataFolder()
+inline constexpr SettingKey CopyOpIndex{"Form_Copy_Move", "OpIndex", "4"};
+}
+
+// The folder the program writes its own files to (SaveList.dat, defaults).
+QString ProgramDataFolder();
+// The first-run proposal of the save-folder dialog, ending in the separator.
+QString DefaultSaveFolder();
+
+// Typed access through the shared store.
+QString ReadSetting(const SettingKey &key);
+QString ReadSetting(const SettingKey &key, const QString &defaultValue);
+int ReadIntSetting(const SettingKey &key);
+double ReadDoubleSetting(const SettingKey &key);
+void WriteSetting(const SettingKey &key, const QString &value);

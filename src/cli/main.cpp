@@ -1,0 +1,84 @@
+#include "app/appidentity.h"
+#include "app/launcher.h"
+#include "cli/subcommands.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+const char *const GeneralUsage = "usage: patentdl [--version | help | SUBCOMMAND [ARGS...]]";
+
+bool displayAvailable()
+{
+#ifdef Q_OS_LINUX
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+int printHelp()
+{
+    PrintOut(QString::fromLatin1(GeneralUsage));
+    PrintOut(QString());
+    PrintOut(QStringLiteral("Without arguments patentdl opens the launcher window."));
+    PrintOut(QString());
+    PrintOut(QStringLiteral("Subcommands:"));
+    QList<Subcommand> sorted = Subcommands();
+    std::sort(sorted.begin(), sorted.end(), [](const Subcommand &a, const Subcommand &b) { return a.name < b.name; });
+    PrintOut(QStringLiteral("  %1%2").arg(QStringLiteral("help"), -14).arg(QStringLiteral("list the subcommands")));
+    for (const Subcommand &command : std::as_const(sorted))
+        PrintOut(QStringLiteral("  %1%2").arg(command.name, -14).arg(command.summary));
+    PrintOut(QStringLiteral("  %1%2").arg(QStringLiteral("--version"), -14).arg(QStringLiteral("print the version")));
+    return 0;
+}
+
+int runGui(int argc, char **argv, const std::function<int()> &body)
+{
+    if (!displayAvailable()) {
+        PrintErr(QStringLiteral("patentdl: no display available (set DISPLAY, or QT_QPA_PLATFORM=offscreen)"));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    ApplyApplicationIdentity();
+    return body();
+}
+}
+
+int main(int argc, char **argv)
+{
+    const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    if (argc == 1) {
+        return runGui(argc, argv, [] {
+            fCover launcher;
+            launcher.load();
+            return QApplication::exec();
+        });
+    }
+    if (first == QLatin1String("--version")) {
+        PrintOut(QStringLiteral("patentdl ") + QString::fromLatin1(BuildVersion::text));
+        return 0;
+    }
+    if (first == QLatin1String("help") || first == QLatin1String("--help") || first == QLatin1String("-h"))
+        return printHelp();
+
+    const Subcommand *command = FindSubcommand(first);
+    if (!command) {
+        PrintErr(QString::fromLatin1(GeneralUsage));
+        return 2;
+    }
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (command->needsGui)
+        return runGui(argc, argv, [&] { return command->run(args); });
+    QCoreApplication app(argc, argv);
+    ApplyApplicationIdentity();
+    return command->run(args);
+}

@@ -1,0 +1,40 @@
+#include "testmain.h"
+
+#include "app/appidentity.h"
+#include "app/settingsstore.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+QTemporaryDir *g_home = nullptr;
+int g_settingsGeneration = 0;
+}
+
+void PrepareTestEnvironment()
+{
+    g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/patentdl-test-XXXXXX"));
+    const QByteArray home = g_home->path().toLocal8Bit();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/config");
+    qputenv("XDG_DATA_HOME", home + "/data");
+    qputenv("XDG_CACHE_HOME", home + "/cache");
+    qputenv("XDG_RUNTIME_DIR", home + "/runtime");
+    QDir().mkpath(g_home->path() + QStringLiteral("/runtime"));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ApplyApplicationIdentity();
+    UseFreshSettings();
+}
+
+QString TestHome()
+{
+    return g_home ? g_home->path() : QString();
+}
+
+void UseFreshSettings()
+{
+    const QString path = TestHome() + QStringLiteral("/config/settings-%1.ini").arg(++g_settingsGeneration);
+    QFile::remove(path);
+    SettingsStore::instance().setFilePath(path);
+}
