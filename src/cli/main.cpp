@@ -1,5 +1,6 @@
 #include "app/appidentity.h"
 #include "app/launcher.h"
+#include "app/mainwindowfactories.h"
 #include "cli/subcommands.h"
 #include "version.h"
 
@@ -46,6 +47,7 @@ int runGui(int argc, char **argv, const std::function<int()> &body)
     }
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
+    InstallMainWindowFactories();
     return body();
 }
 }
