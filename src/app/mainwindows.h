@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class QWidget;
+#include <QWidget>
 
 // The three main windows (search, download, merge): each exists once, is
 // created the first time anything touches it, stays loaded while hidden, and

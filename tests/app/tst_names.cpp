@@ -1,0 +1,99 @@
+#include "app/filenames.h"
+#include "app/legacytext.h"
+#include "support/testmain.h"
+
+class NamesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SetLegacyCodePageForTesting({}); }
+
+    void safeFileName_data();
+    void safeFileName();
+    void legacyLimitIs400Bytes_data();
+    void legacyLimitIs400Bytes();
+    void nameWithSuffixesFitsTheFileSystem_data();
+    void nameWithSuffixesFitsTheFileSystem();
+    void legacyTextRoundTrip();
+};
+
+void NamesTest::safeFileName_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("forbidden characters removed") << "a:b*c?.pdf" << "abc.pdf";
+    QTest::newRow("all nine forbidden") << "x\\/:*?\"<>|y" << "xy";
+    QTest::newRow("leading and trailing dots") << "..name.." << "name";
+    QTest::newRow("only question marks") << "????" << "";
+    QTest::newRow("only dots") << "....." << "";
+    QTest::newRow("dots after removal") << ".?.a.?." << "a";
+    QTest::newRow("line breaks removed") << "a\r\nb\nc\rd" << "abcd";
+    QTest::newRow("NUL removed") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
+    QTest::newRow("tabs and spaces stay") << " a\tb " << " a\tb ";
+    QTest::newRow("inner dots stay") << "a..b.pdf" << "a..b.pdf";
+    QTest::newRow("Chinese title") << "一种:专利*方法" << "一种专利方法";
+    QTest::newRow("empty") << "" << "";
+}
+
+void NamesTest::safeFileName()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(SafeFileName(input), expected);
+}
+
+void NamesTest::legacyLimitIs400Bytes_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("GBK: 250 Chinese characters keep 200") << QByteArray("GBK") << QString(250, QChar(0x4E2D)) << 200;
+    QTest::newRow("GBK: 500 ASCII keep 400") << QByteArray("GBK") << QString(500, QLatin1Char('a')) << 400;
+    QTest::newRow("GBK: never half a character") << QByteArray("GBK")
+        << QString(QLatin1Char('a')) + QString(250, QChar(0x4E2D)) << 200;
+    QTest::newRow("UTF-8: three bytes a character") << QByteArray("UTF-8") << QString(250, QChar(0x4E2D)) << 133;
+}
+
+void NamesTest::legacyLimitIs400Bytes()
+{
+    QFETCH(QByteArray, codePage);
+    QFETCH(QString, input);
+    QFETCH(int, kept);
+    const QString cut = PrefixWithinBytes(input, 400, codePage);
+    QCOMPARE(cut.size(), kept);
+    QVERIFY(input.startsWith(cut));
+}
+
+void NamesTest::nameWithSuffixesFitsTheFileSystem_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::newRow("300 ASCII") << QString(300, QLatin1Char('x'));
+    QTest::newRow("250 Chinese") << QString(250, QChar(0x4E2D));
+    QTest::newRow("emoji (four bytes, two UTF-16 units)") << QString(100, QLatin1Char('a')) + QString::fromUtf8("😀").repeated(60);
+}
+
+void NamesTest::nameWithSuffixesFitsTheFileSystem()
+{
+    QFETCH(QString, input);
+    SetLegacyCodePageForTesting("GBK");
+    const QString name = SafeFileName(input);
+    const QString longest = name + QStringLiteral("-1000[0001].xhtmlx");
+    QVERIFY2(longest.toUtf8().size() <= FileSystemNameLimit, qPrintable(QString::number(longest.toUtf8().size())));
+    QVERIFY(input.startsWith(name));
+    QVERIFY(name.toUtf8().size() > FileSystemNameLimit - NameSuffixReserve - 4); // cut no shorter than needed
+    QVERIFY(!name.isEmpty() && !name.back().isHighSurrogate());
+}
+
+void NamesTest::legacyTextRoundTrip()
+{
+    SetLegacyCodePageForTesting("GBK");
+    const QString text = QStringLiteral("专利 D:\\下载\\");
+    const QByteArray bytes = LegacyEncode(text);
+    QCOMPARE(bytes.size(), 4 + 1 + 3 + 4 + 1);
+    QCOMPARE(LegacyDecode(bytes), text);
+    SetLegacyCodePageForTesting("UTF-8");
+    QCOMPARE(LegacyEncode(text), text.toUtf8());
+}
+
+PATENTDL_TEST_MAIN(NamesTest)
+#include "tst_names.moc"
