@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,6 +85,9 @@ void fCover::load()
 {
     setWindowTitle(AppTitle());
     Label1->setText(versionText());
+    adjustSize();
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     show();
     QCoreApplication::processEvents(); // paint the picture and the loading text
     OSDescription();
