@@ -1,0 +1,137 @@
+#include "fixtureserver.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+FixtureServer::FixtureServer(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &FixtureServer::onConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+FixtureServer::~FixtureServer()
+{
+    m_server.close();
+}
+
+void FixtureServer::setReply(const QByteArray &path, const Reply &reply)
+{
+    m_replies.insert(path, reply);
+}
+
+FixtureServer::Reply FixtureServer::ok(const QByteArray &body, const QByteArray &contentType)
+{
+    Reply reply;
+    reply.body = body;
+    if (!contentType.isEmpty())
+        reply.headers.append(qMakePair(QByteArray("Content-Type"), contentType));
+    return reply;
+}
+
+FixtureServer::Reply FixtureServer::redirect(const QByteArray &location, int status)
+{
+    Reply reply;
+    reply.statusLine = "HTTP/1.1 " + QByteArray::number(status) + " Found";
+    reply.headers.append(qMakePair(QByteArray("Location"), location));
+    return reply;
+}
+
+QString FixtureServer::url(const QByteArray &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(QString::fromLatin1(path));
+}
+
+int FixtureServer::hits(const QByteArray &path) const
+{
+    int count = 0;
+    for (const QByteArray &request : m_requests) {
+        if (request.startsWith("GET " + path + " ") || request.startsWith("HEAD " + path + " "))
+            ++count;
+    }
+    return count;
+}
+
+void FixtureServer::onConnection()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
+    }
+}
+
+void FixtureServer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_pending[socket];
+    buffer += socket->readAll();
+    // One request per connection round: answer once the headers are complete.
+    while (true) {
+        const qsizetype end = buffer.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray head = buffer.left(end);
+        buffer.remove(0, end + 4);
+        m_requests.append(head);
+        const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+        answer(socket, requestLine.value(1));
+    }
+}
+
+void FixtureServer::answer(QTcpSocket *socket, const QByteArray &path)
+{
+    Reply reply;
+    if (m_replies.contains(path)) {
+        reply = m_replies.value(path);
+    } else {
+        reply.statusLine = "HTTP/1.1 404 Not Found";
+        reply.body = "<html><body>not found</body></html>";
+        reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+    }
+    QPointer<QTcpSocket> guard(socket);
+    auto send = [this, guard, reply] {
+        if (!guard)
+            return;
+        QByteArray head = reply.statusLine + "\r\n";
+        for (const auto &[name, value] : reply.headers)
+            head += name + ": " + value + "\r\n";
+        if (reply.sendLength)
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        else
+            head += "Connection: close\r\n";
+        head += "\r\n";
+        guard->write(head);
+        sendBody(guard, reply, 0);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, this, send);
+    else
+        send();
+}
+
+void FixtureServer::sendBody(QTcpSocket *socket, const Reply &reply, int offset)
+{
+    int limit = int(reply.body.size());
+    if (reply.stallAfter >= 0)
+        limit = qMin(limit, reply.stallAfter);
+    if (reply.closeAfter >= 0)
+        limit = qMin(limit, reply.closeAfter);
+    const int piece = reply.chunkBytes > 0 ? reply.chunkBytes : limit - offset;
+    const int end = qMin(limit, offset + piece);
+    if (end > offset)
+        socket->write(reply.body.mid(offset, end - offset));
+    if (end < limit) {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(5, this, [this, guard, reply, end] {
+            if (guard)
+                sendBody(guard, reply, end);
+        });
+        return;
+    }
+    socket->flush();
+    const bool cut = reply.closeAfter >= 0 && reply.closeAfter < reply.body.size();
+    if (cut || (!reply.sendLength && reply.stallAfter < 0))
+        socket->disconnectFromHost();
+}

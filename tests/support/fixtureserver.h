@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A raw HTTP server on 127.0.0.1 for engine tests: canned answers per path,
+// written byte for byte, so tests can send odd status lines, leave out the
+// length, stall mid-body or cut the connection.
+class FixtureServer final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FixtureServer)
+public:
+    struct Reply
+    {
+        QByteArray statusLine = "HTTP/1.1 200 OK";
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        bool sendLength = true;     // add Content-Length: body size
+        int stallAfter = -1;        // bytes of body sent before going silent (connection kept open)
+        int closeAfter = -1;        // bytes of body sent before closing the connection
+        int delayMs = 0;            // wait before answering at all
+        int chunkBytes = 0;         // >0: send the body in pieces of this size, a few ms apart
+    };
+
+    explicit FixtureServer(QObject *parent = nullptr);
+    ~FixtureServer() override;
+
+    // Path (with query) -> reply. Unknown paths answer 404.
+    void setReply(const QByteArray &path, const Reply &reply);
+    static Reply ok(const QByteArray &body, const QByteArray &contentType = "application/octet-stream");
+    static Reply redirect(const QByteArray &location, int status = 302);
+
+    quint16 port() const { return m_server.serverPort(); }
+    QString url(const QByteArray &path) const;
+
+    // What the server saw, request by request: the request line and headers.
+    QList<QByteArray> requests() const { return m_requests; }
+    int hits(const QByteArray &path) const;
+
+private:
+    void onConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QByteArray &path);
+    void sendBody(QTcpSocket *socket, const Reply &reply, int offset);
+
+    QTcpServer m_server;
+    QHash<QByteArray, Reply> m_replies;
+    QHash<QTcpSocket *, QByteArray> m_pending;
+    QList<QByteArray> m_requests;
+};
