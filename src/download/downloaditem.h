@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+// Where a row stands. The values are the ones shown and counted everywhere.
+enum class DownloadState : int {
+    Waiting = 1,
+    Downloading = 2,
+    Done = 3,    // downloaded, or finished without download (skipped)
+    Failed = 4,  // error, time-out, cancelled, stopped
+};
+
+// One file to fetch: a row of the download list.
+struct DownloadItem
+{
+    QString name;     // target file name without extension
+    QString type;     // extension without the dot; may be empty
+    QString size;     // bytes as decimal text, a status text, or empty
+    QString received; // bytes as decimal text, or empty
+    QString percent;  // "NN%", a status text, or empty
+    QString folder;   // target folder
+    QString mark;     // the "B" column: never written by the program
+    QString key;      // the address, or up to three alternatives joined by "|"
+    QString referer;  // the page that led to the file, or empty
+    DownloadState state = DownloadState::Waiting;
+    bool selected = false;
+};
+
+// Texts that the download manager writes into the Size, Percent and Type
+// columns.
+namespace RowText {
+inline const QString SizeUnknown = QStringLiteral("未知");
+inline const QString WaitingAgain = QStringLiteral("等待重新下载");
+inline const QString DownloadFailed = QStringLiteral("下载失败");
+inline const QString DownloadCancelled = QStringLiteral("下载取消");
+inline const QString Complete = QStringLiteral("100%");
+inline const QString TooBigSkipped = QStringLiteral("大文件，跳过");
+inline const QString ExistsSkipped = QStringLiteral("已存在，跳过");
+inline const QString CannotReplace = QStringLiteral("无法替换");
+inline const QString Missing = QStringLiteral("不存在");
+inline const QString RequeuedWebPage = QStringLiteral("xxx");
+}
+
+// Folder, a separator when Folder does not end in one, Name, and "." + Type
+// unless Type is empty. Every part that tests or opens a row's file uses it.
+QString TargetPath(const QString &folder, const QString &name, const QString &type);
+QString TargetPath(const DownloadItem &item);
+
+// "htm" or "html", case ignored.
+bool IsWebPageType(const QString &type);
+// The same, also counting "xml".
+bool IsWebPageOrXmlType(const QString &type);

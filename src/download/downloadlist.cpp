@@ -1,0 +1,498 @@
+#include "download/downloadlist.h"
+
+#include "download/numerictext.h"
+#include "download/stateicons.h"
+
+#include <QSize>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+struct ColumnInfo
+{
+    const char *header;
+    Qt::Alignment align;
+    int widthTwips;
+};
+
+const ColumnInfo Columns[DownloadList::ColumnCount] = {
+    {"名称", Qt::AlignLeft, 6000},
+    {"类型", Qt::AlignLeft, 800},
+    {"文件大小", Qt::AlignRight, 1100},
+    {"已下载数", Qt::AlignRight, 1100},
+    {"百分比", Qt::AlignRight, 800},
+    {"保存路径", Qt::AlignLeft, 6000},
+    {"B", Qt::AlignLeft, 1440},
+};
+
+constexpr int TwipsPerPixel = 15;
+
+const QString &fieldText(const DownloadItem &item, int column)
+{
+    switch (column) {
+    case DownloadList::NameColumn:
+        return item.name;
+    case DownloadList::TypeColumn:
+        return item.type;
+    case DownloadList::SizeColumn:
+        return item.size;
+    case DownloadList::ReceivedColumn:
+        return item.received;
+    case DownloadList::PercentColumn:
+        return item.percent;
+    case DownloadList::FolderColumn:
+        return item.folder;
+    default:
+        return item.mark;
+    }
+}
+
+// A number written with at least 12 digits, so that text order is number
+// order; anything that is not a number is left as it is.
+QString zeroPadded(const QString &text, const QString &original)
+{
+    const std::optional<double> value = NumberInText(text);
+    if (!value || std::fabs(*value) > 1e15)
+        return original;
+    const qint64 whole = qRound64(*value);
+    const QString digits = QString::number(whole < 0 ? -whole : whole).rightJustified(12, QLatin1Char('0'));
+    return whole < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString sortKey(const DownloadItem &item, int column)
+{
+    switch (column) {
+    case DownloadList::SizeColumn:
+    case DownloadList::ReceivedColumn:
+        return zeroPadded(fieldText(item, column), fieldText(item, column));
+    case DownloadList::PercentColumn:
+        return zeroPadded(QString(item.percent).remove(QLatin1Char('%')), item.percent);
+    default:
+        return fieldText(item, column);
+    }
+}
+
+const DownloadItem &emptyItem()
+{
+    static const DownloadItem empty;
+    return empty;
+}
+}
+
+DownloadList::DownloadList(QObject *parent) : QAbstractTableModel(parent) {}
+
+DownloadList::~DownloadList() = default;
+
+QString DownloadList::columnHeader(int column)
+{
+    if (column < 0 || column >= ColumnCount)
+        return {};
+    return QString::fromUtf8(Columns[column].header);
+}
+
+Qt::Alignment DownloadList::columnAlignment(int column)
+{
+    if (column < 0 || column >= ColumnCount)
+        return Qt::AlignLeft;
+    return Columns[column].align;
+}
+
+int DownloadList::columnWidthTwips(int column)
+{
+    if (column < 0 || column >= ColumnCount)
+        return 0;
+    return Columns[column].widthTwips;
+}
+
+int DownloadList::columnWidthPixels(int column)
+{
+    return columnWidthTwips(column) / TwipsPerPixel;
+}
+
+int DownloadList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+int DownloadList::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DownloadList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !isValidRow(index.row()) || index.column() >= ColumnCount)
+        return {};
+    const DownloadItem &item = m_rows[size_t(index.row())]->item;
+    switch (role) {
+    case Qt::DisplayRole:
+        return fieldText(item, index.column());
+    case Qt::DecorationRole:
+        if (index.column() == NameColumn)
+            return StateIcon(item.state);
+        return {};
+    case Qt::TextAlignmentRole:
+        return int(columnAlignment(index.column()) | Qt::AlignVCenter);
+    case SortKeyRole:
+        return sortKey(item, index.column());
+    case KeyRole:
+        return item.key;
+    case RefererRole:
+        return item.referer;
+    case StateRole:
+        return int(item.state);
+    case SelectedRole:
+        return item.selected;
+    default:
+        return {};
+    }
+}
+
+QVariant DownloadList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return columnHeader(section);
+    case Qt::TextAlignmentRole:
+        return int(columnAlignment(section) | Qt::AlignVCenter);
+    case Qt::SizeHintRole:
+        return QSize(columnWidthPixels(section), -1);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags DownloadList::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Names are never edited in place.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+bool DownloadList::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != SelectedRole || !index.isValid() || !isValidRow(index.row()))
+        return false;
+    setSelected(index.row(), value.toBool());
+    return true;
+}
+
+const DownloadItem &DownloadList::at(int row) const
+{
+    return isValidRow(row) ? m_rows[size_t(row)]->item : emptyItem();
+}
+
+int DownloadList::rowOfKey(const QString &key) const
+{
+    const Row *row = m_byKey.value(key, nullptr);
+    if (!row)
+        return -1;
+    if (row->position >= m_staleFrom)
+        renumber();
+    return row->position;
+}
+
+bool DownloadList::append(const DownloadItem &item)
+{
+    if (item.key.isEmpty() || m_byKey.contains(item.key))
+        return false;
+    const int position = count();
+    auto row = std::make_unique<Row>();
+    row->item = item;
+    row->position = position;
+    beginInsertRows({}, position, position);
+    m_byKey.insert(item.key, row.get());
+    m_rows.push_back(std::move(row));
+    endInsertRows();
+    return true;
+}
+
+bool DownloadList::setKey(int row, const QString &key)
+{
+    if (!isValidRow(row) || key.isEmpty())
+        return false;
+    Row *target = m_rows[size_t(row)].get();
+    if (target->item.key == key)
+        return true;
+    if (m_byKey.contains(key))
+        return false;
+    m_byKey.remove(target->item.key);
+    target->item.key = key;
+    m_byKey.insert(key, target);
+    emitRowChanged(row);
+    return true;
+}
+
+template <typename T>
+void DownloadList::setField(int row, T DownloadItem::*field, const T &value)
+{
+    if (!isValidRow(row))
+        return;
+    DownloadItem &item = m_rows[size_t(row)]->item;
+    if (item.*field == value)
+        return;
+    item.*field = value;
+    emitRowChanged(row);
+}
+
+void DownloadList::setName(int row, const QString &name) { setField(row, &DownloadItem::name, name); }
+void DownloadList::setType(int row, const QString &type) { setField(row, &DownloadItem::type, type); }
+void DownloadList::setSize(int row, const QString &size) { setField(row, &DownloadItem::size, size); }
+void DownloadList::setReceived(int row, const QString &received) { setField(row, &DownloadItem::received, received); }
+void DownloadList::setPercent(int row, const QString &percent) { setField(row, &DownloadItem::percent, percent); }
+void DownloadList::setFolder(int row, const QString &folder) { setField(row, &DownloadItem::folder, folder); }
+void DownloadList::setReferer(int row, const QString &referer) { setField(row, &DownloadItem::referer, referer); }
+void DownloadList::setState(int row, DownloadState state) { setField(row, &DownloadItem::state, state); }
+void DownloadList::setSelected(int row, bool selected) { setField(row, &DownloadItem::selected, selected); }
+
+void DownloadList::modify(int row, const std::function<void(DownloadItem &)> &change)
+{
+    if (!isValidRow(row))
+        return;
+    DownloadItem &item = m_rows[size_t(row)]->item;
+    const QString key = item.key;
+    change(item);
+    item.key = key; // the hash must keep pointing at the right row
+    emitRowChanged(row);
+}
+
+bool DownloadList::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || count <= 0 || row < 0 || row + count > this->count())
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    const auto first = m_rows.begin() + row;
+    for (auto it = first; it != first + count; ++it)
+        m_byKey.remove((*it)->item.key);
+    m_rows.erase(first, first + count);
+    markStale(row);
+    endRemoveRows();
+    return true;
+}
+
+int DownloadList::removeRowsWhere(const std::function<bool(const DownloadItem &)> &remove)
+{
+    std::vector<std::pair<int, int>> runs; // first row, length
+    std::vector<bool> doomed(m_rows.size(), false);
+    for (int i = 0; i < count(); ++i) {
+        if (!remove(m_rows[size_t(i)]->item))
+            continue;
+        doomed[size_t(i)] = true;
+        if (!runs.empty() && runs.back().first + runs.back().second == i)
+            ++runs.back().second;
+        else
+            runs.emplace_back(i, 1);
+    }
+    int removed = 0;
+    for (const auto &run : runs)
+        removed += run.second;
+    if (runs.empty())
+        return 0;
+
+    // A few blocks go one by one so views keep their place; many scattered
+    // rows are compacted in one pass instead of shifting the tail each time.
+    constexpr size_t MaxSeparateRuns = 16;
+    if (runs.size() <= MaxSeparateRuns) {
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+            removeRows(it->first, it->second);
+        return removed;
+    }
+    beginResetModel();
+    std::vector<std::unique_ptr<Row>> kept;
+    kept.reserve(m_rows.size() - size_t(removed));
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        std::unique_ptr<Row> &row = m_rows[i];
+        if (doomed[i]) {
+            m_byKey.remove(row->item.key);
+            continue;
+        }
+        row->position = int(kept.size());
+        kept.push_back(std::move(row));
+    }
+    m_rows = std::move(kept);
+    m_staleFrom = INT_MAX;
+    endResetModel();
+    return removed;
+}
+
+void DownloadList::clear()
+{
+    if (m_rows.empty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_byKey.clear();
+    m_staleFrom = INT_MAX;
+    endResetModel();
+}
+
+void DownloadList::moveRowToEnd(int row)
+{
+    if (!isValidRow(row) || row == count() - 1)
+        return;
+    beginMoveRows({}, row, row, {}, count());
+    std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.end());
+    markStale(row);
+    endMoveRows();
+}
+
+void DownloadList::swapRows(int first, int second)
+{
+    if (!isValidRow(first) || !isValidRow(second) || first == second)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::swap(m_rows[size_t(first)], m_rows[size_t(second)]);
+    m_rows[size_t(first)]->position = first;
+    m_rows[size_t(second)]->position = second;
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(persistent.size());
+    for (const QModelIndex &index : persistent) {
+        const int row = index.row() == first ? second : index.row() == second ? first : index.row();
+        to.append(this->index(row, index.column()));
+    }
+    changePersistentIndexList(persistent, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool DownloadList::reorder(const std::vector<int> &order)
+{
+    if (order.size() != m_rows.size())
+        return false;
+    std::vector<int> newPosition(order.size(), -1);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int old = order[i];
+        if (old < 0 || size_t(old) >= order.size() || newPosition[size_t(old)] != -1)
+            return false;
+        newPosition[size_t(old)] = int(i);
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<std::unique_ptr<Row>> rows(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        rows[i] = std::move(m_rows[size_t(order[i])]);
+        rows[i]->position = int(i);
+    }
+    m_rows = std::move(rows);
+    m_staleFrom = INT_MAX;
+
+    const QModelIndexList persistent = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(persistent.size());
+    for (const QModelIndex &index : persistent)
+        to.append(this->index(newPosition[size_t(index.row())], index.column()));
+    changePersistentIndexList(persistent, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return true;
+}
+
+void DownloadList::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount || m_rows.size() < 2)
+        return;
+    std::vector<QString> keys;
+    keys.reserve(m_rows.size());
+    for (const auto &row : m_rows)
+        keys.push_back(sortKey(row->item, column));
+    std::vector<int> positions(m_rows.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = int(i);
+    std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+        const int c = keys[size_t(a)].compare(keys[size_t(b)], Qt::CaseInsensitive);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    reorder(positions);
+}
+
+int DownloadList::统计未下载项数目() const
+{
+    int n = 0;
+    for (const auto &row : m_rows) {
+        const DownloadItem &item = row->item;
+        if (item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty())
+            ++n;
+    }
+    return n;
+}
+
+bool DownloadList::检测是否下载列表完毕() const
+{
+    for (const auto &row : m_rows) {
+        const DownloadState state = row->item.state;
+        if (state == DownloadState::Waiting || state == DownloadState::Downloading)
+            return false;
+    }
+    return true;
+}
+
+int DownloadList::CountFailedOrWebPages() const
+{
+    int n = 0;
+    for (const auto &row : m_rows) {
+        const DownloadItem &item = row->item;
+        if (item.state == DownloadState::Failed || IsWebPageType(item.type))
+            ++n;
+    }
+    return n;
+}
+
+DownloadList::Counters DownloadList::countStates() const
+{
+    Counters counters;
+    counters.total = count();
+    for (const auto &row : m_rows) {
+        switch (row->item.state) {
+        case DownloadState::Waiting:
+            ++counters.waiting;
+            break;
+        case DownloadState::Downloading:
+            ++counters.downloading;
+            break;
+        case DownloadState::Done:
+            ++counters.done;
+            break;
+        case DownloadState::Failed:
+            ++counters.failed;
+            break;
+        }
+    }
+    return counters;
+}
+
+QString DownloadList::CountersText(const Counters &counters)
+{
+    return QStringLiteral("总数:%1 正在下载:%2 等待:%3 已完成:%4 失败:%5")
+        .arg(counters.total)
+        .arg(counters.downloading)
+        .arg(counters.waiting)
+        .arg(counters.done)
+        .arg(counters.failed);
+}
+
+QString DownloadList::UpdateListCounters()
+{
+    const QString text = CountersText(countStates());
+    emit listCountersUpdated(text);
+    return text;
+}
+
+void DownloadList::emitRowChanged(int row)
+{
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void DownloadList::markStale(int from)
+{
+    m_staleFrom = std::min(m_staleFrom, from);
+}
+
+void DownloadList::renumber() const
+{
+    for (size_t i = size_t(std::max(m_staleFrom, 0)); i < m_rows.size(); ++i)
+        m_rows[i]->position = int(i);
+    m_staleFrom = INT_MAX;
+}

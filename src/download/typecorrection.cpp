@@ -1,0 +1,128 @@
+#include "download/typecorrection.h"
+
+#include "app/folders.h"
+#include "download/downloadlist.h"
+#include "download/numerictext.h"
+#include "download/sniff.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#if defined(Q_OS_LINUX)
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+constexpr qsizetype LongestBase = 100;
+constexpr qsizetype LongestExtension = 6;
+constexpr int CounterDigits = 4;
+
+qsizetype lastSeparator(const QString &path)
+{
+    qsizetype at = path.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    at = qMax(at, path.lastIndexOf(QLatin1Char('\\')));
+#endif
+    return at;
+}
+}
+
+QString UniqueFileName(const QString &path)
+{
+    if (!FileExists(path))
+        return path;
+    const qsizetype separator = lastSeparator(path);
+    if (separator < 0)
+        return path;
+
+    const QString folder = path.left(separator + 1);
+    const QString fileName = path.mid(separator + 1);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    QString base = dot < 0 ? fileName : fileName.left(dot);
+    const QString extension = dot < 0 ? QString() : fileName.mid(dot + 1);
+
+    base.truncate(LongestBase);
+    if (base.endsWith(QLatin1Char(']'))) {
+        const qsizetype open = base.lastIndexOf(QLatin1Char('['));
+        if (open >= 0 && NumberInText(base.mid(open + 1, base.size() - open - 2)))
+            base.truncate(open);
+    }
+
+    const auto candidate = [&](const QString &stem) {
+        return dot < 0 ? folder + stem : folder + stem + QLatin1Char('.') + extension;
+    };
+    QString free = candidate(base);
+    for (int n = 1; FileExists(free); ++n)
+        free = candidate(base + QLatin1Char('[') + QString::number(n).rightJustified(CounterDigits, QLatin1Char('0'))
+                         + QLatin1Char(']'));
+    return free;
+}
+
+SplitName SplitFileName(const QString &path)
+{
+    const QString trimmed = path.trimmed();
+    const QString name = trimmed.mid(lastSeparator(trimmed) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || name.size() - dot - 1 > LongestExtension)
+        return {name.trimmed(), {}};
+    return {name.left(dot).trimmed(), name.mid(dot + 1).trimmed()};
+}
+
+bool RenameWithoutReplacing(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return false;
+#if defined(Q_OS_LINUX)
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // File systems without the flag: a hard link also refuses to replace.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    if (::unlink(source.constData()) != 0) {
+        ::unlink(target.constData());
+        return false;
+    }
+    return true;
+#else
+    // QFile::rename refuses an existing target; a dangling link is one too.
+    const QFileInfo target(to);
+    if (target.exists() || target.isSymLink())
+        return false;
+    return QFile::rename(from, to);
+#endif
+}
+
+bool CorrectFileType(DownloadList &list, int row, SniffStats *stats)
+{
+    if (!list.isValidRow(row))
+        return false;
+    const DownloadItem item = list.at(row);
+    const QString path = TargetPath(item);
+    if (!FileExists(path))
+        return false;
+
+    const QString word = 打开文件判断文件类型(path, stats);
+    if (word.isEmpty() || word.compare(item.type, Qt::CaseInsensitive) == 0)
+        return false;
+
+    const QString newPath = UniqueFileName(TargetPath(item.folder, item.name, word));
+    if (!RenameWithoutReplacing(path, newPath) || !FileExists(newPath))
+        return false;
+
+    // The name as it is on disk, spaces included, so the row keeps finding
+    // its file; SplitFileName would trim them.
+    const QString fileName = newPath.mid(lastSeparator(newPath) + 1);
+    const QString name = fileName.left(fileName.size() - word.size() - 1);
+    list.modify(row, [&](DownloadItem &changed) {
+        changed.type = word;
+        changed.name = name;
+    });
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class DownloadList;
+struct SniffStats;
+
+// UniqueFileName: the path itself when no file is there; otherwise the first
+// free one of folder/base.ext, folder/base[0001].ext, folder/base[0002].ext ...
+// where base is the name cut to 100 characters and stripped of a bracketed
+// number it already ends in. Folders do not count as taken. A path without a
+// folder comes back unchanged.
+QString UniqueFileName(const QString &path);
+
+struct SplitName
+{
+    QString base;
+    QString extension; // empty when the name has none
+};
+
+// SplitFileName: base name and extension of the last path component; an
+// "extension" longer than six characters is part of the base. Both trimmed.
+SplitName SplitFileName(const QString &path);
+
+// Renames a file, failing rather than replacing anything at the new path (a
+// file, a folder or a dangling link).
+bool RenameWithoutReplacing(const QString &from, const QString &to);
+
+// CorrectFileType: sniffs the row's file and, when its content says another
+// type than the row's Type (case ignored), renames it to that type under a
+// free name and updates the row's Type and Name. True when it did; false,
+// with file and row left alone, when there is no file, nothing to correct, or
+// the rename fails.
+bool CorrectFileType(DownloadList &list, int row, SniffStats *stats = nullptr);
