@@ -1,5 +1,9 @@
 #include "pdf/pdfcheck.h"
 
+#include "download/sniff.h"
+#include "pdf/mergelist.h"
+#include "pdf/mergeview.h"
+
 QString ExtensionOf(const QString &path)
 {
     QString rest = path;
@@ -15,4 +19,35 @@ QString ExtensionOf(const QString &path)
         return {};
     rest = rest.mid(dot + 1).trimmed();
     return rest.size() > 6 ? QString() : rest;
+}
+
+bool CheckAllPdf(MergeListModel &list, MergeView &view)
+{
+    const int rows = list.rowCount();
+    if (rows == 0)
+        return false;
+    view.setCheckButtonEnabled(false);
+    view.setProgressRange(rows);
+    view.setProgressValue(0);
+    view.showProgressPanel(CheckingText);
+
+    for (int row = 0; row < rows; ++row)
+        list.setFailed(row, false);
+    bool allPassed = true;
+    for (int row = 0; row < rows; ++row) {
+        view.setProgressValue(row + 1);
+        const QString key = list.item(row).key;
+        // Only files named as PDFs are tested; others stay black.
+        if (ExtensionOf(key).toLower() != QLatin1String("pdf"))
+            continue;
+        if (SniffFileTypeReduced(key) == QLatin1String("pdf"))
+            continue;
+        list.setFailed(row, true);
+        allPassed = false;
+    }
+
+    view.setProgressValue(0);
+    view.hideProgressPanel();
+    view.setCheckButtonEnabled(true);
+    return allPassed;
 }

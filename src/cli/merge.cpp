@@ -1,0 +1,111 @@
+// patentdl merge --output OUT.pdf [--check] [--delete-sources] IN.pdf...
+//
+// Joins the files as the merge window's "开始合并" does, without a window:
+// every message the window would show goes to stderr, the final status line
+// to stdout. The question whether to delete the sources is answered No unless
+// --delete-sources is given. A file listed twice is joined once, as in the
+// window's list. Exit status 0 when the merge completed, 1 otherwise, 2 on a
+// usage error.
+#include "app/prompter.h"
+#include "cli/subcommands.h"
+#include "pdf/mergelist.h"
+#include "pdf/mergerunner.h"
+#include "pdf/mergeview.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+int runMerge(const QStringList &args);
+
+const Subcommand &mergeCommand()
+{
+    static const Subcommand command{
+        QStringLiteral("merge"), QStringLiteral("merge --output OUT.pdf [--check] [--delete-sources] IN.pdf..."),
+        QStringLiteral("join PDF files into one, as the merge window does"), false, runMerge};
+    return command;
+}
+
+const Subcommand::Registrar registrar(mergeCommand());
+
+// Message boxes become lines on stderr; the one question gets a fixed answer.
+class StderrPrompter final : public Prompter
+{
+public:
+    explicit StderrPrompter(bool answerYes)
+        : m_answerYes(answerYes)
+    {
+    }
+    void info(const QString &text) override { PrintErr(text); }
+    void error(const QString &text) override { PrintErr(text); }
+    bool ask(const QString &text) override
+    {
+        PrintErr(text);
+        return m_answerYes;
+    }
+    std::optional<QString> input(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> pickFolder(const QString &, const QString &, bool) override { return std::nullopt; }
+
+private:
+    bool m_answerYes;
+};
+
+int runMerge(const QStringList &args)
+{
+    QString output;
+    bool haveOutput = false;
+    bool check = false;
+    bool deleteSources = false;
+    QStringList inputs;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (optionsEnded) {
+            inputs.append(arg);
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (arg == QLatin1String("--output")) {
+            if (i + 1 >= args.size())
+                return UsageError(mergeCommand());
+            output = args.at(++i);
+            haveOutput = true;
+        } else if (arg.startsWith(QLatin1String("--output="))) {
+            output = arg.mid(9);
+            haveOutput = true;
+        } else if (arg == QLatin1String("--check")) {
+            check = true;
+        } else if (arg == QLatin1String("--delete-sources")) {
+            deleteSources = true;
+        } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
+            return UsageError(mergeCommand());
+        } else {
+            inputs.append(arg);
+        }
+    }
+    if (!haveOutput || inputs.isEmpty())
+        return UsageError(mergeCommand());
+
+    MergeListModel list;
+    for (const QString &input : std::as_const(inputs))
+        list.addPath(QFileInfo(input).absoluteFilePath());
+
+    StderrPrompter messages(deleteSources);
+    setPrompter(&messages);
+    MergeView view;
+    MergeRunner runner(list, view);
+    QObject::connect(&runner, &MergeRunner::finished, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    runner.start(output, check);
+    if (runner.isRunning())
+        QCoreApplication::exec();
+    setPrompter(nullptr);
+
+    PrintOut(runner.status());
+    return runner.succeeded() ? 0 : 1;
+}
+}

@@ -1,0 +1,97 @@
+#include "joinpdf.h"
+
+#include <qpdf/ClosedFileInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <system_error>
+
+namespace {
+namespace fs = std::filesystem;
+
+// A fresh name beside the output, so the final rename stays on one file
+// system and never replaces the output with a half-written file.
+std::string PartialNameFor(const std::string &output)
+{
+    std::random_device random;
+    const fs::path target(output);
+    const std::string stem = "." + target.filename().string() + ".partial-";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const fs::path candidate = target.parent_path() / (stem + std::to_string(random()));
+        std::error_code ec;
+        if (!fs::exists(candidate, ec) && !ec)
+            return candidate.string();
+    }
+    return {};
+}
+
+void AppendPages(QPDF &joined, QPDF &source, const std::string &path)
+{
+    QPDFPageDocumentHelper sourcePages(source);
+    const std::vector<QPDFPageObjectHelper> pages = sourcePages.getAllPages();
+    if (pages.empty())
+        throw std::runtime_error(path + ": no pages");
+    QPDFPageDocumentHelper joinedPages(joined);
+    for (const QPDFPageObjectHelper &page : pages)
+        joinedPages.addPage(page, false);
+}
+}
+
+JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::string &output)
+{
+    if (inputs.empty())
+        return {false, "no input files"};
+
+    std::string partial;
+    try {
+        QPDF joined;
+        joined.emptyPDF();
+        joined.setSuppressWarnings(true);
+
+        // Stream data is copied when the output is written, so every source
+        // stays loaded until then; its file is opened only while read, which
+        // keeps a thousand inputs within the open-file limit.
+        std::vector<std::unique_ptr<QPDF>> sources;
+        sources.reserve(inputs.size());
+        for (const std::string &path : inputs) {
+            auto file = std::make_shared<ClosedFileInputSource>(path.c_str());
+            file->stayOpen(true);
+            auto source = std::make_unique<QPDF>();
+            source->setSuppressWarnings(true);
+            source->processInputSource(file);
+            AppendPages(joined, *source, path);
+            file->stayOpen(false);
+            sources.push_back(std::move(source));
+        }
+
+        partial = PartialNameFor(output);
+        if (partial.empty())
+            return {false, output + ": no room for a temporary file beside it"};
+        QPDFWriter writer(joined, partial.c_str());
+        // Streams go out as they came in: no recompression, so the joined
+        // file is about the size of its parts and is written quickly.
+        writer.setCompressStreams(false);
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.write();
+
+        std::error_code ec;
+        fs::rename(partial, output, ec);
+        if (ec) {
+            fs::remove(partial, ec);
+            return {false, output + ": " + ec.message()};
+        }
+        return {true, {}};
+    } catch (const std::exception &e) {
+        if (!partial.empty()) {
+            std::error_code ec;
+            fs::remove(partial, ec);
+        }
+        return {false, e.what()};
+    }
+}

@@ -1,0 +1,54 @@
+#include "pdf/mergeoutput.h"
+
+#include <QtGlobal>
+
+qsizetype LastSeparatorIndex(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+#else
+    return path.lastIndexOf(QLatin1Char('/'));
+#endif
+}
+
+QString OutputPathProblem(const QString &outputPath)
+{
+    const qsizetype separator = LastSeparatorIndex(outputPath);
+    if (separator < 0)
+        return MergeText::BadPath;
+    const QString name = outputPath.mid(separator + 1).trimmed();
+    if (name.isEmpty())
+        return MergeText::BadName;
+    if (name.right(4).toLower() != QLatin1String(".pdf"))
+        return MergeText::BadType;
+    if (name.size() < 5)
+        return MergeText::BadName;
+    return {};
+}
+
+QString OutputFolderOf(const QString &outputPath)
+{
+    const qsizetype separator = LastSeparatorIndex(outputPath);
+    if (separator < 0)
+        return {};
+    // A file right under a root keeps the root as its folder.
+    const bool root = separator == 0 || (separator == 2 && outputPath.at(1) == QLatin1Char(':'));
+    return root ? outputPath.left(separator + 1) : outputPath.left(separator);
+}
+
+QString NumberedCopyName(int position)
+{
+    return QStringLiteral("%1.pdf").arg(position, 4, 10, QLatin1Char('0'));
+}
+
+bool JoinedSizePlausible(qint64 sourcesTotal, qint64 joinedSize, int sourceCount)
+{
+    const double differenceKB = double(qAbs(sourcesTotal - joinedSize)) / 1024.0;
+    return differenceKB <= 10.0 * sourceCount;
+}
+
+QString CompletedStatus(qint64 joinedSize)
+{
+    return MergeText::CompletedPrefix + QStringLiteral("文件大小：")
+        + QString::number(double(joinedSize) / 1024.0, 'f', 2) + QStringLiteral(" KB");
+}

@@ -1,0 +1,280 @@
+#include "pdf/mergerunner.h"
+
+#include "app/folders.h"
+#include "app/prompter.h"
+#include "pdf/mergelist.h"
+#include "pdf/mergeoutput.h"
+#include "pdf/mergeview.h"
+#include "pdf/pdfcheck.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+const QString JoinedName = QStringLiteral("All11All.pdf");
+// Copying yields to the window this often, so a long list never freezes it.
+constexpr int CopySliceMs = 30;
+
+std::filesystem::path NativePath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+}
+
+MergeRunner::MergeRunner(MergeListModel &list, MergeView &view, QObject *parent)
+    : QObject(parent)
+    , m_list(list)
+    , m_view(view)
+    , m_program(DefaultProgram())
+{
+}
+
+MergeRunner::~MergeRunner()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(2000);
+        delete m_process;
+    }
+    removeWorkFolder();
+}
+
+QString MergeRunner::DefaultProgram()
+{
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/patentdl-merge.exe");
+#else
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/patentdl-merge");
+#endif
+}
+
+QString MergeRunner::workFolder() const
+{
+    return m_work ? m_work->path() : QString();
+}
+
+void MergeRunner::setStatus(const QString &text)
+{
+    m_status = text;
+    m_view.setStatus(text);
+}
+
+void MergeRunner::start(const QString &outputPath, bool checkFirst)
+{
+    if (m_running)
+        return;
+    m_view.rememberOutputPath(outputPath);
+    if (m_list.rowCount() == 0) {
+        emit finished();
+        return;
+    }
+    m_running = true;
+    m_output = outputPath;
+    m_sources = m_list.keys();
+    m_view.setMergeButtonEnabled(false);
+    setStatus(MergeText::Ready);
+
+    for (const QString &source : std::as_const(m_sources)) {
+        if (!FileExists(source)) {
+            prompter().error(MergeText::SourceMissing);
+            failureEnding();
+            return;
+        }
+    }
+    const QString problem = OutputPathProblem(outputPath);
+    if (!problem.isEmpty()) {
+        prompter().error(problem);
+        failureEnding();
+        return;
+    }
+    const QString folder = OutputFolderOf(outputPath);
+    if (!FolderExists(folder) && EnsureFolder(folder).isEmpty()) {
+        prompter().error(MergeText::BadFolder);
+        stop();
+        return;
+    }
+    if (checkFirst && !CheckAllPdf(m_list, m_view)) {
+        m_view.setMergeButtonEnabled(true);
+        prompter().error(MergeText::CheckRefused);
+        m_running = false;
+        emit finished();
+        return;
+    }
+    if (!FileExists(m_program)) {
+        failureEnding();
+        return;
+    }
+    m_view.showProgressPanel(MergeText::Panel);
+
+    // A fresh private folder beside the output: nobody else can plant files
+    // in it, and the joined file reaches the output by a rename on the same
+    // file system.
+    m_work = std::make_unique<QTemporaryDir>(WithTrailingSeparator(folder) + QStringLiteral(".patentdl-merge-XXXXXX"));
+    if (!m_work->isValid()) {
+        m_work.reset();
+        prompter().error(MergeText::BadFolder);
+        m_view.hideProgressPanel();
+        stop();
+        return;
+    }
+    m_copied = 0;
+    QTimer::singleShot(0, this, &MergeRunner::copyNext);
+}
+
+void MergeRunner::copyNext()
+{
+    if (!m_work)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    while (m_copied < m_sources.size()) {
+        const QString copy = m_work->filePath(NumberedCopyName(m_copied + 1));
+        QFile::remove(copy);
+        // A copy that fails is left out; the merge program then finds the
+        // input missing and writes nothing.
+        QFile::copy(m_sources.at(m_copied), copy);
+        ++m_copied;
+        if (slice.elapsed() >= CopySliceMs && m_copied < m_sources.size()) {
+            QTimer::singleShot(0, this, &MergeRunner::copyNext);
+            return;
+        }
+    }
+    runProgram();
+}
+
+void MergeRunner::runProgram()
+{
+    setStatus(MergeText::Merging);
+    QStringList arguments;
+    for (int position = 1; position <= m_sources.size(); ++position)
+        arguments.append(m_work->filePath(NumberedCopyName(position)));
+    const QString joined = m_work->filePath(JoinedName);
+    arguments.append(joined);
+    QFile::remove(joined);
+
+    auto *process = new QProcess(this);
+    m_process = process;
+    process->setProgram(m_program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this, &MergeRunner::programEnded);
+    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            failureEnding();
+    });
+    process->start();
+}
+
+void MergeRunner::programEnded()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->deleteLater();
+        m_process = nullptr;
+    }
+    const QString joined = m_work->filePath(JoinedName);
+    if (!FileExists(joined)) {
+        setStatus(MergeText::NoJoinedFile);
+        cleanUp();
+        return;
+    }
+    // One rename replaces any file at the output path, so there is never a
+    // moment with neither the old file nor the new one in place.
+    std::error_code ec;
+    std::filesystem::rename(NativePath(joined), NativePath(m_output), ec);
+    if (ec) {
+        failureEnding();
+        return;
+    }
+
+    qint64 sourcesTotal = 0;
+    for (const QString &source : std::as_const(m_sources)) {
+        const QFileInfo info(source);
+        if (!info.isFile()) {
+            failureEnding();
+            return;
+        }
+        sourcesTotal += info.size();
+    }
+    const qint64 joinedSize = QFileInfo(m_output).size();
+    if (!JoinedSizePlausible(sourcesTotal, joinedSize, int(m_sources.size()))) {
+        setStatus(MergeText::Suspicious);
+        cleanUp();
+        return;
+    }
+    setStatus(CompletedStatus(joinedSize));
+
+    const QPointer<MergeRunner> self(this);
+    const bool deleteSources = prompter().ask(MergeText::AskDelete);
+    if (!self)
+        return;
+    if (deleteSources) {
+        // The joined file may have replaced one of the listed files; that
+        // one is the result and stays.
+        QList<int> rows;
+        for (int row = 0; row < m_list.rowCount(); ++row) {
+            if (!SameFile(m_list.item(row).key, m_output))
+                rows.append(row);
+        }
+        m_view.deleteSourceFiles(m_list, rows);
+    }
+    cleanUp();
+}
+
+void MergeRunner::cleanUp()
+{
+    removeWorkFolder();
+    m_view.refreshFileList();
+    m_view.hideProgressPanel();
+    stop();
+}
+
+void MergeRunner::failureEnding()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->deleteLater();
+        m_process = nullptr;
+    }
+    removeWorkFolder();
+    setStatus(MergeText::FailedStatus);
+    m_view.hideProgressPanel();
+    prompter().error(MergeText::FailedMessage);
+    stop();
+}
+
+void MergeRunner::stop()
+{
+    m_view.setMergeButtonEnabled(true);
+    m_running = false;
+    emit finished();
+}
+
+void MergeRunner::removeWorkFolder()
+{
+    if (!m_work)
+        return;
+    m_work->remove();
+    m_work.reset();
+}
