@@ -1,0 +1,237 @@
+#include "pdf/mergeoutput.h"
+#include "pdfreader.h"
+#include "pdfsamples.h"
+#include "support/testmain.h"
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+QString Bin(const QString &name)
+{
+    return qEnvironmentVariable("PATENTDL_BIN_DIR") + QLatin1Char('/') + name;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run RunProgram(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The sample re-written encrypted by libqpdf.
+bool WriteEncrypted(const QString &path, const QByteArray &pdf, const char *userPassword)
+{
+    try {
+        QPDF source;
+        source.processMemoryFile("sample", pdf.constData(), size_t(pdf.size()));
+        QPDFWriter writer(source, path.toLocal8Bit().constData());
+        writer.setR6EncryptionParameters(userPassword, "owner", true, true, true, true, true, true, qpdf_r3p_full,
+                                         true);
+        writer.write();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+}
+
+class MergeToolTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void joins_data();
+    void joins();
+    void failedJoinLeavesAnExistingOutputAlone();
+    void thousandInputs();
+    void wrongCommandLine();
+    void commandLine_data();
+    void commandLine();
+    void commandLineDeletesSourcesOnlyWhenAsked();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QStringList strays() const;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void MergeToolTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>(TestHome() + QStringLiteral("/tool-XXXXXX"));
+    QVERIFY(WriteBytes(path(QStringLiteral("a.pdf")), MakePdf({"A1", "A2"})));
+    QVERIFY(WriteBytes(path(QStringLiteral("b.pdf")), MakePdf({"B1"})));
+    const QByteArray c = MakePdf({"C1"});
+    QVERIFY(WriteBytes(path(QStringLiteral("c.pdf")), c));
+    // Every offset of the cross-reference table points nowhere.
+    QByteArray broken = c;
+    broken.replace("0000000015", "0000009999").replace("startxref\n", "startxref\n9");
+    QVERIFY(WriteBytes(path(QStringLiteral("badxref.pdf")), broken));
+    QVERIFY(WriteBytes(path(QStringLiteral("cut.pdf")), c.left(c.indexOf("endstream"))));
+    QVERIFY(WriteBytes(path(QStringLiteral("page.pdf")), "<html><body>Not found</body></html>"));
+    QVERIFY(WriteBytes(path(QStringLiteral("empty.pdf")), QByteArray()));
+    QVERIFY(WriteEncrypted(path(QStringLiteral("locked.pdf")), MakePdf({"L1"}), "secret"));
+    QVERIFY(WriteEncrypted(path(QStringLiteral("ownerlocked.pdf")), MakePdf({"O1"}), ""));
+}
+
+QStringList MergeToolTest::strays() const
+{
+    return QDir(m_dir->path()).entryList({QStringLiteral(".*partial*")}, QDir::Files | QDir::Hidden);
+}
+
+void MergeToolTest::joins_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("pages"); // empty: the join fails
+    QTest::newRow("pages in argument order") << QStringList{"b.pdf", "a.pdf", "c.pdf"}
+                                             << QStringList{"B1", "A1", "A2", "C1"};
+    QTest::newRow("a file given twice gives its pages twice") << QStringList{"b.pdf", "b.pdf"}
+                                                              << QStringList{"B1", "B1"};
+    QTest::newRow("broken cross-reference table is rebuilt") << QStringList{"a.pdf", "badxref.pdf"}
+                                                             << QStringList{"A1", "A2", "C1"};
+    QTest::newRow("encrypted, opens without a password") << QStringList{"ownerlocked.pdf", "b.pdf"}
+                                                         << QStringList{"O1", "B1"};
+    QTest::newRow("encrypted with a password: fails") << QStringList{"a.pdf", "locked.pdf"} << QStringList{};
+    QTest::newRow("cut off: fails") << QStringList{"a.pdf", "cut.pdf"} << QStringList{};
+    QTest::newRow("web page named .pdf: fails") << QStringList{"page.pdf", "a.pdf"} << QStringList{};
+    QTest::newRow("empty file: fails") << QStringList{"a.pdf", "empty.pdf"} << QStringList{};
+    QTest::newRow("missing file: fails") << QStringList{"a.pdf", "nothere.pdf"} << QStringList{};
+}
+
+void MergeToolTest::joins()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, pages);
+    QStringList args;
+    for (const QString &input : inputs)
+        args << path(input);
+    const QString output = path(QStringLiteral("out.pdf"));
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-merge")), args << output);
+    QCOMPARE(QFile::exists(output), !pages.isEmpty());
+    QCOMPARE(run.exitCode == 0, !pages.isEmpty());
+    if (!pages.isEmpty())
+        QCOMPARE(PageMarkers(output), pages);
+    QVERIFY(strays().isEmpty());
+}
+
+void MergeToolTest::failedJoinLeavesAnExistingOutputAlone()
+{
+    const QString output = path(QStringLiteral("out.pdf"));
+    QVERIFY(WriteBytes(output, "keep me"));
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-merge")), {path(QStringLiteral("page.pdf")), output});
+    QCOMPARE(run.exitCode, 1);
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+}
+
+void MergeToolTest::thousandInputs()
+{
+    QStringList args;
+    for (int i = 1; i <= 1000; ++i) {
+        args << path(QStringLiteral("p%1.pdf").arg(i));
+        QVERIFY(WriteBytes(args.last(), MakePdf({QStringLiteral("P%1").arg(i)})));
+    }
+    const QString output = path(QStringLiteral("all.pdf"));
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-merge")), args << output);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList pages = PageMarkers(output);
+    QCOMPARE(pages.size(), 1000);
+    QCOMPARE(pages.first(), QStringLiteral("P1"));
+    QCOMPARE(pages.at(499), QStringLiteral("P500"));
+    QCOMPARE(pages.last(), QStringLiteral("P1000"));
+}
+
+void MergeToolTest::wrongCommandLine()
+{
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {path(QStringLiteral("a.pdf"))}).exitCode, 2);
+    for (const QStringList &args : {QStringList{"merge", "a.pdf"}, QStringList{"merge", "--output", "o.pdf"},
+                                    QStringList{"merge", "--output"}, QStringList{"merge", "--frob", "--output", "o.pdf", "a.pdf"}}) {
+        const Run run = RunProgram(Bin(QStringLiteral("patentdl")), args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.startsWith(QStringLiteral("usage: patentdl merge --output OUT.pdf")), qPrintable(run.err));
+    }
+}
+
+void MergeToolTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("args"); // "@" stands for the test folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("pages");
+    const QString ask = MergeText::AskDelete + QLatin1Char('\n');
+    QTest::newRow("joined, the question answered No")
+        << QStringList{"--output", "@/sub/x_all.pdf", "@/a.pdf", "@/b.pdf", "@/a.pdf"} << 0 << "" << ask
+        << QStringList{"A1", "A2", "B1"};
+    QTest::newRow("no folder part")
+        << QStringList{"--output", "x.pdf", "@/a.pdf"} << 1 << MergeText::FailedStatus + "\n"
+        << MergeText::BadPath + "\n" + MergeText::FailedMessage + "\n" << QStringList{};
+    QTest::newRow("a listed file is missing")
+        << QStringList{"@/a.pdf", "@/nothere.pdf", "--output", "@/x.pdf"} << 1 << MergeText::FailedStatus + "\n"
+        << MergeText::SourceMissing + "\n" + MergeText::FailedMessage + "\n" << QStringList{};
+    QTest::newRow("--check refuses a web page")
+        << QStringList{"--check", "--output", "@/x.pdf", "@/a.pdf", "@/page.pdf"} << 1 << MergeText::Ready + "\n"
+        << MergeText::CheckRefused + "\n" << QStringList{};
+    QTest::newRow("without --check the merge program refuses it")
+        << QStringList{"--output", "@/x.pdf", "@/a.pdf", "@/page.pdf"} << 1 << MergeText::NoJoinedFile + "\n"
+        << "" << QStringList{};
+}
+
+void MergeToolTest::commandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QStringList, pages);
+    args.replaceInStrings(QStringLiteral("@"), m_dir->path());
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl")), QStringList{"merge"} + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, err);
+    if (exitCode == 0) {
+        QVERIFY2(run.out.startsWith(MergeText::CompletedPrefix + QStringLiteral("文件大小：")), qPrintable(run.out));
+        QVERIFY(run.out.endsWith(QStringLiteral(" KB\n")));
+        QCOMPARE(PageMarkers(path(QStringLiteral("sub/x_all.pdf"))), pages);
+        QVERIFY(QFile::exists(path(QStringLiteral("a.pdf"))));
+    } else {
+        QCOMPARE(run.out, out);
+        QVERIFY(!QFile::exists(path(QStringLiteral("x.pdf"))));
+    }
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral(".patentdl-merge-*")}, QDir::Dirs | QDir::Hidden),
+             QStringList());
+}
+
+void MergeToolTest::commandLineDeletesSourcesOnlyWhenAsked()
+{
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl")),
+                               {"merge", "--delete-sources", "--output", path(QStringLiteral("j.pdf")),
+                                path(QStringLiteral("a.pdf")), path(QStringLiteral("b.pdf"))});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, MergeText::AskDelete + QStringLiteral("\n删除文件完毕!\n"));
+    QVERIFY(!QFile::exists(path(QStringLiteral("a.pdf"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("b.pdf"))));
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+    QVERIFY(QFile::exists(trash + QStringLiteral("b.pdf")));
+    QCOMPARE(PageMarkers(path(QStringLiteral("j.pdf"))), (QStringList{"A1", "A2", "B1"}));
+}
+
+PATENTDL_TEST_MAIN(MergeToolTest)
+#include "tst_mergetool.moc"
