@@ -15,6 +15,8 @@
 namespace {
 namespace fs = std::filesystem;
 
+constexpr std::size_t KeepFilesOpenLimit = 200;
+
 // A fresh name beside the output, so the final rename stays on one file
 // system and never replaces the output with a half-written file.
 std::string PartialNameFor(const std::string &output)
@@ -55,18 +57,25 @@ JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::strin
         joined.setSuppressWarnings(true);
 
         // Stream data is copied when the output is written, so every source
-        // stays loaded until then; its file is opened only while read, which
-        // keeps a thousand inputs within the open-file limit.
+        // stays loaded until then. Past a few hundred inputs a source's file
+        // is opened only while it is read, to stay within the open-file
+        // limit; below that the files stay open, which reads faster.
+        const bool reopenEachRead = inputs.size() > KeepFilesOpenLimit;
         std::vector<std::unique_ptr<QPDF>> sources;
         sources.reserve(inputs.size());
         for (const std::string &path : inputs) {
-            auto file = std::make_shared<ClosedFileInputSource>(path.c_str());
-            file->stayOpen(true);
             auto source = std::make_unique<QPDF>();
             source->setSuppressWarnings(true);
-            source->processInputSource(file);
-            AppendPages(joined, *source, path);
-            file->stayOpen(false);
+            if (reopenEachRead) {
+                auto file = std::make_shared<ClosedFileInputSource>(path.c_str());
+                file->stayOpen(true);
+                source->processInputSource(file);
+                AppendPages(joined, *source, path);
+                file->stayOpen(false);
+            } else {
+                source->processFile(path.c_str());
+                AppendPages(joined, *source, path);
+            }
             sources.push_back(std::move(source));
         }
 
