@@ -30,6 +30,8 @@ inline constexpr SettingKey DuplicatePolicy{"专利下载", "重复文件名设�
 // "fPatentWebEuropean"
 inline constexpr SettingKey AnalysisTimeoutPosition{"fPatentWebEuropean", "combo1", "2"};
 inline constexpr SettingKey RateLimitDelayPosition{"fPatentWebEuropean", "combo2", "5"};
+// The search service's scheme and host: a deployment setting, no dialog edits it.
+inline constexpr SettingKey SearchServiceHost{"fPatentWebEuropean", "SearchServiceHost", "https://worldwide.espacenet.com"};
 // "fFileDownload": window placement (twips)
 inline constexpr SettingKey PlacementScreen{"fFileDownload", "分辨率", "000"};
 inline constexpr SettingKey PlacementTop{"fFileDownload", "上", "100"};

@@ -1,0 +1,138 @@
+#include "search/analyser.h"
+
+#include "app/folders.h"
+#include "app/runtimesettings.h"
+#include "search/browserpane.h"
+#include "search/eventwait.h"
+#include "search/handoff.h"
+#include "search/patentlist.h"
+#include "search/searchhost.h"
+
+namespace {
+const QString BlankPage = QStringLiteral("about:blank");
+}
+
+QString AnalysingPatentText(int position, const QString &compactNumber)
+{
+    return QStringLiteral("正在分析欧洲专利：%1：%2，请稍候 ...").arg(QString::number(position), compactNumber);
+}
+
+PatentAnalyser::PatentAnalyser(BrowserPane *hiddenPane, PatentList *list, QObject *parent)
+    : QObject(parent)
+    , m_pane(hiddenPane)
+    , m_list(list)
+    , m_counter(new CompletionCounter(hiddenPane, this))
+{
+    hiddenPane->setSilent(true);
+    hiddenPane->setCancelledAddressPart(QStringLiteral("/espacenetDocument.pdf?"));
+    hiddenPane->setNullPageDialogs(true);
+}
+
+void PatentAnalyser::stop()
+{
+    m_stop = true;
+    WakeWaits();
+}
+
+void PatentAnalyser::run(AnalysisSelection selection)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_stop = false;
+    emit progress(AnalysingText);
+    emit runStarted();
+    ProcessPendingEvents();
+
+    if (m_list && !m_list->isEmpty()) {
+        const std::optional<QString> chosen = askSaveFolder ? askSaveFolder() : std::nullopt;
+        if (chosen) {
+            Runtime().saveFolder = EnsureFolder(*chosen);
+            const QString folder = Runtime().saveFolder;
+            const int count = m_list ? m_list->count() : 0;
+            for (int row = 0; row < count && m_list; ++row) {
+                // Rows removed meanwhile shorten the list; positions past its
+                // end are skipped.
+                if (!m_list->isValidRow(row) || !RowIsTaken(m_list->at(row), selection))
+                    continue;
+                if (SelectionResetsStatus(selection))
+                    m_list->setStatus(row, QString());
+                AnalysePatent(row, row + 1, folder);
+                ProcessPendingEvents();
+                if (m_stop)
+                    break;
+            }
+        }
+    }
+
+    m_running = false;
+    emit runFinished();
+}
+
+QString PatentAnalyser::AnalysePatent(int row, int position, const QString &folder)
+{
+    if (!m_list || !m_list->isValidRow(row))
+        return {};
+    const PatentRecord record = m_list->at(row);
+    const QString key = DetailKey(record.detailUrl);
+    const QString number = CompactNumber(record.numberAndDate);
+    emit progress(AnalysingPatentText(position, number));
+
+    const QString host = SearchServiceHost();
+    QString status = PatentStatus::Failed;
+    const QString documentQuery = FilteredQuery(key, DocumentQueryKeys());
+    if (!documentQuery.isEmpty()) {
+        const QString documentPage = DocumentPageUrl(host, documentQuery);
+        const QString html = 打开WEB2获取源码(documentPage);
+        if (!IsRejectionPage(html)) {
+            const PageCount count = PageCountFromMarkup(html);
+            if (count.outcome == PageCount::NoPdf) {
+                status = PatentStatus::NoPdf;
+            } else if (count.outcome == PageCount::Pages) {
+                const QString pdfQuery = FilteredQuery(key, PdfQueryKeys());
+                QStringList pages;
+                pages.reserve(count.pages);
+                for (int page = 1; page <= count.pages; ++page)
+                    pages.append(PagePdfUrl(host, pdfQuery, page));
+                if (DownloadList *list = downloadList ? downloadList() : nullptr)
+                    QueuePagePdfs(*list, folder, NamePrefix(record.title, number), pages, documentPage);
+                status = PatentStatus::Success;
+            }
+        }
+    }
+    // By key: the row may have moved while the page loaded.
+    if (m_list)
+        m_list->setStatusOfKey(record.detailUrl, status);
+
+    PauseProcessingEvents((delaySeconds + 1) * 1000, &m_stop, this);
+    return status;
+}
+
+QString PatentAnalyser::打开WEB2获取源码(const QString &address)
+{
+    if (!m_pane)
+        return {};
+    m_counter->reset();
+    m_pane->navigate(BlankPage);
+    ProcessPendingEvents();
+    WaitProcessingEvents([this] { return m_pane && !m_pane->busy() && m_counter->value() >= 2; }, blankTimeoutMs,
+                         &m_stop, m_pane);
+    if (!m_pane)
+        return {};
+
+    m_counter->reset();
+    m_pane->navigate(address);
+    ProcessPendingEvents();
+    WaitProcessingEvents([this] { return m_pane && !m_pane->busy() && m_counter->value() >= 3; },
+                         int(timeoutSeconds * 1000), &m_stop, m_pane);
+    if (!m_pane)
+        return {};
+
+    const DocumentSnapshot snapshot = ReadDocumentWaiting(m_pane, DocumentSnapshot::Markup);
+    const QString markup = snapshot.hasDocument ? snapshot.markup : QString();
+    if (m_pane) {
+        m_counter->reset();
+        m_pane->navigate(BlankPage);
+    }
+    return markup;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "search/analysisrules.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class BrowserPane;
+class CompletionCounter;
+class DownloadList;
+class PatentList;
+
+// Patent analysis: for each chosen row the hidden pane loads the patent's
+// document page, the page count is read from it and one PDF address per page
+// goes to the download list. Rows are taken one after the other, each
+// followed by a pause; stop() ends the current wait at once and the run
+// before the next row.
+class PatentAnalyser final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PatentAnalyser)
+public:
+    // Makes the pane silent, cancels its loads of page PDFs and keeps page
+    // dialogs and new windows away from it.
+    PatentAnalyser(BrowserPane *hiddenPane, PatentList *list, QObject *parent = nullptr);
+
+    double timeoutSeconds = 60; // AnalysisTimeout
+    int delaySeconds = 5;       // RateLimitDelay; the pause is one second more
+    int blankTimeoutMs = 3000;  // the wait for the blank page before each document
+
+    // The folder of this run's downloads, asked once per run; nullopt when
+    // the user cancelled. The run passes it through EnsureFolder.
+    std::function<std::optional<QString>()> askSaveFolder;
+    // The list that receives the page downloads, looked up for each patent
+    // (its window may have gone meanwhile); null queues nothing.
+    std::function<DownloadList *()> downloadList;
+
+    CompletionCounter *counter() const { return m_counter; }
+    bool isRunning() const { return m_running; }
+    bool stopRequested() const { return m_stop; }
+    void stop();
+
+    // One run of a menu entry. Ignored while a run is going on.
+    void run(AnalysisSelection selection);
+    // Analyses the row (position is 1-based, for the progress text), writes
+    // its status and pauses; returns the status.
+    QString AnalysePatent(int row, int position, const QString &folder);
+    // The markup of the page at the address, as far as it loaded in time;
+    // empty when the pane holds no document.
+    QString 打开WEB2获取源码(const QString &address);
+
+signals:
+    void runStarted();
+    // The progress text (Label11).
+    void progress(const QString &text);
+    // At the end of every run, also a cancelled or empty one.
+    void runFinished();
+
+private:
+    QPointer<BrowserPane> m_pane;
+    QPointer<PatentList> m_list;
+    CompletionCounter *m_counter;
+    bool m_running = false;
+    bool m_stop = false;
+};
+
+inline const QString AnalysingText = QStringLiteral("正在分析欧洲专利,请稍候...");
+QString AnalysingPatentText(int position, const QString &compactNumber);

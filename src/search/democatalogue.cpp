@@ -1,0 +1,112 @@
+#include "search/democatalogue.h"
+
+namespace {
+const QStringList &titles()
+{
+    static const QStringList list{
+        QStringLiteral("Method for producing a widget"),
+        QStringLiteral("Widget holder with adjustable clamp"),
+        QStringLiteral("Device for sorting small parts"),
+        QStringLiteral("Cable guide for rotating machinery"),
+        QStringLiteral("Process for coating a metal strip"),
+        QStringLiteral("Valve assembly and method of operating the same"),
+        QStringLiteral("Battery housing with cooling channels"),
+        QStringLiteral("Sensor arrangement for detecting wear"),
+        QStringLiteral("Composite panel and method of manufacture"),
+        QStringLiteral("Fastening element for facade elements"),
+        QStringLiteral("Apparatus for drying bulk material"),
+        QStringLiteral("Container closure with tamper evidence"),
+    };
+    return list;
+}
+
+const QStringList &people()
+{
+    static const QStringList list{
+        QStringLiteral("MUELLER HANS [DE]"), QStringLiteral("DUPONT MARIE [FR]"), QStringLiteral("ROSSI LUCA [IT]"),
+        QStringLiteral("SMITH JOHN [GB]"),   QStringLiteral("NOVAK PETRA [CZ]"),  QStringLiteral("JANSEN PIETER [NL]"),
+        QStringLiteral("LARSSON ERIK [SE]"), QStringLiteral("GARCIA ANA [ES]"),
+    };
+    return list;
+}
+
+const QStringList &companies()
+{
+    static const QStringList list{
+        QStringLiteral("ACME GMBH [DE]"), QStringLiteral("WIDGETWORKS SA [FR]"), QStringLiteral("NORDTECH AB [SE]"),
+        QStringLiteral("BRIGHT PARTS LTD [GB]"), QStringLiteral("INDUSTRIA ROSSI SPA [IT]"),
+    };
+    return list;
+}
+
+int seedOf(const QString &query)
+{
+    uint seed = 17;
+    for (const QChar c : query.toLower())
+        seed = seed * 31 + c.unicode();
+    return int(seed % 8000);
+}
+
+QString dateText(int year, int month, int day)
+{
+    return QStringLiteral("%1-%2-%3").arg(year).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+}
+}
+
+QString DemoPatent::compactDate() const
+{
+    return publications.isEmpty() ? QString() : QString(publications.first().date).remove(QLatin1Char('-'));
+}
+
+QString DemoPatent::query() const
+{
+    return QStringLiteral("CC=%1&NR=%2&KC=%3&FT=D&ND=3&date=%4&DB=EPODOC&locale=en_EP")
+        .arg(country, nr(), kind, compactDate());
+}
+
+DemoPatent DemoPatentAt(const QString &query, int index)
+{
+    const int seed = seedOf(query);
+    DemoPatent patent;
+    const int number = 1000000 + seed * 100 + index * 7;
+    patent.digits = QString::number(number);
+    patent.kind = QStringLiteral("A1");
+    const int slot = index % DemoResultsPerPage;
+    if (slot == 3) {
+        // Every character a file name may not hold.
+        patent.title = QStringLiteral("Widget/holder: \"clamp\" <fast>? | *star* \\ edition.");
+    } else if (slot == 11) {
+        patent.title = QStringLiteral("Very long title ");
+        while (patent.title.size() < 300)
+            patent.title += QStringLiteral("of a widget holder ");
+        patent.title = patent.title.left(300);
+    } else {
+        patent.title = titles().at((seed + index) % titles().size());
+    }
+    const int person = (seed + index) % people().size();
+    patent.inventors = {people().at(person), people().at((person + 3) % people().size())};
+    if (slot == 5)
+        patent.inventors.first() = QStringLiteral("M?LLER J?RGEN [DE]"); // names the service could not render
+    patent.applicants = {companies().at((seed + index) % companies().size())};
+    if (slot == 5)
+        patent.applicants.append(QStringLiteral("SOCI?T? G?N?RALE [FR]"));
+    patent.cpcClasses = {QStringLiteral("B65G47/%1").arg(10 + index % 80), QStringLiteral("B07C5/%1").arg(index % 40)};
+    patent.ipcClasses = {QStringLiteral("B65G47/%1").arg(10 + index % 80)};
+    const int year = 2010 + index % 12;
+    const int month = 1 + index % 12;
+    const int day = 1 + index % 28;
+    patent.publications.append({QStringLiteral("EP") + patent.digits, QStringLiteral("A1"), dateText(year, month, day)});
+    if (index % 3 == 0)
+        patent.publications.append({QStringLiteral("EP") + patent.digits, QStringLiteral("B1"), dateText(year + 2, month, day)});
+    patent.priorityDate = dateText(year - 1, month, day);
+    return patent;
+}
+
+int DemoPageCount(const QString &digits)
+{
+    bool ok = false;
+    const qlonglong number = digits.toLongLong(&ok);
+    if (!ok || number <= 0)
+        return 0;
+    return int(1 + number % 12);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFlags>
+#include <QList>
+#include <QString>
+
+// What a reader needs of a loaded page, taken in one script call and handed
+// over as plain data. Texts are the elements' innerText with line breaks as
+// CR LF.
+struct DocumentSnapshot
+{
+    enum Part {
+        ResultTable = 0x1, // the first table inside the "pagebody" element
+        Anchors = 0x2,     // every A element: id and text
+        Markup = 0x4,      // documentElement.outerHTML
+    };
+    Q_DECLARE_FLAGS(Parts, Part)
+
+    struct Cell
+    {
+        QString text;
+        bool hasLink = false; // the cell holds an A element
+        QString linkText;     // of the first A element in the cell
+        QString linkHref;     // its absolute address
+    };
+    struct Anchor
+    {
+        QString id;
+        QString text;
+    };
+
+    bool hasDocument = false;
+    bool hasPagebody = false;
+    bool hasTable = false;
+    QList<QList<Cell>> tableRows; // rows of that table, each a list of cells
+    QList<Anchor> anchors;        // in document order
+    QString markup;
+};
+Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentSnapshot::Parts)
+
+// The script that builds the snapshot's JSON text in the page.
+QString DocumentSnapshotScript(DocumentSnapshot::Parts parts);
+// Reads that JSON text; anything unreadable gives an empty snapshot.
+DocumentSnapshot ParseDocumentSnapshot(const QByteArray &json);
+// innerText breaks lines with LF (sometimes CR LF); the rules expect CR LF.
+QString WithCrLfLineBreaks(const QString &text);
+// The script that clicks the index-th A element of the document, as a user
+// would, provided its id is still the given one. Answers true when clicked.
+QString ClickAnchorScript(int index, const QString &id);

@@ -1,0 +1,42 @@
+#include "search/handoff.h"
+
+#include "app/filenames.h"
+#include "app/formregistry.h"
+#include "app/mainwindows.h"
+#include "download/downloadlist.h"
+#include "download/downloadlistowner.h"
+
+int QueuePagePdfs(DownloadList &list, const QString &folder, const QString &namePrefix,
+                  const QStringList &pageAddresses, const QString &documentPageUrl)
+{
+    const QString base = SafeFileName(namePrefix);
+    int added = 0;
+    for (int i = 0; i < pageAddresses.size(); ++i) {
+        const QString &address = pageAddresses.at(i);
+        if (address.isEmpty())
+            continue;
+        DownloadItem item;
+        item.key = address;
+        item.name = base + QLatin1Char('-') + PageNumberText(i + 1);
+        item.type = QStringLiteral("pdf");
+        item.folder = folder;
+        item.state = DownloadState::Waiting;
+        item.referer = documentPageUrl;
+        if (list.append(item))
+            ++added;
+    }
+    return added;
+}
+
+QString PageNumberText(int page)
+{
+    return QStringLiteral("%1").arg(page, 3, 10, QLatin1Char('0'));
+}
+
+DownloadList &DownloadListForHandOff()
+{
+    if (auto *owner = dynamic_cast<DownloadListOwner *>(MainWindows::instance().window(FormNames::Download)))
+        return owner->downloadList();
+    static DownloadList standIn;
+    return standIn;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// One patent of the patent list, keyed by DetailUrl.
+struct PatentRecord
+{
+    QString title;
+    QString numberAndDate; // "EP3123456(A1)2017-02-01|EP3123456(B1)2019-05-05"
+    QString status;        // empty, or one of PatentStatus
+    QString inventors;     // names joined by "|"
+    QString applicants;
+    QString cpcClasses;
+    QString ipcClasses;
+    QString priorityDate;
+    QString detailUrl;     // the key; never shown
+    bool selected = false;
+};
+
+// The outcomes of analysing a row.
+namespace PatentStatus {
+inline const QString Success = QStringLiteral("成功");
+inline const QString NoPdf = QStringLiteral("无PDF");
+inline const QString Failed = QStringLiteral("分析失败");
+}

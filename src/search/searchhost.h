@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The scheme and host of the search service, without a trailing "/": the
+// "SearchServiceHost" setting, unless this run was given another one.
+QString SearchServiceHost();
+// A host for this run only (patentdl --search-host URL); nothing is stored.
+// An empty text returns to the setting.
+void SetSearchServiceHostForRun(const QString &host);
+
+// The search window's start page: the host and "/?locale=en_EP".
+QString SearchStartPage();
