@@ -15,13 +15,30 @@ QString TargetPath(const DownloadItem &item)
     return TargetPath(item.folder, item.name, item.type);
 }
 
+namespace {
+// Type words are ASCII; no other character folds to one of these letters.
+// Cheap enough for the counters that walk the whole list every second.
+bool isWord(const QString &type, QLatin1StringView lowerWord)
+{
+    if (type.size() != lowerWord.size())
+        return false;
+    for (qsizetype i = 0; i < type.size(); ++i) {
+        char16_t c = type.at(i).unicode();
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c + (u'a' - u'A'));
+        if (c != char16_t(lowerWord.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+}
+
 bool IsWebPageType(const QString &type)
 {
-    return type.compare(QLatin1String("htm"), Qt::CaseInsensitive) == 0
-        || type.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
+    return isWord(type, QLatin1StringView("htm")) || isWord(type, QLatin1StringView("html"));
 }
 
 bool IsWebPageOrXmlType(const QString &type)
 {
-    return IsWebPageType(type) || type.compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0;
+    return IsWebPageType(type) || isWord(type, QLatin1StringView("xml"));
 }

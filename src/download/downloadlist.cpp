@@ -204,6 +204,7 @@ bool DownloadList::append(const DownloadItem &item)
     auto row = std::make_unique<Row>();
     row->item = item;
     row->position = position;
+    row->webPage = IsWebPageType(item.type);
     beginInsertRows({}, position, position);
     m_byKey.insert(item.key, row.get());
     m_rows.push_back(std::move(row));
@@ -223,7 +224,7 @@ bool DownloadList::setKey(int row, const QString &key)
     m_byKey.remove(target->item.key);
     target->item.key = key;
     m_byKey.insert(key, target);
-    emitRowChanged(row);
+    rowChanged(row);
     return true;
 }
 
@@ -236,7 +237,7 @@ void DownloadList::setField(int row, T DownloadItem::*field, const T &value)
     if (item.*field == value)
         return;
     item.*field = value;
-    emitRowChanged(row);
+    rowChanged(row);
 }
 
 void DownloadList::setName(int row, const QString &name) { setField(row, &DownloadItem::name, name); }
@@ -257,7 +258,7 @@ void DownloadList::modify(int row, const std::function<void(DownloadItem &)> &ch
     const QString key = item.key;
     change(item);
     item.key = key; // the hash must keep pointing at the right row
-    emitRowChanged(row);
+    rowChanged(row);
 }
 
 bool DownloadList::removeRows(int row, int count, const QModelIndex &parent)
@@ -433,33 +434,26 @@ int DownloadList::CountFailedOrWebPages() const
 {
     int n = 0;
     for (const auto &row : m_rows) {
-        const DownloadItem &item = row->item;
-        if (item.state == DownloadState::Failed || IsWebPageType(item.type))
-            ++n;
+        n += int(row->webPage | (row->item.state == DownloadState::Failed));
     }
     return n;
 }
 
 DownloadList::Counters DownloadList::countStates() const
 {
+    // Indexed by State (1-4); an array rather than branches, which the
+    // processor cannot predict on a mixed list.
+    int byState[5] = {};
+    for (const auto &row : m_rows) {
+        const unsigned state = unsigned(row->item.state);
+        ++byState[state < 5 ? state : 0];
+    }
     Counters counters;
     counters.total = count();
-    for (const auto &row : m_rows) {
-        switch (row->item.state) {
-        case DownloadState::Waiting:
-            ++counters.waiting;
-            break;
-        case DownloadState::Downloading:
-            ++counters.downloading;
-            break;
-        case DownloadState::Done:
-            ++counters.done;
-            break;
-        case DownloadState::Failed:
-            ++counters.failed;
-            break;
-        }
-    }
+    counters.waiting = byState[int(DownloadState::Waiting)];
+    counters.downloading = byState[int(DownloadState::Downloading)];
+    counters.done = byState[int(DownloadState::Done)];
+    counters.failed = byState[int(DownloadState::Failed)];
     return counters;
 }
 
@@ -480,8 +474,10 @@ QString DownloadList::UpdateListCounters()
     return text;
 }
 
-void DownloadList::emitRowChanged(int row)
+void DownloadList::rowChanged(int row)
 {
+    Row &changed = *m_rows[size_t(row)];
+    changed.webPage = IsWebPageType(changed.item.type);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 

@@ -136,11 +136,14 @@ private:
         DownloadItem item;
         // Valid below m_staleFrom; renumbered on the next Key lookup.
         mutable int position = 0;
+        // IsWebPageType(item.type), kept so that the counters that run
+        // every second need not read the text.
+        bool webPage = false;
     };
 
     template <typename T>
     void setField(int row, T DownloadItem::*field, const T &value);
-    void emitRowChanged(int row);
+    void rowChanged(int row);
     void markStale(int from);
     void renumber() const;
 

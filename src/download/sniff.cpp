@@ -110,16 +110,29 @@ Verdict testSignatures(const QByteArray &buffer)
     return {};
 }
 
-bool looksLikeWebPage(const QString &text)
+// Lower-cases A-Z only. For the words searched here that matches a search
+// that ignores letter case: no other character folds to one of their letters.
+QString asciiLower(QString text)
 {
-    const auto has = [&](const char *needle) { return text.contains(QLatin1String(needle), Qt::CaseInsensitive); };
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
+bool looksLikeWebPage(const QString &decoded)
+{
+    const QString text = asciiLower(decoded);
+    const auto has = [&](const char *needle) { return text.contains(QLatin1String(needle)); };
     return (has("<html ") || has("html>")) && (has("<title>") || has("<head>") || has("<body>"));
 }
 
-bool looksLikeKeyValueText(const QString &text)
+bool looksLikeKeyValueText(const QString &decoded)
 {
-    for (const char *key : {"A1=", "A2=", "B1=", "B2=", "C1=", "C2=", "D1=", "D2=", "[TARGET]", "DOCTYPE="}) {
-        if (!text.contains(QLatin1String(key), Qt::CaseInsensitive))
+    const QString text = asciiLower(decoded);
+    for (const char *key : {"a1=", "a2=", "b1=", "b2=", "c1=", "c2=", "d1=", "d2=", "[target]", "doctype="}) {
+        if (!text.contains(QLatin1String(key)))
             return false;
     }
     return true;
