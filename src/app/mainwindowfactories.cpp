@@ -2,8 +2,10 @@
 
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
+#include "pdf/formpdf.h"
 
 // A form name without a factory opens a temporary placeholder window.
 void InstallMainWindowFactories()
 {
+    MainWindows::instance().setFactory(FormNames::Merge, [] { return new Form_PDF; });
 }
