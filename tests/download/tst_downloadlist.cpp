@@ -142,6 +142,8 @@ void DownloadListTest::keyIndexSurvivesEveryReordering()
         }
         if (step % 10 == 0 || list.count() < 5)
             verifyKeyIndex(list);
+        if (QTest::currentTestFailed())
+            return;
     }
     verifyKeyIndex(list);
     list.clear();
@@ -317,6 +319,18 @@ void DownloadListTest::failedOrWebPages()
     list.append(item("done pdf", DownloadState::Done, "pdf"));
     list.append(item("done xxx", DownloadState::Done, "xxx"));
     QCOMPARE(list.CountFailedOrWebPages(), 4);
+
+    // The count follows Type changes made every way a row can change.
+    list.setType(5, "Htm");
+    QCOMPARE(list.CountFailedOrWebPages(), 5);
+    list.modify(5, [](DownloadItem &row) { row.type = "pdf"; });
+    QCOMPARE(list.CountFailedOrWebPages(), 4);
+    list.modify(0, [](DownloadItem &row) { row.type = "xxx"; });
+    QCOMPARE(list.CountFailedOrWebPages(), 3);
+    list.removeRow(1);
+    QCOMPARE(list.CountFailedOrWebPages(), 2);
+    list.sort(DownloadList::TypeColumn);
+    QCOMPARE(list.CountFailedOrWebPages(), 2);
 }
 
 void DownloadListTest::statusLine()
