@@ -13,6 +13,7 @@
 #include "pdf/mergeview.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -89,6 +90,11 @@ int runMerge(const QStringList &args)
     }
     if (!haveOutput || inputs.isEmpty())
         return UsageError(mergeCommand());
+
+    // A relative output with a folder part is taken from the working folder;
+    // one without any stays as it is and is refused like in the window.
+    if (output.contains(QLatin1Char('/')) && QDir::isRelativePath(output))
+        output = QDir::currentPath() + QLatin1Char('/') + output;
 
     MergeListModel list;
     for (const QString &input : std::as_const(inputs))

@@ -74,6 +74,7 @@ void Form_PDF::buildControls()
     ListView1->setToolTip(QStringLiteral("双击鼠标 打开文件"));
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(true);
+    ListView1->header()->setSortIndicator(-1, Qt::AscendingOrder); // not sorted until a header is clicked
     ListView1->setColumnWidth(MergeListModel::NameColumn, 320);
     Label8 = Caption(this, RowCountText(0), "Label8");
 

@@ -144,19 +144,24 @@ void MergeToolTest::failedJoinLeavesAnExistingOutputAlone()
 
 void MergeToolTest::thousandInputs()
 {
-    QStringList args;
+    // Through the whole merge: a thousand numbered copies, one command line.
+    QStringList args{"merge", "--output", "sub/all.pdf"};
     for (int i = 1; i <= 1000; ++i) {
         args << path(QStringLiteral("p%1.pdf").arg(i));
         QVERIFY(WriteBytes(args.last(), MakePdf({QStringLiteral("P%1").arg(i)})));
     }
-    const QString output = path(QStringLiteral("all.pdf"));
-    const Run run = RunProgram(Bin(QStringLiteral("patentdl-merge")), args << output);
-    QCOMPARE(run.exitCode, 0);
-    const QStringList pages = PageMarkers(output);
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path()); // the relative output lands here
+    process.start(Bin(QStringLiteral("patentdl")), args);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList pages = PageMarkers(path(QStringLiteral("sub/all.pdf")));
     QCOMPARE(pages.size(), 1000);
     QCOMPARE(pages.first(), QStringLiteral("P1"));
     QCOMPARE(pages.at(499), QStringLiteral("P500"));
     QCOMPARE(pages.last(), QStringLiteral("P1000"));
+    QCOMPARE(QDir(path(QStringLiteral("sub"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"all.pdf"});
 }
 
 void MergeToolTest::wrongCommandLine()
