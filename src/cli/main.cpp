@@ -2,6 +2,7 @@
 #include "app/launcher.h"
 #include "app/mainwindowfactories.h"
 #include "cli/subcommands.h"
+#include "search/searchhost.h"
 #include "version.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 #include <memory>
 
 namespace {
-const char *const GeneralUsage = "usage: patentdl [--version | help | SUBCOMMAND [ARGS...]]";
+const char *const GeneralUsage = "usage: patentdl [--search-host URL] [--version | help | SUBCOMMAND [ARGS...]]";
 
 bool displayAvailable()
 {
@@ -39,12 +40,18 @@ int printHelp()
     return 0;
 }
 
-int runGui(int argc, char **argv, const std::function<int()> &body)
+int runGui(int argc, char **argv, const std::function<int()> &body, bool offscreenWithoutDisplay = false)
 {
     if (!displayAvailable()) {
-        PrintErr(QStringLiteral("patentdl: no display available (set DISPLAY, or QT_QPA_PLATFORM=offscreen)"));
-        return 1;
+        if (!offscreenWithoutDisplay) {
+            PrintErr(QStringLiteral("patentdl: no display available (set DISPLAY, or QT_QPA_PLATFORM=offscreen)"));
+            return 1;
+        }
+        // Subcommands show no window: their browser panes run offscreen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The browser panes share GL contexts; this must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
     InstallMainWindowFactories();
@@ -54,6 +61,17 @@ int runGui(int argc, char **argv, const std::function<int()> &body)
 
 int main(int argc, char **argv)
 {
+    // --search-host URL: the search service for this run only.
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--search-host")) {
+        if (argc < 3) {
+            PrintErr(QString::fromLatin1(GeneralUsage));
+            return 2;
+        }
+        SetSearchServiceHostForRun(QString::fromLocal8Bit(argv[2]));
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     if (argc == 1) {
@@ -79,7 +97,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
     if (command->needsGui)
-        return runGui(argc, argv, [&] { return command->run(args); });
+        return runGui(argc, argv, [&] { return command->run(args); }, true);
     QCoreApplication app(argc, argv);
     ApplyApplicationIdentity();
     return command->run(args);

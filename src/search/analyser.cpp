@@ -7,6 +7,7 @@
 #include "search/handoff.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
+#include "search/searchsettings.h"
 
 namespace {
 const QString BlankPage = QStringLiteral("about:blank");
@@ -104,7 +105,7 @@ QString PatentAnalyser::AnalysePatent(int row, int position, const QString &fold
     if (m_list)
         m_list->setStatusOfKey(record.detailUrl, status);
 
-    PauseProcessingEvents((delaySeconds + 1) * 1000, &m_stop, this);
+    PauseProcessingEvents(PauseMilliseconds(delaySeconds), &m_stop, this);
     return status;
 }
 

@@ -42,3 +42,9 @@ DocumentSnapshot ReadDocumentWaiting(BrowserPane *pane, DocumentSnapshot::Parts 
     WaitProcessingEvents([&] { return answer->arrived; }, timeoutMs, nullptr, pane);
     return answer->arrived ? answer->snapshot : DocumentSnapshot{};
 }
+
+bool IsAddressForPane(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    return !trimmed.isEmpty() && trimmed.toLower() != QLatin1String("about:blank");
+}

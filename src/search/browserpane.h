@@ -79,6 +79,10 @@ private:
     int m_count = 0;
 };
 
+// Whether a refused window's address is to be shown in the pane instead:
+// not empty and not the blank page once trimmed.
+bool IsAddressForPane(const QString &address);
+
 // Reads a snapshot, letting events run until it arrives. An empty snapshot
 // when the pane does not answer within the time or goes away.
 DocumentSnapshot ReadDocumentWaiting(BrowserPane *pane, DocumentSnapshot::Parts parts, int timeoutMs = 10000);

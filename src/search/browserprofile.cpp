@@ -1,6 +1,7 @@
 #include "search/browserprofile.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWebEngineProfile>
 
 QWebEngineProfile *BrowserProfile()
@@ -20,6 +21,11 @@ void PrepareBrowserEnvironment()
 {
     const bool offscreen = qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen")
         || QGuiApplication::platformName() == QLatin1String("offscreen");
-    if (offscreen && !qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+    if (!offscreen)
+        return;
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    // Without a GPU the engine reports its graphics set-up at length.
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }

@@ -5,6 +5,7 @@
 #include "search/harvester.h"
 #include "search/harvestrules.h"
 #include "search/patentlist.h"
+#include "search/searchsettings.h"
 
 PageCollector::PageCollector(BrowserPane *pane, CompletionCounter *counter, PatentList *list, QObject *parent)
     : QObject(parent)
@@ -71,7 +72,7 @@ bool PageCollector::下一页()
             harvest();
             return false;
         }
-        PauseProcessingEvents((delaySeconds + 1) * 1000, &m_stop, m_pane);
+        PauseProcessingEvents(PauseMilliseconds(delaySeconds), &m_stop, m_pane);
         turned = true;
     }
     harvest();

@@ -1,0 +1,143 @@
+// patentdl analyse --folder DIR [--timeout S] [--delay S] [FILE]
+//
+// Reads patent-list lines as "patentdl harvest" prints them (from FILE, or
+// stdin without one), analyses every patent as "分析全部" does with DIR as the
+// save folder, and prints the queued download rows in the list-file format of
+// "patentdl download": KEY<TAB>NAME<TAB>TYPE<TAB>FOLDER<TAB>REFERER. Each
+// patent's status goes to stderr as STATUS<TAB>NUMBERANDDATE<TAB>TITLE as it
+// is found. The search service is SearchServiceHost (patentdl --search-host
+// URL for one run). Exit status 1 when a patent's analysis failed or no
+// patent was read, 2 on a usage error.
+#include "app/prompter.h"
+#include "cli/subcommands.h"
+#include "download/downloadlist.h"
+#include "search/analyser.h"
+#include "search/pacingoptions.h"
+#include "search/patentlines.h"
+#include "search/patentlist.h"
+#include "search/webenginepane.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+int runAnalyse(const QStringList &args);
+
+const Subcommand &analyseCommand()
+{
+    static const Subcommand command{QStringLiteral("analyse"),
+                                    QStringLiteral("analyse --folder DIR [--timeout S] [--delay S] [FILE]"),
+                                    QStringLiteral("analyse patent-list lines into page PDF downloads"), true,
+                                    runAnalyse};
+    return command;
+}
+
+const Subcommand::Registrar registrar(analyseCommand());
+
+// Messages become lines on stderr; nothing is asked.
+class StderrPrompter final : public Prompter
+{
+public:
+    void info(const QString &text) override { PrintErr(text); }
+    void error(const QString &text) override { PrintErr(text); }
+    bool ask(const QString &text) override
+    {
+        PrintErr(text);
+        return false;
+    }
+    std::optional<QString> input(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> pickFolder(const QString &, const QString &, bool) override { return std::nullopt; }
+};
+
+std::optional<QString> readInput(const QString &path)
+{
+    QFile file;
+    if (path.isEmpty()) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            return std::nullopt;
+    } else {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+int runAnalyse(const QStringList &args)
+{
+    QString folder;
+    QString input;
+    PacingOptions pacing;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--folder") && i + 1 < args.size()) {
+            folder = args.at(++i);
+        } else if (ReadPacingOption(args, i, pacing)) {
+            if (!pacing.valid)
+                return UsageError(analyseCommand());
+        } else if (input.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
+            input = arg;
+        } else {
+            return UsageError(analyseCommand());
+        }
+    }
+    if (folder.trimmed().isEmpty())
+        return UsageError(analyseCommand());
+
+    const std::optional<QString> text = readInput(input);
+    if (!text) {
+        PrintErr(QStringLiteral("patentdl analyse: cannot read %1").arg(input.isEmpty() ? QStringLiteral("stdin") : input));
+        return 1;
+    }
+    PatentList patents;
+    QList<PatentRecord> records;
+    const QStringList lines = text->split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        if (lines.at(n).trimmed().isEmpty())
+            continue;
+        if (const std::optional<PatentRecord> record = ParsePatentRecordLine(lines.at(n)))
+            records.append(*record);
+        else
+            PrintErr(QStringLiteral("patentdl analyse: line %1 skipped: not eight tab-separated fields with an address").arg(n + 1));
+    }
+    patents.addRecords(records);
+    if (patents.isEmpty()) {
+        PrintErr(QStringLiteral("patentdl analyse: no patents to analyse"));
+        return 1;
+    }
+
+    StderrPrompter messages;
+    setPrompter(&messages);
+    DownloadList downloads;
+    WebEnginePane pane;
+    PatentAnalyser analyser(&pane, &patents);
+    analyser.timeoutSeconds = pacing.timeoutSeconds;
+    analyser.delaySeconds = pacing.delaySeconds;
+    analyser.askSaveFolder = [&folder]() -> std::optional<QString> { return folder; };
+    analyser.downloadList = [&downloads] { return &downloads; };
+    QObject::connect(&patents, &PatentList::dataChanged, &patents, [&patents](const QModelIndex &from, const QModelIndex &to) {
+        for (int row = from.row(); row <= to.row(); ++row) {
+            const PatentRecord &record = patents.at(row);
+            if (from.column() <= PatentList::StatusColumn && to.column() >= PatentList::StatusColumn && !record.status.isEmpty())
+                PrintErr(record.status + QLatin1Char('\t') + record.numberAndDate + QLatin1Char('\t') + record.title);
+        }
+    });
+    analyser.run(AnalysisSelection::All);
+    setPrompter(nullptr);
+
+    for (int row = 0; row < downloads.count(); ++row)
+        PrintOut(DownloadRowLine(downloads.at(row)));
+    for (int row = 0; row < patents.count(); ++row) {
+        if (patents.at(row).status == PatentStatus::Failed)
+            return 1;
+    }
+    return 0;
+}
+}

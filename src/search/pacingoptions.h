@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+// --timeout S and --delay S of the search subcommands, defaulting to the
+// search window's stored choices.
+struct PacingOptions
+{
+    PacingOptions();
+    double timeoutSeconds; // the page time-out
+    int delaySeconds;      // the pause is one second more
+    bool valid = true;     // false after a missing or bad value
+};
+
+// Consumes args[i] (and its value) when it is one of the two options; true
+// when it was. A bad value leaves pacing.valid false.
+bool ReadPacingOption(const QStringList &args, qsizetype &i, PacingOptions &pacing);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "search/patentrecord.h"
+
+#include <QString>
+
+#include <optional>
+
+struct DownloadItem;
+
+// The command line's text form of patent-list rows and queued downloads: one
+// line each, fields joined by TAB. Tabs and line breaks inside a field become
+// spaces, so a line always holds its fields.
+
+// TITLE NUMBERANDDATE INVENTORS APPLICANTS CPC IPC PRIORITYDATE DETAILURL
+QString PatentRecordLine(const PatentRecord &record);
+// nullopt unless the line has the eight fields and a detail address.
+std::optional<PatentRecord> ParsePatentRecordLine(const QString &line);
+// KEY NAME TYPE FOLDER REFERER
+QString DownloadRowLine(const DownloadItem &item);

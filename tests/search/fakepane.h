@@ -1,0 +1,84 @@
+#pragma once
+
+#include "search/browserpane.h"
+
+#include <QHash>
+#include <QMap>
+#include <QTimer>
+
+// A scripted browser pane: each address has a page with a snapshot, a load
+// time, frames and links that navigate when clicked. Unknown addresses load
+// an empty document; about:blank loads the blank page.
+class FakePane final : public BrowserPane
+{
+public:
+    struct Page
+    {
+        DocumentSnapshot snapshot;
+        int frames = 0;
+        int loadMs = 5;
+        bool neverFinishes = false;
+        QMap<int, QString> links; // anchor index -> address it leads to
+    };
+
+    static Page page(const QString &markup, int frames = 1)
+    {
+        Page p;
+        p.snapshot.hasDocument = true;
+        p.snapshot.markup = markup;
+        p.frames = frames;
+        return p;
+    }
+
+    QHash<QString, Page> pages;
+    QStringList navigations;
+
+    void navigate(const QString &address) override
+    {
+        navigations.append(address);
+        const int generation = ++m_generation;
+        m_address = address;
+        m_current = pages.value(address, address == QLatin1String("about:blank")
+                                             ? page(QStringLiteral("<html><head></head><body></body></html>"), 0)
+                                             : page(QStringLiteral("<html><body>unknown</body></html>"), 0));
+        m_busy = true;
+        if (m_current.neverFinishes)
+            return;
+        QTimer::singleShot(m_current.loadMs, this, [this, generation, address] {
+            if (generation != m_generation)
+                return;
+            for (int i = 0; i < m_current.frames; ++i)
+                emit documentComplete(false, address);
+            m_busy = false;
+            emit documentComplete(true, address);
+        });
+    }
+    bool busy() const override { return m_busy; }
+    QString address() const override { return m_address; }
+    void goBack() override {}
+    void goForward() override {}
+    void refresh() override {}
+    void setSilent(bool silent) override { this->silent = silent; }
+    void setCancelledAddressPart(const QString &part) override { cancelledPart = part; }
+    void setNullPageDialogs(bool enabled) override { nullDialogs = enabled; }
+    void readDocument(DocumentSnapshot::Parts, std::function<void(const DocumentSnapshot &)> answer) override
+    {
+        const DocumentSnapshot snapshot = m_current.snapshot;
+        QTimer::singleShot(0, this, [answer, snapshot] { answer(snapshot); });
+    }
+    void clickAnchor(int index, const QString &) override
+    {
+        if (m_current.links.contains(index))
+            navigate(m_current.links.value(index));
+    }
+
+    bool silent = false;
+    bool nullDialogs = false;
+    QString cancelledPart;
+
+private:
+    Page m_current;
+    QString m_address;
+    bool m_busy = false;
+    int m_generation = 0;
+};

@@ -1,0 +1,280 @@
+#include "app/runtimesettings.h"
+#include "download/downloadlist.h"
+#include "fakepane.h"
+#include "search/analyser.h"
+#include "search/patentlist.h"
+#include "search/searchhost.h"
+#include "support/testmain.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+// Analysis runs over a scripted pane: which rows are analysed, what they
+// become, what is queued, and how stop, cancel and vanishing rows end a run.
+class AnalyserTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void resultsOfOneRun();
+    void detailAddressesWithoutQueryLoadNothing();
+    void selectionDecidesRowsAndResets();
+    void cancelledFolderAnalysesNothingButFinishes();
+    void stopDuringAPageLoadEndsTheRun();
+    void pageThatNeverFinishesIsAnalysedAsFarAsItLoaded();
+    void secondAnalysisQueuesNothingNew();
+    void rowsRemovedMidRun();
+    void paneIsMadeSafe();
+
+private:
+    void addRow(const QString &title, const QString &query, const QString &number = QStringLiteral("EP1(A1)2020-01-01"));
+    QString documentUrl(const QString &query) const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakePane> m_pane;
+    std::unique_ptr<PatentList> m_list;
+    std::unique_ptr<DownloadList> m_downloads;
+    std::unique_ptr<PatentAnalyser> m_analyser;
+    int m_folderQuestions = 0;
+    bool m_cancelFolder = false;
+};
+
+namespace {
+const QString Host = QStringLiteral("https://search.test");
+QString options(int pages)
+{
+    QString markup = QStringLiteral("<html><body><select>");
+    for (int i = 1; i <= pages; ++i)
+        markup += QStringLiteral("<option value=\"%1\">%1</option>").arg(i);
+    return markup + QStringLiteral("</select><iframe></iframe></body></html>");
+}
+}
+
+void AnalyserTest::initTestCase()
+{
+    SetSearchServiceHostForRun(Host);
+}
+
+void AnalyserTest::init()
+{
+    m_pane = std::make_unique<FakePane>();
+    m_list = std::make_unique<PatentList>();
+    m_downloads = std::make_unique<DownloadList>();
+    m_analyser = std::make_unique<PatentAnalyser>(m_pane.get(), m_list.get());
+    m_analyser->timeoutSeconds = 5;
+    m_analyser->delaySeconds = 0;
+    m_folderQuestions = 0;
+    m_cancelFolder = false;
+    m_analyser->askSaveFolder = [this]() -> std::optional<QString> {
+        ++m_folderQuestions;
+        if (m_cancelFolder)
+            return std::nullopt;
+        return m_dir.filePath(QStringLiteral("patents/run"));
+    };
+    m_analyser->downloadList = [this] { return m_downloads.get(); };
+}
+
+void AnalyserTest::cleanup()
+{
+    m_analyser.reset();
+    m_downloads.reset();
+    m_list.reset();
+    m_pane.reset();
+}
+
+void AnalyserTest::addRow(const QString &title, const QString &query, const QString &number)
+{
+    PatentRecord record;
+    record.title = title;
+    record.numberAndDate = number;
+    record.detailUrl = Host + QStringLiteral("/publicationDetails/biblio") + query;
+    m_list->addRecords({record});
+}
+
+QString AnalyserTest::documentUrl(const QString &query) const
+{
+    return Host + QStringLiteral("/publicationDetails/originalDocument?") + query;
+}
+
+void AnalyserTest::resultsOfOneRun()
+{
+    addRow("Widget holder", "?CC=EP&NR=1&KC=A1&FT=D&ND=3&date=20200101&DB=EPODOC&locale=en_EP",
+           "EP1234567 (A1) 2020-01-01|EP1234567(B1)2022-01-01");
+    addRow("No pages", "?CC=EP&NR=2&KC=A1");
+    addRow("Rejected", "?CC=EP&NR=3&KC=A1");
+    addRow("Rejection and Espacenet heading", "?CC=EP&NR=4&KC=A1");
+    addRow("Value with attribute", "?CC=EP&NR=5&KC=A1");
+    m_pane->pages.insert(documentUrl("CC=EP&NR=1&KC=A1&FT=D&ND=3&date=20200101&DB=EPODOC&locale=en_EP"),
+                         FakePane::page(options(12)));
+    m_pane->pages.insert(documentUrl("CC=EP&NR=2&KC=A1"), FakePane::page("<html><body>no select</body></html>"));
+    m_pane->pages.insert(documentUrl("CC=EP&NR=3&KC=A1"),
+                         FakePane::page("<html><body><h1>Espacenet has rejected your request</h1></body></html>"));
+    m_pane->pages.insert(documentUrl("CC=EP&NR=4&KC=A1"),
+                         FakePane::page("<h1>Espacenet</h1><h1>Espacenet has rejected your request</h1>" + options(2)));
+    m_pane->pages.insert(documentUrl("CC=EP&NR=5&KC=A1"), FakePane::page("<option value=\"12\" selected>12</option>"));
+
+    QSignalSpy finished(m_analyser.get(), &PatentAnalyser::runFinished);
+    QSignalSpy progress(m_analyser.get(), &PatentAnalyser::progress);
+    m_analyser->run(AnalysisSelection::All);
+
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(m_folderQuestions, 1);
+    QCOMPARE(m_list->at(0).status, PatentStatus::Success);
+    QCOMPARE(m_list->at(1).status, PatentStatus::NoPdf);
+    QCOMPARE(m_list->at(2).status, PatentStatus::Failed);
+    QCOMPARE(m_list->at(3).status, PatentStatus::Success);
+    QCOMPARE(m_list->at(4).status, PatentStatus::NoPdf);
+    QCOMPARE(progress.first().first().toString(), QStringLiteral("正在分析欧洲专利,请稍候..."));
+    QCOMPARE(progress.at(1).first().toString(), QStringLiteral("正在分析欧洲专利：1：EP1234567(A1)2020-01-01|EP1234567(B1)2022-01-01，请稍候 ..."));
+
+    QCOMPARE(m_downloads->count(), 14);
+    const DownloadItem &first = m_downloads->at(0);
+    QCOMPARE(first.name, QStringLiteral("Widget holder-EP1234567-001"));
+    QCOMPARE(m_downloads->at(11).name, QStringLiteral("Widget holder-EP1234567-012"));
+    QCOMPARE(first.key, Host + QStringLiteral("/espacenetDocument.pdf?CC=EP&NR=1&KC=A1&FT=D&date=20200101&locale=en_EP"
+                                              "&flavour=plainPage&pageNumber=1&#view=Fit&toolbar=0&statusbar=0"
+                                              "&messages=0&navpanes=0&scrollbar=0"));
+    QCOMPARE(first.referer, documentUrl("CC=EP&NR=1&KC=A1&FT=D&ND=3&date=20200101&DB=EPODOC&locale=en_EP"));
+    QCOMPARE(first.folder, m_dir.filePath(QStringLiteral("patents/run")));
+    QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("patents/run"))).isDir());
+    QCOMPARE(Runtime().saveFolder, first.folder);
+    // Every document page comes between two blank pages.
+    QCOMPARE(m_pane->navigations.size(), 5 * 3);
+    QCOMPARE(m_pane->navigations.first(), QStringLiteral("about:blank"));
+    QCOMPARE(m_pane->navigations.last(), QStringLiteral("about:blank"));
+}
+
+void AnalyserTest::detailAddressesWithoutQueryLoadNothing()
+{
+    addRow("No query", "");
+    addRow("No keys", "?x=1&y=2");
+    m_analyser->run(AnalysisSelection::All);
+    QCOMPARE(m_list->at(0).status, PatentStatus::Failed);
+    QCOMPARE(m_list->at(1).status, PatentStatus::Failed);
+    QVERIFY(m_pane->navigations.isEmpty());
+}
+
+void AnalyserTest::selectionDecidesRowsAndResets()
+{
+    for (int i = 0; i < 4; ++i)
+        addRow(QStringLiteral("Row %1").arg(i), QStringLiteral("?NR=%1").arg(i));
+    m_list->setStatus(0, PatentStatus::Success);
+    m_list->setStatus(1, QStringLiteral("无pdf"));
+    m_list->setStatus(2, PatentStatus::Failed);
+    for (int i = 0; i < 4; ++i)
+        m_pane->pages.insert(documentUrl(QStringLiteral("NR=%1").arg(i)), FakePane::page(options(1)));
+
+    m_analyser->run(AnalysisSelection::Unanalysed);
+    QCOMPARE(m_pane->navigations.count(documentUrl("NR=3")), 1);
+    QCOMPARE(m_pane->navigations.size(), 3);
+    QCOMPARE(m_list->at(3).status, PatentStatus::Success);
+    QCOMPARE(m_list->at(1).status, QStringLiteral("无pdf"));
+
+    m_pane->navigations.clear();
+    m_analyser->run(AnalysisSelection::NoPdf);
+    QCOMPARE(m_pane->navigations.count(documentUrl("NR=1")), 1);
+    QCOMPARE(m_pane->navigations.size(), 3);
+    QCOMPARE(m_list->at(1).status, PatentStatus::Success);
+
+    // A reset status shows while the row is analysed.
+    m_pane->navigations.clear();
+    m_pane->pages[documentUrl("NR=2")].loadMs = 300;
+    QTimer::singleShot(150, this, [this] { QVERIFY(m_list->at(2).status.isEmpty()); });
+    m_analyser->run(AnalysisSelection::Failed);
+    QCOMPARE(m_pane->navigations.size(), 3);
+    QCOMPARE(m_list->at(2).status, PatentStatus::Success);
+}
+
+void AnalyserTest::cancelledFolderAnalysesNothingButFinishes()
+{
+    addRow("Row", "?NR=1");
+    m_cancelFolder = true;
+    QSignalSpy finished(m_analyser.get(), &PatentAnalyser::runFinished);
+    m_analyser->run(AnalysisSelection::All);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(m_pane->navigations.isEmpty());
+    QVERIFY(m_list->at(0).status.isEmpty());
+
+    // An empty list asks nothing.
+    m_list->clear();
+    m_analyser->run(AnalysisSelection::All);
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(m_folderQuestions, 1);
+}
+
+void AnalyserTest::stopDuringAPageLoadEndsTheRun()
+{
+    addRow("Slow", "?NR=1");
+    addRow("Never reached", "?NR=2");
+    FakePane::Page slow = FakePane::page("<html><body>half a page", 0);
+    slow.neverFinishes = true;
+    m_pane->pages.insert(documentUrl("NR=1"), slow);
+    m_analyser->timeoutSeconds = 60;
+    QSignalSpy finished(m_analyser.get(), &PatentAnalyser::runFinished);
+    QTimer::singleShot(300, m_analyser.get(), &PatentAnalyser::stop);
+    m_analyser->run(AnalysisSelection::All);
+    QCOMPARE(finished.size(), 1);
+    // The row loaded gets a result from what the pane holds; no further row.
+    QCOMPARE(m_list->at(0).status, PatentStatus::NoPdf);
+    QVERIFY(m_list->at(1).status.isEmpty());
+    QCOMPARE(m_pane->navigations.count(documentUrl("NR=2")), 0);
+}
+
+void AnalyserTest::pageThatNeverFinishesIsAnalysedAsFarAsItLoaded()
+{
+    addRow("Hangs", "?NR=1");
+    addRow("Empty pane", "?NR=2");
+    FakePane::Page partial = FakePane::page(options(4).left(options(4).indexOf(QLatin1String("</select>"))), 0);
+    partial.neverFinishes = true;
+    m_pane->pages.insert(documentUrl("NR=1"), partial);
+    FakePane::Page nothing;
+    nothing.neverFinishes = true; // no document at all
+    m_pane->pages.insert(documentUrl("NR=2"), nothing);
+    m_analyser->timeoutSeconds = 0.3;
+    m_analyser->run(AnalysisSelection::All);
+    QCOMPARE(m_list->at(0).status, PatentStatus::Success);
+    QCOMPARE(m_downloads->count(), 4);
+    QCOMPARE(m_list->at(1).status, PatentStatus::Failed);
+}
+
+void AnalyserTest::secondAnalysisQueuesNothingNew()
+{
+    addRow("Twice", "?NR=7");
+    m_pane->pages.insert(documentUrl("NR=7"), FakePane::page(options(3)));
+    m_analyser->run(AnalysisSelection::All);
+    QCOMPARE(m_downloads->count(), 3);
+    const QString firstFolder = m_downloads->at(0).folder;
+    m_analyser->askSaveFolder = [this]() -> std::optional<QString> { return m_dir.filePath(QStringLiteral("other")); };
+    m_analyser->run(AnalysisSelection::All);
+    QCOMPARE(m_downloads->count(), 3);
+    QCOMPARE(m_downloads->at(0).folder, firstFolder);
+    QCOMPARE(m_list->at(0).status, PatentStatus::Success);
+}
+
+void AnalyserTest::rowsRemovedMidRun()
+{
+    for (int i = 0; i < 3; ++i) {
+        addRow(QStringLiteral("Row %1").arg(i), QStringLiteral("?NR=%1").arg(i));
+        m_pane->pages.insert(documentUrl(QStringLiteral("NR=%1").arg(i)), FakePane::page(options(1 + i)));
+    }
+    m_pane->pages[documentUrl("NR=0")].loadMs = 300;
+    // While row 0 loads, rows 0 and 1 are removed: row 0's result finds no
+    // row to land on, and row 2, moved up behind the walk, is left alone.
+    QTimer::singleShot(100, this, [this] { m_list->removeRowsWhere([](const PatentRecord &r) { return !r.title.endsWith(QLatin1Char('2')); }); });
+    m_analyser->run(AnalysisSelection::All);
+    QCOMPARE(m_list->count(), 1);
+    QVERIFY(m_list->at(0).status.isEmpty());
+    QCOMPARE(m_downloads->count(), 1);
+}
+
+void AnalyserTest::paneIsMadeSafe()
+{
+    QVERIFY(m_pane->silent);
+    QVERIFY(m_pane->nullDialogs);
+    QCOMPARE(m_pane->cancelledPart, QStringLiteral("/espacenetDocument.pdf?"));
+}
+
+PATENTDL_TEST_MAIN(AnalyserTest)
+#include "tst_analyser.moc"
