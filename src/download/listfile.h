@@ -1,0 +1,34 @@
+#pragma once
+
+#include "download/downloaditem.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DownloadList;
+
+// A download list file: one row a line,
+// KEY[<TAB>NAME[<TAB>TYPE[<TAB>FOLDER[<TAB>REFERER]]]], UTF-8. KEY may hold up
+// to three alternatives joined by "|". Blank lines and lines starting with "#"
+// are skipped. A missing NAME is the last path segment of the first address
+// without its extension (through SafeFileName); a missing TYPE is that
+// segment's extension when it is 1 to 5 letters; a missing FOLDER is the
+// given default.
+QList<DownloadItem> ParseDownloadListText(const QString &text, const QString &defaultFolder);
+
+// Reads a list file; nullopt with the reason in *error when it can't be read.
+std::optional<QList<DownloadItem>> ReadDownloadListFile(const QString &path, const QString &defaultFolder,
+                                                        QString *error = nullptr);
+
+// The name and type a bare address gives.
+QString DefaultNameOf(const QString &address);
+QString DefaultTypeOf(const QString &address);
+
+// One line of the list-file format for a row (what `patentdl analyse` prints).
+QString DownloadListLine(const DownloadItem &item);
+
+// Appends the rows; rows whose Key is already listed are skipped silently.
+// Returns how many were added.
+int AppendDownloadRows(DownloadList &list, const QList<DownloadItem> &rows);
