@@ -1,19 +1,37 @@
 #include "fixtureserver.h"
 
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 FixtureServer::FixtureServer(QObject *parent)
     : QObject(parent)
+    , m_server(std::make_unique<QTcpServer>())
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &FixtureServer::onConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    listen();
+}
+
+FixtureServer::FixtureServer(const QSslConfiguration &tls, QObject *parent)
+    : QObject(parent)
+    , m_tls(true)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    listen();
 }
 
 FixtureServer::~FixtureServer()
 {
-    m_server.close();
+    m_server->close();
+}
+
+void FixtureServer::listen()
+{
+    // Emitted once a connection is usable, after the TLS handshake for HTTPS.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FixtureServer::onConnection);
+    m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 void FixtureServer::setReply(const QByteArray &path, const Reply &reply)
@@ -40,7 +58,10 @@ FixtureServer::Reply FixtureServer::redirect(const QByteArray &location, int sta
 
 QString FixtureServer::url(const QByteArray &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(QString::fromLatin1(path));
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port())
+        .arg(QString::fromLatin1(path));
 }
 
 int FixtureServer::hits(const QByteArray &path) const
@@ -55,7 +76,7 @@ int FixtureServer::hits(const QByteArray &path) const
 
 void FixtureServer::onConnection()
 {
-    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

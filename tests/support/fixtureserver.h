@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <memory>
+
+class QSslConfiguration;
 class QTcpSocket;
 
 // A raw HTTP server on 127.0.0.1 for engine tests: canned answers per path,
@@ -29,6 +32,8 @@ public:
     };
 
     explicit FixtureServer(QObject *parent = nullptr);
+    // An HTTPS server with the given certificate and key.
+    FixtureServer(const QSslConfiguration &tls, QObject *parent = nullptr);
     ~FixtureServer() override;
 
     // Path (with query) -> reply. Unknown paths answer 404.
@@ -36,7 +41,7 @@ public:
     static Reply ok(const QByteArray &body, const QByteArray &contentType = "application/octet-stream");
     static Reply redirect(const QByteArray &location, int status = 302);
 
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
     QString url(const QByteArray &path) const;
 
     // What the server saw, request by request: the request line and headers.
@@ -49,7 +54,10 @@ private:
     void answer(QTcpSocket *socket, const QByteArray &path);
     void sendBody(QTcpSocket *socket, const Reply &reply, int offset);
 
-    QTcpServer m_server;
+    void listen();
+
+    std::unique_ptr<QTcpServer> m_server;
+    bool m_tls = false;
     QHash<QByteArray, Reply> m_replies;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<QByteArray> m_requests;

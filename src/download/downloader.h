@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+// One slot of the parallel engine: reads one address and reports progress,
+// completion or an error. The body streams into a temporary file beside the
+// target, which replaces the reserved name when the read completes, so memory
+// does not grow with the file. A watchdog gives up after 300 seconds without
+// progress. No proxy is named and no Referer is sent; response headers other
+// than the status and the length are not looked at.
+class Downloader final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Downloader)
+
+public:
+    Downloader(int number, QNetworkAccessManager &manager, int checkIntervalMs, QObject *parent = nullptr);
+    // Abandons a read still running; the target keeps what it holds.
+    ~Downloader() override;
+
+    int number() const { return m_number; }
+    QString saveFile() const { return m_saveFile; }
+    QString url() const { return m_url; }
+    qint64 bytesTotal() const { return m_bytesTotal; }
+    qint64 bytesRead() const { return m_bytesRead; }
+    bool watchdogOn() const { return m_watchdog.isActive(); }
+
+    // Reserves the name at path at once, then reads the address. The referer
+    // is accepted and not used.
+    void BeginDownload(const QString &address, const QString &path, const QString &referer);
+    // Cancels the read and the watchdog; no event follows.
+    void CancelAsyncRead();
+
+    inline static const QString TimedOut = QStringLiteral("超时");
+    inline static const QString CannotDownload = QStringLiteral("无法下载");
+
+signals:
+    void DownloadProgress(qint64 bytesRead, qint64 bytesTotal, const QString &path);
+    void DownloadComplete(qint64 bytesRead, qint64 bytesTotal, const QString &path);
+    void DownloadError(const QString &description, const QString &path);
+
+private:
+    void onMetaDataChanged();
+    void onReadyRead();
+    void onProgress(qint64 received, qint64 total);
+    void onFinished();
+    void onWatchdog();
+    qint64 declaredLength() const;
+    void failLater(const QString &description);
+    void fail(const QString &description);
+    void dropReply();
+
+    const int m_number;
+    QNetworkAccessManager &m_manager;
+    QTimer m_watchdog;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QSaveFile> m_body;
+
+    QString m_saveFile;
+    QString m_url;
+    qint64 m_bytesTotal = 0;
+    qint64 m_bytesRead = 0;
+    qint64 m_lastSeenBytes = 0;
+    double m_lastProgressTime = 0;
+    qint64 m_written = 0; // bytes in the temporary file
+};

@@ -1,0 +1,49 @@
+#include "download/downloadsession.h"
+
+#include "app/clock.h"
+#include "app/soundcue.h"
+
+#include <cmath>
+
+namespace {
+constexpr double SecondsPerDay = 86400.0;
+}
+
+double SecondsApart(double a, double b)
+{
+    const double apart = std::fabs(a - b);
+    return apart > SecondsPerDay / 2 ? std::fabs(SecondsPerDay - apart) : apart;
+}
+
+DownloadSession::DownloadSession(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DownloadSession::~DownloadSession() = default;
+
+void DownloadSession::markCompletion()
+{
+    m_lastCompletionTime = appClock().secondsSinceMidnight();
+}
+
+void DownloadSession::playCue(int cue)
+{
+    if (!m_soundCues)
+        return;
+    if (m_cuePlayer)
+        m_cuePlayer(cue);
+    else
+        PlaySoundCue(cue);
+}
+
+void DownloadSession::setCuePlayer(std::function<void(int)> player)
+{
+    m_cuePlayer = std::move(player);
+}
+
+void DownloadSession::locate(int row)
+{
+    if (m_autoLocate && row >= 0)
+        emit locateRow(row);
+}

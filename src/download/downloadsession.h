@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/runtimesettings.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// Seconds between two "seconds since midnight" readings. The readings are
+// compared by absolute difference, but across midnight the day wraps: 23:59:59
+// and 00:00:01 are two seconds apart, not a day, so a download running over
+// midnight is not taken for stalled.
+double SecondsApart(double a, double b);
+
+// What the download window's engines and scheduler share: the Busy flag, the
+// time the last download ended, the check boxes and options they read at the
+// moment of use, and the status-bar panels they write.
+class DownloadSession final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DownloadSession)
+
+public:
+    explicit DownloadSession(QObject *parent = nullptr);
+    ~DownloadSession() override;
+
+    // A download is in progress (the single-connection engine sets it around
+    // each transfer, the parallel engine when it starts a slot, the
+    // supervisor keeps it up to date, the stop command clears it).
+    bool busy() const { return m_busy; }
+    void setBusy(bool busy) { m_busy = busy; }
+
+    // Seconds since midnight when the last download of either engine ended.
+    double lastCompletionTime() const { return m_lastCompletionTime; }
+    void setLastCompletionTime(double seconds) { m_lastCompletionTime = seconds; }
+    void markCompletion();
+
+    // "声音提示"
+    bool soundCues() const { return m_soundCues; }
+    void setSoundCues(bool on) { m_soundCues = on; }
+    // Plays the cue when "声音提示" is ticked.
+    void playCue(int cue);
+    // Tests record cues instead of playing them; an empty player restores
+    // PlaySoundCue.
+    void setCuePlayer(std::function<void(int)> player);
+
+    // "自动定位到下载项"
+    bool autoLocate() const { return m_autoLocate; }
+    void setAutoLocate(bool on) { m_autoLocate = on; }
+    // Asks the view to scroll the row into view when "自动定位到下载项" is on.
+    void locate(int row);
+
+    // "同名文件：", read when a row is started.
+    DuplicatePolicy policy() const { return m_policy; }
+    void setPolicy(DuplicatePolicy policy) { m_policy = policy; }
+
+    // The engines' stall and time-out checks and the slots' watchdogs run at
+    // this period (1000 ms; tests shorten it and drive time by the clock).
+    int checkIntervalMs() const { return m_checkIntervalMs; }
+    void setCheckIntervalMs(int ms) { m_checkIntervalMs = ms; }
+
+    void showStatus(int panel, const QString &text) { emit statusText(panel, text); }
+
+signals:
+    // Panel 2: "正在下载:" / "完成下载:" + Name; panel 3: the client's state.
+    void statusText(int panel, const QString &text);
+    void locateRow(int row);
+    // After a download's common end, with the row it worked on (-1 when the
+    // row has left the list). The login panel hooks its re-login here.
+    void downloadEnded(int row);
+
+private:
+    bool m_busy = false;
+    double m_lastCompletionTime = 0;
+    bool m_soundCues = false;
+    bool m_autoLocate = false;
+    DuplicatePolicy m_policy = DuplicatePolicy::Rename;
+    int m_checkIntervalMs = 1000;
+    std::function<void(int)> m_cuePlayer;
+};

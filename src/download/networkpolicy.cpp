@@ -1,0 +1,108 @@
+#include "download/networkpolicy.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+class SystemProxyFactory final : public QNetworkProxyFactory
+{
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        return systemProxyForQuery(query);
+    }
+};
+}
+
+QUrl DownloadAddress(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return {};
+    return url;
+}
+
+QNetworkRequest DownloadRequest(const QUrl &url, const QString &referer, bool forceUpdate)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    // The status line and its reason phrase decide how a body without length
+    // is read; HTTP/2 has no reason phrase.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Qt would otherwise ask for gzip and unpack it, and Content-Length would
+    // no longer be the size of the file.
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (!referer.isEmpty())
+        request.setRawHeader("Referer", referer.toUtf8());
+    if (forceUpdate) {
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    }
+    return request;
+}
+
+void ApplyProxy(QNetworkAccessManager &manager, bool named, const QString &host, const QString &port)
+{
+    bool portOk = false;
+    const int number = port.trimmed().toInt(&portOk);
+    if (named && !host.trimmed().isEmpty() && portOk && number > 0 && number < 65536) {
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host.trimmed(), quint16(number)));
+        return;
+    }
+    UseSystemProxy(manager);
+}
+
+void UseSystemProxy(QNetworkAccessManager &manager)
+{
+    manager.setProxyFactory(new SystemProxyFactory); // the manager owns it
+}
+
+int HttpStatus(const QNetworkReply &reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+bool IsHttpErrorStatus(int status)
+{
+    return status >= 400;
+}
+
+bool IsFollowedRedirect(const QNetworkReply &reply)
+{
+    const int status = HttpStatus(reply);
+    return status >= 300 && status < 400 && reply.hasRawHeader("Location")
+        && reply.error() == QNetworkReply::NoError && !reply.isFinished();
+}
+
+void AbortLater(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (!reply->isFinished())
+                reply->abort();
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
+}
+
+QString RawHeaderText(const QNetworkReply &reply)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return {};
+    const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    QString text = QStringLiteral("HTTP/1.1 %1").arg(status.toInt());
+    if (!reason.isEmpty())
+        text += QLatin1Char(' ') + reason;
+    for (const auto &[name, value] : reply.rawHeaderPairs())
+        text += QStringLiteral("\r\n") + QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromUtf8(value);
+    return text;
+}

@@ -1,0 +1,152 @@
+#include "download/parallelengine.h"
+
+#include "app/runtimesettings.h"
+#include "app/soundcue.h"
+#include "download/downloader.h"
+#include "download/downloadlist.h"
+#include "download/downloadsession.h"
+#include "download/networkpolicy.h"
+#include "download/transferfiles.h"
+#include "download/typecorrection.h"
+
+ParallelEngine::ParallelEngine(DownloadList &list, DownloadSession &session, QObject *parent)
+    : QObject(parent)
+    , m_list(list)
+    , m_session(session)
+{
+    UseSystemProxy(m_manager);
+}
+
+ParallelEngine::~ParallelEngine()
+{
+    for (int slot = 1; slot <= MaxSlots; ++slot)
+        delete m_slots[size_t(slot)];
+}
+
+void ParallelEngine::多线程下载(int slot, int row, const QString &address, const QString &path)
+{
+    if (slot < 1 || slot > MaxSlots || slotExists(slot) || !m_list.isValidRow(row))
+        return;
+    auto *downloader = new Downloader(slot, m_manager, m_session.checkIntervalMs(), this);
+    m_slots[size_t(slot)] = downloader;
+    m_rows[size_t(slot)] = RowRef(m_list, row);
+    connect(downloader, &Downloader::DownloadProgress, this,
+            [this, slot](qint64 read, qint64 total, const QString &) { onProgress(slot, read, total); });
+    connect(downloader, &Downloader::DownloadComplete, this,
+            [this, slot](qint64 read, qint64 total, const QString &) { onComplete(slot, read, total); });
+    connect(downloader, &Downloader::DownloadError, this, [this, slot](const QString &, const QString &) { onError(slot); });
+
+    m_session.setBusy(true);
+    m_list.modify(row, [](DownloadItem &item) {
+        item.state = DownloadState::Downloading;
+        item.size.clear();
+        item.received.clear();
+        item.percent.clear();
+    });
+    m_session.locate(row);
+    downloader->BeginDownload(address, path, m_list.at(row).referer);
+}
+
+bool ParallelEngine::slotExists(int slot) const
+{
+    return slot >= 1 && slot <= MaxSlots && m_slots[size_t(slot)];
+}
+
+int ParallelEngine::CountDownloaderSlots() const
+{
+    int count = 1;
+    for (int slot = 1; slot <= MaxSlots; ++slot)
+        count += slotExists(slot) ? 1 : 0;
+    return count;
+}
+
+int ParallelEngine::slotRow(int slot) const
+{
+    if (slot < 1 || slot > MaxSlots || !slotExists(slot))
+        return -1;
+    return m_rows[size_t(slot)].row();
+}
+
+Downloader *ParallelEngine::downloader(int slot) const
+{
+    return slotExists(slot) ? m_slots[size_t(slot)].data() : nullptr;
+}
+
+void ParallelEngine::removeSlot(int slot)
+{
+    if (!slotExists(slot))
+        return;
+    Downloader *downloader = m_slots[size_t(slot)];
+    m_slots[size_t(slot)] = nullptr;
+    m_rows[size_t(slot)].clear();
+    downloader->CancelAsyncRead();
+    disconnect(downloader, nullptr, this, nullptr);
+    // Its own signal may be on the stack.
+    downloader->deleteLater();
+}
+
+void ParallelEngine::removeAllSlots()
+{
+    for (int slot = 1; slot <= MaxSlots; ++slot)
+        removeSlot(slot);
+}
+
+void ParallelEngine::writeProgress(int row, qint64 bytesRead, qint64 bytesTotal)
+{
+    m_list.modify(row, [&](DownloadItem &item) {
+        item.size = QString::number(bytesTotal);
+        item.received = QString::number(bytesRead);
+        item.percent = PercentText(bytesRead, bytesTotal);
+    });
+}
+
+void ParallelEngine::onProgress(int slot, qint64 bytesRead, qint64 bytesTotal)
+{
+    const int row = slotRow(slot);
+    if (row < 0 || bytesTotal <= 0 || bytesTotal < bytesRead)
+        return;
+    writeProgress(row, bytesRead, bytesTotal);
+    if (double(bytesTotal) / 1024 / 1024 > Runtime().maxFileSizeMB) {
+        m_list.modify(row, [](DownloadItem &item) {
+            item.state = DownloadState::Done;
+            item.percent = RowText::TooBigSkipped;
+        });
+        m_session.markCompletion();
+        removeSlot(slot);
+    }
+}
+
+void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
+{
+    const int row = slotRow(slot);
+    if (row < 0) {
+        // The row left the list: the file is written, the slot is freed.
+        removeSlot(slot);
+        m_session.markCompletion();
+        return;
+    }
+    if (bytesTotal > 0 && bytesTotal >= bytesRead)
+        writeProgress(row, bytesRead, bytesTotal);
+    const bool complete = m_list.at(row).percent == RowText::Complete;
+    m_list.setState(row, complete ? DownloadState::Done : DownloadState::Failed);
+    removeSlot(slot);
+    CorrectFileType(m_list, row);
+
+    const DownloadItem &item = m_list.at(row);
+    m_session.showStatus(2, QStringLiteral("完成下载:") + item.name);
+    if (IsWebPageType(item.type))
+        m_session.playCue(CueWebPage);
+    if (item.state == DownloadState::Failed)
+        m_session.playCue(CueDownloadFailed);
+    emit m_session.downloadEnded(row);
+    m_session.markCompletion();
+}
+
+void ParallelEngine::onError(int slot)
+{
+    const int row = slotRow(slot);
+    if (row >= 0)
+        m_list.setState(row, DownloadState::Failed);
+    removeSlot(slot);
+    m_session.markCompletion();
+}

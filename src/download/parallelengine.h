@@ -1,0 +1,60 @@
+#pragma once
+
+#include "download/rowref.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+
+class Downloader;
+class DownloadList;
+class DownloadSession;
+
+// DownloadMode 2: up to six Downloader slots, numbered 1 to 6, each created
+// for one download and removed when it ends. Slot 0 stands for the
+// design-time instance: it is counted but never downloads. The handlers turn
+// a slot's events into changes of the row it works on.
+class ParallelEngine final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ParallelEngine)
+
+public:
+    static constexpr int MaxSlots = 6;
+
+    ParallelEngine(DownloadList &list, DownloadSession &session, QObject *parent = nullptr);
+    ~ParallelEngine() override;
+
+    // 多线程下载: creates the slot, marks the row as downloading and starts
+    // reading address into path. Nothing happens for a slot number outside 1
+    // to 6 or a slot that is already working.
+    void 多线程下载(int slot, int row, const QString &address, const QString &path);
+
+    // ControlExists for a slot.
+    bool slotExists(int slot) const;
+    // Slots that exist, the design-time instance included: 1 means no
+    // parallel download is running.
+    int CountDownloaderSlots() const;
+    // The row the slot works on, -1 when none (or it left the list).
+    int slotRow(int slot) const;
+    Downloader *downloader(int slot) const;
+
+    // Switches the slot's watchdog off, cancels its read and destroys it; the
+    // target file keeps what it holds. A slot that does not exist is skipped.
+    void removeSlot(int slot);
+    void removeAllSlots();
+
+private:
+    void onProgress(int slot, qint64 bytesRead, qint64 bytesTotal);
+    void onComplete(int slot, qint64 bytesRead, qint64 bytesTotal);
+    void onError(int slot);
+    void writeProgress(int row, qint64 bytesRead, qint64 bytesTotal);
+
+    DownloadList &m_list;
+    DownloadSession &m_session;
+    QNetworkAccessManager m_manager;
+    std::array<QPointer<Downloader>, MaxSlots + 1> m_slots;
+    std::array<RowRef, MaxSlots + 1> m_rows;
+};

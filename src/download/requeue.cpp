@@ -1,0 +1,119 @@
+#include "download/requeue.h"
+
+#include "app/folders.h"
+#include "app/prompter.h"
+#include "download/downloadlist.h"
+#include "download/numerictext.h"
+#include "download/urlalternatives.h"
+
+#include <QFile>
+
+#include <functional>
+
+namespace {
+bool doneOrFailed(const DownloadItem &item)
+{
+    return item.state == DownloadState::Done || item.state == DownloadState::Failed;
+}
+
+int requeueWhere(DownloadList &list, bool alwaysXxx, const std::function<bool(const DownloadItem &)> &take)
+{
+    int queued = 0;
+    const int count = list.count();
+    for (int row = 0; row < count && row < list.count(); ++row) {
+        if (!take(list.at(row)))
+            continue;
+        RequeueRow(list, row, alwaysXxx);
+        ++queued;
+    }
+    return queued;
+}
+
+QString withoutCommas(QString text)
+{
+    return text.remove(QLatin1Char(','));
+}
+}
+
+void DeleteRowFile(const DownloadItem &item)
+{
+    const QString path = TargetPath(item);
+    if (FileExists(path))
+        QFile::remove(path);
+}
+
+void RequeueRow(DownloadList &list, int row, bool alwaysXxx)
+{
+    if (!list.isValidRow(row))
+        return;
+    DeleteRowFile(list.at(row));
+    list.modify(row, [&](DownloadItem &item) {
+        item.state = DownloadState::Waiting;
+        if (alwaysXxx || IsWebPageType(item.type))
+            item.type = RowText::RequeuedWebPage;
+        item.size.clear();
+        item.received.clear();
+        item.percent.clear();
+    });
+    DeleteRowFile(list.at(row));
+    list.setKey(row, 对调url(list.at(row).key)); // refused when another row has it
+}
+
+int RequeueSelected(DownloadList &list)
+{
+    return requeueWhere(list, false, [](const DownloadItem &item) { return item.selected && doneOrFailed(item); });
+}
+
+int RequeueFailed(DownloadList &list)
+{
+    return requeueWhere(list, false, [](const DownloadItem &item) { return item.state == DownloadState::Failed; });
+}
+
+int RequeueWebPages(DownloadList &list)
+{
+    return requeueWhere(list, true,
+                        [](const DownloadItem &item) { return IsWebPageOrXmlType(item.type) && doneOrFailed(item); });
+}
+
+int RequeueFailedAndWebPages(DownloadList &list)
+{
+    return requeueWhere(list, false, [](const DownloadItem &item) {
+        return item.state == DownloadState::Failed || (item.state == DownloadState::Done && IsWebPageType(item.type));
+    });
+}
+
+int RequeueSmallerThan(DownloadList &list, double bytes)
+{
+    return requeueWhere(list, false, [bytes](const DownloadItem &item) {
+        if (!doneOrFailed(item))
+            return false;
+        const std::optional<double> size = NumberInText(withoutCommas(item.size));
+        const std::optional<double> received = NumberInText(withoutCommas(item.received));
+        return size && received && *size == *received && *size < bytes;
+    });
+}
+
+int RequeueSmallerThanAsked(DownloadList &list)
+{
+    const std::optional<QString> answer = prompter().input(QStringLiteral("请输入数字："));
+    const std::optional<double> bytes = NumberInText(answer.value_or(QString()));
+    if (!bytes)
+        return -1;
+    return RequeueSmallerThan(list, *bytes);
+}
+
+int AutoRedownload(DownloadList &list, int what)
+{
+    switch (what) {
+    case 0:
+        return RequeueFailed(list);
+    case 1:
+        return RequeueWebPages(list);
+    case 2: {
+        const int failed = RequeueFailed(list);
+        return failed + RequeueWebPages(list);
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,299 @@
+#include "download/scheduler.h"
+
+#include "app/clock.h"
+#include "app/filenames.h"
+#include "app/folders.h"
+#include "app/runtimesettings.h"
+#include "app/settingskeys.h"
+#include "app/soundcue.h"
+#include "download/downloadlist.h"
+#include "download/naming.h"
+#include "download/requeue.h"
+#include "download/urlalternatives.h"
+
+namespace {
+constexpr int TickMs = 1000;
+constexpr int StopAfterErrorCount = 5;
+}
+
+QString ModeLabelText(int mode)
+{
+    return QStringLiteral("下载方式：") + QString::number(mode);
+}
+
+QStringList DownloadScheduler::redownloadCaptions()
+{
+    return {QStringLiteral("出错项"), QStringLiteral("文件类型为HTM和HTML项"),
+            QStringLiteral("出错项和文件类型为HTM和HTML项")};
+}
+
+DownloadScheduler::DownloadScheduler(DownloadList &list, QObject *parent)
+    : QObject(parent)
+    , m_list(list)
+    , m_single(list, m_session)
+    , m_parallel(list, m_session)
+{
+    m_dispatcher.setInterval(TickMs);
+    m_supervisor.setInterval(TickMs);
+    connect(&m_dispatcher, &QTimer::timeout, this, &DownloadScheduler::dispatcherTick);
+    connect(&m_supervisor, &QTimer::timeout, this, &DownloadScheduler::supervisorTick);
+}
+
+DownloadScheduler::~DownloadScheduler() = default;
+
+void DownloadScheduler::load()
+{
+    m_redownloadWhat = RedownloadFailed;
+    m_session.markCompletion();
+    Runtime().loadForDownloadWindow();
+    if (downloadMode() == 1) {
+        m_threadCount = 1;
+        m_threadCountEnabled = false;
+    } else {
+        m_threadCount = qBound(1, ReadIntSetting(Keys::ThreadPosition) + 1, ParallelEngine::MaxSlots);
+        m_threadCountEnabled = true;
+    }
+    emit threadCountChanged(m_threadCount, m_threadCountEnabled);
+    emit downloadModeChanged(downloadMode());
+    m_interval = 0;
+    m_supervisor.start();
+}
+
+void DownloadScheduler::close()
+{
+    stop();
+    m_supervisor.stop();
+}
+
+void DownloadScheduler::setInterval(int seconds)
+{
+    m_interval = qBound(0, seconds, MaxInterval);
+}
+
+void DownloadScheduler::setThreadCount(int count)
+{
+    m_threadCount = qBound(1, count, ParallelEngine::MaxSlots);
+}
+
+void DownloadScheduler::setAutoStart(bool on)
+{
+    if (m_autoStart == on)
+        return;
+    m_autoStart = on;
+    emit autoStartChanged(on);
+}
+
+void DownloadScheduler::setAutoRedownload(bool on)
+{
+    if (m_autoRedownload == on)
+        return;
+    m_autoRedownload = on;
+    emit autoRedownloadChanged(on);
+}
+
+int DownloadScheduler::downloadMode() const
+{
+    return Runtime().downloadMode == 1 ? 1 : 2;
+}
+
+int DownloadScheduler::slotRow(int slot) const
+{
+    if (slot < 0 || slot >= SlotRowCount)
+        return -1;
+    return m_slotRows[size_t(slot)].row();
+}
+
+bool DownloadScheduler::downloadsActive() const
+{
+    return DownloadsActiveRule(m_parallel.CountDownloaderSlots(), m_single.stillExecuting(), dispatcherOn());
+}
+
+void DownloadScheduler::start()
+{
+    setDispatcher(true);
+}
+
+void DownloadScheduler::stop()
+{
+    setAutoStart(false);
+    setAutoRedownload(false);
+    m_single.cancel();
+    setDispatcher(false);
+    m_session.setBusy(false);
+    m_single.cancel();
+    m_parallel.removeAllSlots();
+    for (int row = 0; row < m_list.count(); ++row) {
+        if (m_list.at(row).state == DownloadState::Downloading)
+            m_list.setState(row, DownloadState::Failed);
+    }
+    m_session.setBusy(false);
+}
+
+void DownloadScheduler::switchEngine()
+{
+    const int mode = downloadMode() == 2 ? 1 : 2;
+    Runtime().downloadMode = qint16(mode);
+    m_threadCount = 1;
+    m_threadCountEnabled = mode == 2;
+    emit downloadModeChanged(mode);
+    emit threadCountChanged(m_threadCount, m_threadCountEnabled);
+}
+
+void DownloadScheduler::setTickInterval(int ms)
+{
+    m_dispatcher.setInterval(ms);
+    m_supervisor.setInterval(ms);
+}
+
+void DownloadScheduler::setDispatcher(bool on)
+{
+    if (on == dispatcherOn())
+        return;
+    if (on)
+        m_dispatcher.start();
+    else
+        m_dispatcher.stop();
+    emit dispatcherChanged(on);
+}
+
+void DownloadScheduler::dispatcherTick()
+{
+    if (m_list.isEmpty()) {
+        setDispatcher(false);
+        return;
+    }
+    if (SecondsApart(m_session.lastCompletionTime(), appClock().secondsSinceMidnight()) <= m_interval)
+        return;
+    if (downloadMode() == 1)
+        dispatchSingle();
+    else
+        dispatchParallel();
+}
+
+int DownloadScheduler::takeWaitingRow(bool ensureFolder)
+{
+    for (int row = 0; row < m_list.count(); ++row) {
+        const DownloadItem &item = m_list.at(row);
+        if (item.state != DownloadState::Waiting)
+            continue;
+        QString folder = item.folder;
+        if (ensureFolder) {
+            folder = EnsureFolder(folder);
+            if (folder.isEmpty()) {
+                // The folder cannot be made: the row fails instead of writing
+                // to the root folder.
+                m_list.modify(row, [](DownloadItem &changed) {
+                    changed.state = DownloadState::Failed;
+                    changed.size = RowText::DownloadFailed;
+                });
+                continue;
+            }
+        }
+        const QString name = SafeFileName(item.name);
+        folder = WithTrailingSeparator(folder);
+        m_list.modify(row, [&](DownloadItem &changed) {
+            changed.name = name;
+            changed.folder = folder;
+        });
+        if (确定是需要下载(m_list, row, m_session.policy()))
+            return row;
+    }
+    return -1;
+}
+
+void DownloadScheduler::dispatchSingle()
+{
+    if (m_session.busy())
+        return;
+    const int row = takeWaitingRow(false);
+    if (row < 0)
+        return;
+    m_list.modify(row, [](DownloadItem &item) {
+        item.state = DownloadState::Downloading;
+        item.size.clear();
+        item.received.clear();
+        item.percent.clear();
+    });
+    m_session.locate(row);
+    m_slotRows[1] = RowRef(m_list, row);
+    m_single.Inet下载当前文件(row);
+}
+
+void DownloadScheduler::dispatchParallel()
+{
+    for (int slot = 1; slot <= m_threadCount; ++slot) {
+        if (m_parallel.slotExists(slot))
+            continue;
+        const int row = takeWaitingRow(true);
+        if (row < 0)
+            continue;
+        m_list.setState(row, DownloadState::Downloading); // 多线程下载 scrolls it into view
+        const DownloadItem &item = m_list.at(row);
+        const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_session.policy());
+        m_list.setName(row, target.name);
+        m_slotRows[size_t(slot)] = RowRef(m_list, row);
+        m_parallel.多线程下载(slot, row, 选择url(m_list.at(row).key), target.path);
+    }
+}
+
+void DownloadScheduler::supervisorTick()
+{
+    // 1. The finished list switches the dispatcher off, with cue 102.
+    if (m_list.检测是否下载列表完毕()) {
+        setStartMenuEnabled(true);
+        if (dispatcherOn()) {
+            setDispatcher(false);
+            m_session.playCue(CueListFinished);
+            emit listFinished();
+        }
+    } else {
+        setStartMenuEnabled(!dispatcherOn());
+    }
+    // 2.
+    setShape1Visible(dispatcherOn());
+    // 3. Busy upkeep.
+    if (downloadMode() == 1) {
+        if (!m_single.stillExecuting() && !dispatcherOn())
+            m_session.setBusy(false);
+    } else {
+        for (int slot = 1; slot <= m_threadCount; ++slot) {
+            if (m_parallel.slotExists(slot))
+                m_session.setBusy(true);
+        }
+        if (!dispatcherOn())
+            m_session.setBusy(false);
+    }
+    // 4.
+    m_list.UpdateListCounters();
+    // 5. Auto-start.
+    if (m_autoStart && m_list.统计未下载项数目() >= 1)
+        setDispatcher(true);
+    // 6. Auto re-download.
+    m_lastRedownloadCount = 0;
+    if (m_autoRedownload && !dispatcherOn()) {
+        m_lastRedownloadCount = AutoRedownload(m_list, m_redownloadWhat);
+        setDispatcher(true);
+    }
+    // 7. Stop after errors.
+    if (m_stopAfterErrors && m_list.CountFailedOrWebPages() >= StopAfterErrorCount && dispatcherOn()) {
+        setDispatcher(false);
+        m_session.playCue(CueListFinished);
+    }
+    emit supervisorTicked();
+}
+
+void DownloadScheduler::setShape1Visible(bool visible)
+{
+    if (m_shape1Visible == visible)
+        return;
+    m_shape1Visible = visible;
+    emit shape1VisibleChanged(visible);
+}
+
+void DownloadScheduler::setStartMenuEnabled(bool enabled)
+{
+    if (m_startMenuEnabled == enabled)
+        return;
+    m_startMenuEnabled = enabled;
+    emit startMenuEnabledChanged(enabled);
+}

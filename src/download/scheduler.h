@@ -1,0 +1,141 @@
+#pragma once
+
+#include "download/downloadsactive.h"
+#include "download/downloadsession.h"
+#include "download/parallelengine.h"
+#include "download/rowref.h"
+#include "download/singleengine.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <array>
+
+class DownloadList;
+
+// "下载方式：" + the mode number, the text of the mode label.
+QString ModeLabelText(int mode);
+
+// The download window's scheduling without the window: the dispatcher that
+// starts waiting rows every second, the supervisor that keeps the flags and
+// the counters up to date, the start, stop and switch commands, and the
+// toolbar's choices as plain state. The window shows this state and passes
+// the user's changes in; the command line drives it the same way.
+class DownloadScheduler final : public QObject, public DownloadsActive
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DownloadScheduler)
+
+public:
+    // The three choices of "自动重新下载：" (the position in its combo box).
+    enum RedownloadWhat { RedownloadFailed = 0, RedownloadWebPages = 1, RedownloadBoth = 2 };
+    static QStringList redownloadCaptions();
+    static constexpr int MaxInterval = 600;
+    static constexpr int SlotRowCount = 12;
+
+    explicit DownloadScheduler(DownloadList &list, QObject *parent = nullptr);
+    ~DownloadScheduler() override;
+
+    DownloadList &list() { return m_list; }
+    DownloadSession &session() { return m_session; }
+    SingleEngine &single() { return m_single; }
+    ParallelEngine &parallel() { return m_parallel; }
+
+    // The scheduling part of the window's load: LastCompletionTime = now,
+    // the mode and the thread count from the store, interval 0, the first
+    // re-download choice, the supervisor on, the dispatcher off.
+    void load();
+    // The window's close: the stop command, then the supervisor off.
+    void close();
+
+    // Seconds between the end of one download and the start of the next
+    // ("两个文件下载间隔"), 0 to 600.
+    int interval() const { return m_interval; }
+    void setInterval(int seconds);
+    // "线程数：" 1 to 6; disabled (and showing 1) in DownloadMode 1.
+    int threadCount() const { return m_threadCount; }
+    void setThreadCount(int count);
+    bool threadCountEnabled() const { return m_threadCountEnabled; }
+    // "当有待下载项时，自动启动下载"
+    bool autoStart() const { return m_autoStart; }
+    void setAutoStart(bool on);
+    // "自动重新下载：" and what it queues again.
+    bool autoRedownload() const { return m_autoRedownload; }
+    void setAutoRedownload(bool on);
+    int redownloadWhat() const { return m_redownloadWhat; }
+    void setRedownloadWhat(int position) { m_redownloadWhat = position; }
+    // "有5个以上下载出错或者网页文件，就停止下载"
+    bool stopAfterErrors() const { return m_stopAfterErrors; }
+    void setStopAfterErrors(bool on) { m_stopAfterErrors = on; }
+    // DownloadMode, shared with the settings dialog (Runtime()).
+    int downloadMode() const;
+
+    bool dispatcherOn() const { return m_dispatcher.isActive(); }
+    bool supervisorOn() const { return m_supervisor.isActive(); }
+    // Shape1: shown while the dispatcher runs, as of the last supervisor tick.
+    bool shape1Visible() const { return m_shape1Visible; }
+    // The menu entry "开始下载".
+    bool startMenuEnabled() const { return m_startMenuEnabled; }
+    bool busy() const { return m_session.busy(); }
+    // The row a slot was last given (slot 1 in DownloadMode 1), -1 when none
+    // or when it left the list.
+    int slotRow(int slot) const;
+    // Rows queued again by the last supervisor tick's auto re-download.
+    int lastRedownloadCount() const { return m_lastRedownloadCount; }
+
+    // DownloadsActive: more than one Downloader slot, the single-connection
+    // client executing, or the dispatcher on.
+    bool downloadsActive() const override;
+
+    // "开始下载": switch the dispatcher on. Nothing else.
+    void start();
+    // "停止下载"
+    void stop();
+    // "切换": the other engine; the thread count shows 1. Running downloads
+    // go on; the mode is not stored here.
+    void switchEngine();
+
+    void dispatcherTick();
+    void supervisorTick();
+    // Both timers run at this period; 1000 ms unless a test shortens it.
+    void setTickInterval(int ms);
+
+signals:
+    void dispatcherChanged(bool on);
+    void shape1VisibleChanged(bool visible);
+    void startMenuEnabledChanged(bool enabled);
+    void autoStartChanged(bool on);
+    void autoRedownloadChanged(bool on);
+    void threadCountChanged(int count, bool enabled);
+    void downloadModeChanged(int mode);
+    // Supervisor step 1 found the list finished with the dispatcher on.
+    void listFinished();
+    void supervisorTicked();
+
+private:
+    void setDispatcher(bool on);
+    void dispatchSingle();
+    void dispatchParallel();
+    int takeWaitingRow(bool ensureFolder);
+    void setShape1Visible(bool visible);
+    void setStartMenuEnabled(bool enabled);
+
+    DownloadList &m_list;
+    DownloadSession m_session;
+    SingleEngine m_single;
+    ParallelEngine m_parallel;
+    QTimer m_dispatcher;
+    QTimer m_supervisor;
+    std::array<RowRef, SlotRowCount> m_slotRows;
+
+    int m_interval = 0;
+    int m_threadCount = 1;
+    bool m_threadCountEnabled = true;
+    bool m_autoStart = false;
+    bool m_autoRedownload = false;
+    int m_redownloadWhat = RedownloadFailed;
+    bool m_stopAfterErrors = false;
+    bool m_shape1Visible = false;
+    bool m_startMenuEnabled = true;
+    int m_lastRedownloadCount = 0;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "download/rowref.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+class DownloadList;
+class DownloadSession;
+class QNetworkReply;
+class QSaveFile;
+
+// DownloadMode 1: one row at a time over one HTTP connection, through the
+// named proxy when it is enabled. Inet下载当前文件 starts a download and
+// returns; the reply's signals and a one-second check carry it to its end,
+// and until then the engine is "still executing" (the scheduler keeps Busy
+// set). The body streams into the target file as it arrives.
+class SingleEngine final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SingleEngine)
+
+public:
+    SingleEngine(DownloadList &list, DownloadSession &session, QObject *parent = nullptr);
+    ~SingleEngine() override;
+
+    // Starts the row, unless a download is still running or Busy is set: the
+    // row then goes back to waiting with Size "等待重新下载". True when
+    // started.
+    bool Inet下载当前文件(int row);
+
+    bool stillExecuting() const { return m_phase != Phase::Idle; }
+    // The row being downloaded, -1 when idle or when it left the list.
+    int currentRow() const { return stillExecuting() ? m_row.row() : -1; }
+
+    // The stop command's cancel: a running download ends at once, as
+    // cancelled ("下载取消" once the body had begun).
+    void cancel();
+
+signals:
+    // The download of the row ended: done (downloaded, or skipped as too
+    // big) or failed. row is -1 when the row left the list meanwhile.
+    void finished(int row, bool done);
+
+private:
+    enum class Phase { Idle, Headers, Streaming, Whole };
+
+    void start(int row);
+    void onMetaDataChanged();
+    void onReadyRead();
+    void onFinished();
+    void onCheck();
+    void processHeaders();
+    void beginStream(const QString &path);
+    void beginWhole(const QString &path);
+    void readStream();
+    void readWhole();
+    void completeStream();
+    void completeWhole();
+    void failStream(const QString &sizeText);
+    void failWhole(const QString &sizeText);
+    void failWithoutBody();
+    void finish(bool done, bool correctType);
+
+    void modifyRow(const std::function<void(DownloadItem &)> &change);
+    void reportClientState(int state);
+    void dropReply(bool allReceived = false);
+    void noteGrowth();
+
+    DownloadList &m_list;
+    DownloadSession &m_session;
+    QNetworkAccessManager m_manager;
+    QTimer m_check;
+
+    Phase m_phase = Phase::Idle;
+    RowRef m_row;
+    QString m_name;          // the row's Name as last written, for the panel text
+    QPointer<QNetworkReply> m_reply;
+    QFile m_file;            // streaming target
+    std::unique_ptr<QSaveFile> m_whole; // whole-body target, written on success only
+    double m_contentLength = 0;
+    qint64 m_written = 0;
+    qint64 m_lastLength = 0;
+    double m_lastProgressTime = 0;
+    double m_requestTime = 0;
+    int m_clientState = -1;
+};
