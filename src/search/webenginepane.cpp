@@ -158,7 +158,9 @@ void WebEnginePane::navigate(const QString &address)
 
 QString WebEnginePane::address() const
 {
-    return m_page->url().toString();
+    // The blank page has no address of its own until it has committed.
+    const QUrl url = m_page->url();
+    return (url.isEmpty() ? m_page->requestedUrl() : url).toString();
 }
 
 void WebEnginePane::goBack()

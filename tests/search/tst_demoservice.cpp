@@ -1,0 +1,161 @@
+#include "search/democatalogue.h"
+#include "search/demoservice.h"
+#include "search/eventwait.h"
+#include "support/testmain.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <memory>
+
+// The demo search service over plain HTTP: its pages, its PDFs and its
+// switchable faults.
+class DemoServiceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pages_data();
+    void pages();
+    void resultPagesHoldTwentyFiveResultsAndANextLink();
+    void pagePdfsAreRealOnePageDocuments();
+    void documentPageListsItsPages();
+    void faults();
+    void slowAnswersComeLate();
+
+private:
+    struct Answer
+    {
+        int status = 0;
+        QByteArray type;
+        QByteArray body;
+        bool finished = false;
+    };
+    Answer get(const QString &path, int timeoutMs = 5000);
+
+    std::unique_ptr<DemoSearchService> m_demo;
+    QNetworkAccessManager m_network;
+};
+
+void DemoServiceTest::init()
+{
+    m_demo = std::make_unique<DemoSearchService>();
+    QVERIFY(m_demo->listen());
+    QVERIFY(m_demo->rootUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
+}
+
+void DemoServiceTest::cleanup()
+{
+    m_demo.reset();
+}
+
+DemoServiceTest::Answer DemoServiceTest::get(const QString &path, int timeoutMs)
+{
+    QNetworkReply *reply = m_network.get(QNetworkRequest(QUrl(m_demo->rootUrl() + path)));
+    WaitProcessingEvents([reply] { return reply->isFinished(); }, timeoutMs);
+    Answer answer;
+    answer.finished = reply->isFinished();
+    if (answer.finished) {
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        answer.body = reply->readAll();
+    }
+    reply->abort();
+    reply->deleteLater();
+    return answer;
+}
+
+void DemoServiceTest::pages_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("contains");
+    QTest::newRow("start page with a search box") << "/?locale=en_EP" << 200 << "<form action=\"/searchResults\"";
+    QTest::newRow("detail page") << "/publicationDetails/biblio?CC=EP&NR=1000003A1&KC=A1" << 200
+                                 << "/publicationDetails/originalDocument?";
+    QTest::newRow("unknown address") << "/nothing/here" << 404 << "Not found";
+    QTest::newRow("page past the last PDF page")
+        << "/espacenetDocument.pdf?CC=EP&NR=1000003A1&KC=A1&pageNumber=99" << 404 << "Not found";
+}
+
+void DemoServiceTest::pages()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QString, contains);
+    const Answer answer = get(path);
+    QCOMPARE(answer.status, status);
+    QVERIFY2(answer.body.contains(contains.toUtf8()), answer.body.constData());
+}
+
+void DemoServiceTest::resultPagesHoldTwentyFiveResultsAndANextLink()
+{
+    const Answer first = get(QStringLiteral("/searchResults?query=widget&page=1"));
+    QCOMPARE(first.status, 200);
+    QVERIFY(first.body.contains("id=\"pagebody\""));
+    QCOMPARE(first.body.count("class=\"publicationLinkClass\""), 25);
+    QCOMPARE(first.body.count("<td>Inventor:<br>"), 25);
+    QVERIFY(first.body.contains("id=\"nextPageLink\""));
+    QVERIFY(first.body.contains(">Next</a>"));
+    const Answer last = get(QStringLiteral("/searchResults?query=widget&page=3"));
+    QCOMPARE(last.body.count("class=\"publicationLinkClass\""), 10);
+    QVERIFY(!last.body.contains("nextPageLink"));
+    QCOMPARE(m_demo->resultPageRequests(), 2);
+}
+
+void DemoServiceTest::pagePdfsAreRealOnePageDocuments()
+{
+    const int pages = DemoPageCount(QStringLiteral("1000003"));
+    const Answer pdf = get(QStringLiteral("/espacenetDocument.pdf?CC=EP&NR=1000003A1&KC=A1&FT=D&flavour=plainPage&pageNumber=%1").arg(pages));
+    QCOMPARE(pdf.status, 200);
+    QCOMPARE(pdf.type, QByteArray("application/pdf"));
+    QVERIFY(pdf.body.startsWith("%PDF-1.4"));
+    QVERIFY(pdf.body.trimmed().endsWith("%%EOF"));
+    QVERIFY(pdf.body.contains("/Count 1"));
+    QVERIFY(pdf.body.contains(QStringLiteral("(EP1000003 A1 - page %1 of %1)").arg(pages).toLatin1()));
+    // The cross-reference table points at the objects.
+    const qsizetype xref = pdf.body.indexOf("\nxref\n") + 1;
+    QCOMPARE(pdf.body.mid(pdf.body.lastIndexOf("startxref\n") + 10).split('\n').first().toLongLong(), qlonglong(xref));
+    const QByteArray firstEntry = pdf.body.mid(xref).split('\n').at(3);
+    QCOMPARE(pdf.body.mid(firstEntry.left(10).toLongLong(), 7), QByteArray("1 0 obj"));
+}
+
+void DemoServiceTest::documentPageListsItsPages()
+{
+    const int pages = DemoPageCount(QStringLiteral("1000010"));
+    const Answer page = get(QStringLiteral("/publicationDetails/originalDocument?CC=EP&NR=1000010A1&KC=A1&FT=D&ND=3&date=20170201&DB=EPODOC&locale=en_EP"));
+    QCOMPARE(page.body.count("<option value="), pages);
+    QVERIFY(page.body.contains(QStringLiteral("<option value=\"%1\">").arg(pages).toUtf8()));
+    QVERIFY(page.body.contains("<iframe"));
+    QVERIFY(page.body.contains("/espacenetDocument.pdf?CC=EP&amp;NR=1000010A1&amp;KC=A1&amp;FT=D&amp;date=20170201"));
+    QVERIFY(!page.body.contains("ND=3&amp;flavour"));
+}
+
+void DemoServiceTest::faults()
+{
+    const QString document = QStringLiteral("/publicationDetails/originalDocument?CC=EP&NR=1000010A1&KC=A1");
+    QCOMPARE(get(QStringLiteral("/demo/faults?reject=1")).body, QByteArray("reject=1 rejectEvery=0 slow=0 hang=0 nopages=0\n"));
+    QVERIFY(get(document).body.contains("<h1>Espacenet has rejected your request</h1>"));
+    get(QStringLiteral("/demo/faults?reject=0&nopages=on"));
+    const Answer empty = get(document);
+    QVERIFY(!empty.body.contains("<option"));
+    QVERIFY(empty.body.contains("<select"));
+    get(QStringLiteral("/demo/faults?nopages=0&rejectEvery=2"));
+    QVERIFY(!get(document).body.contains("rejected"));
+    QVERIFY(get(document).body.contains("rejected"));
+    get(QStringLiteral("/demo/faults?rejectEvery=0&hang=1"));
+    const Answer hanging = get(document, 500);
+    QVERIFY(!hanging.finished);
+}
+
+void DemoServiceTest::slowAnswersComeLate()
+{
+    m_demo->faults().slowMs = 2000;
+    QVERIFY(!get(QStringLiteral("/searchResults?query=x"), 300).finished);
+    // The start page is never slow.
+    QVERIFY(get(QStringLiteral("/"), 1000).finished);
+}
+
+PATENTDL_TEST_MAIN(DemoServiceTest)
+#include "tst_demoservice.moc"
