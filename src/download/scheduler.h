@@ -47,6 +47,9 @@ public:
     void load();
     // The window's close: the stop command, then the supervisor off.
     void close();
+    // The supervisor alone, for a caller that sets the toolbar itself (the
+    // command line) instead of reading the store.
+    void startSupervisor() { m_supervisor.start(); }
 
     // Seconds between the end of one download and the start of the next
     // ("两个文件下载间隔"), 0 to 600.

@@ -1,0 +1,340 @@
+// patentdl download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S]
+//     [--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT]
+//     [--auto-redownload failed|web|both] [--stop-after-errors] (--list FILE | URL...)
+//
+// Downloads a list unattended with the download window's scheduler and
+// engines. Progress goes to stderr (a bar on a terminal, the status line
+// otherwise); when the list has finished, one line per row on stdout, in list
+// order: STATE<TAB>NAME<TAB>TYPE<TAB>SIZE<TAB>RECEIVED<TAB>PERCENT<TAB>TARGETPATH.
+// Exit status 0 when every row ended done (state 3), 1 otherwise, 2 on a
+// usage error. Settings are not read: the defaults are those of the store.
+#include "app/prompter.h"
+#include "app/runtimesettings.h"
+#include "app/settingskeys.h"
+#include "cli/subcommands.h"
+#include "download/downloadlist.h"
+#include "download/listfile.h"
+#include "download/numerictext.h"
+#include "download/scheduler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+int runDownload(const QStringList &args);
+
+const Subcommand &downloadCommand()
+{
+    static const Subcommand command{
+        QStringLiteral("download"),
+        QStringLiteral("download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S] "
+                       "[--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT] "
+                       "[--auto-redownload failed|web|both] [--stop-after-errors] (--list FILE | URL...)"),
+        QStringLiteral("download addresses or a list file unattended, as the download window does"), false,
+        runDownload};
+    return command;
+}
+
+const Subcommand::Registrar registrar(downloadCommand());
+
+// Messages the engines would show in a box go to stderr.
+class StderrPrompter final : public Prompter
+{
+public:
+    void info(const QString &text) override { PrintErr(text); }
+    void error(const QString &text) override { PrintErr(text); }
+    bool ask(const QString &text) override
+    {
+        PrintErr(text);
+        return false;
+    }
+    std::optional<QString> input(const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QString> pickFolder(const QString &, const QString &, bool) override { return std::nullopt; }
+};
+
+struct Options
+{
+    QString folder;
+    int mode = 2;
+    int threads = 3;
+    int interval = 0;
+    DuplicatePolicy policy = DuplicatePolicy::Rename;
+    double maxSizeMB = 10;
+    QString proxyHost;
+    QString proxyPort;
+    int redownload = -1; // -1: off
+    bool stopAfterErrors = false;
+    QString listFile;
+    QStringList urls;
+};
+
+std::optional<int> intIn(const QString &text, int low, int high)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// False on any usage error.
+bool parse(const QStringList &args, Options &options)
+{
+    options.mode = Keys::DownloadMode.defaultText().toInt();
+    options.threads = Keys::ThreadPosition.defaultText().toInt() + 1;
+    options.policy = DuplicatePolicyFromText(Keys::DuplicatePolicy.defaultText());
+    options.maxSizeMB = Keys::MaxFileSize.defaultText().toDouble();
+    options.folder = QDir::currentPath();
+
+    bool haveList = false;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString arg = args.at(i);
+        if (optionsEnded || !arg.startsWith(QLatin1String("--"))) {
+            options.urls.append(arg);
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == QLatin1String("--stop-after-errors")) {
+            options.stopAfterErrors = true;
+            continue;
+        }
+        QString value;
+        const qsizetype equals = arg.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            value = arg.mid(equals + 1);
+            arg.truncate(equals);
+        } else if (i + 1 < args.size()) {
+            value = args.at(++i);
+        } else {
+            return false;
+        }
+
+        if (arg == QLatin1String("--folder")) {
+            if (value.isEmpty())
+                return false;
+            options.folder = value;
+        } else if (arg == QLatin1String("--mode")) {
+            const auto mode = intIn(value, 1, 2);
+            if (!mode)
+                return false;
+            options.mode = *mode;
+        } else if (arg == QLatin1String("--threads")) {
+            const auto threads = intIn(value, 1, ParallelEngine::MaxSlots);
+            if (!threads)
+                return false;
+            options.threads = *threads;
+        } else if (arg == QLatin1String("--interval")) {
+            const auto interval = intIn(value, 0, DownloadScheduler::MaxInterval);
+            if (!interval)
+                return false;
+            options.interval = *interval;
+        } else if (arg == QLatin1String("--policy")) {
+            static const QStringList words{QStringLiteral("skip"), QStringLiteral("overwrite"), QStringLiteral("rename")};
+            const qsizetype at = words.indexOf(value);
+            if (at < 0)
+                return false;
+            options.policy = at == 0 ? DuplicatePolicy::Skip : at == 1 ? DuplicatePolicy::Overwrite : DuplicatePolicy::Rename;
+        } else if (arg == QLatin1String("--max-size")) {
+            const std::optional<double> size = NumberInText(value);
+            if (!size || *size < 0)
+                return false;
+            options.maxSizeMB = *size;
+        } else if (arg == QLatin1String("--proxy")) {
+            const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+            if (colon <= 0 || !intIn(value.mid(colon + 1), 1, 65535))
+                return false;
+            options.proxyHost = value.left(colon);
+            options.proxyPort = value.mid(colon + 1);
+        } else if (arg == QLatin1String("--auto-redownload")) {
+            static const QStringList words{QStringLiteral("failed"), QStringLiteral("web"), QStringLiteral("both")};
+            options.redownload = int(words.indexOf(value));
+            if (options.redownload < 0)
+                return false;
+        } else if (arg == QLatin1String("--list")) {
+            if (value.isEmpty())
+                return false;
+            options.listFile = value;
+            haveList = true;
+        } else {
+            return false;
+        }
+    }
+    return haveList != !options.urls.isEmpty();
+}
+
+QString absoluteFolder(const QString &folder)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+}
+
+// Rows that the chosen re-download would queue again.
+int redownloadCandidates(const DownloadList &list, int what)
+{
+    int count = 0;
+    for (int row = 0; row < list.count(); ++row) {
+        const DownloadItem &item = list.at(row);
+        const bool failed = item.state == DownloadState::Failed;
+        const bool web = IsWebPageOrXmlType(item.type) && (failed || item.state == DownloadState::Done);
+        if ((what != 1 && failed) || (what != 0 && web))
+            ++count;
+    }
+    return count;
+}
+
+class ProgressLine
+{
+public:
+    explicit ProgressLine(const DownloadList &list)
+        : m_list(list)
+        , m_terminal(::isatty(::fileno(stderr)) != 0)
+    {
+    }
+
+    void update()
+    {
+        const DownloadList::Counters counters = m_list.countStates();
+        if (!m_terminal) {
+            const QString text = DownloadList::CountersText(counters);
+            if (text != m_last)
+                PrintErr(text);
+            m_last = text;
+            return;
+        }
+        constexpr int Width = 30;
+        const int finished = counters.done + counters.failed;
+        const int filled = counters.total > 0 ? finished * Width / counters.total : Width;
+        const QString bar = QString(filled, QLatin1Char('#')) + QString(Width - filled, QLatin1Char('-'));
+        const QString line = QStringLiteral("\r[%1] %2/%3 done, %4 failed, %5 running ")
+                                 .arg(bar)
+                                 .arg(counters.done)
+                                 .arg(counters.total)
+                                 .arg(counters.failed)
+                                 .arg(counters.downloading);
+        std::fputs(line.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+    }
+
+    void end()
+    {
+        update();
+        if (m_terminal)
+            std::fputs("\n", stderr);
+    }
+
+private:
+    const DownloadList &m_list;
+    const bool m_terminal;
+    QString m_last;
+};
+
+int runDownload(const QStringList &args)
+{
+    Options options;
+    if (!parse(args, options))
+        return UsageError(downloadCommand());
+
+    StderrPrompter messages;
+    setPrompter(&messages);
+    const QString folder = absoluteFolder(options.folder);
+    QList<DownloadItem> rows;
+    if (!options.listFile.isEmpty()) {
+        QString error;
+        const auto read = ReadDownloadListFile(options.listFile, folder, &error);
+        if (!read) {
+            PrintErr(QStringLiteral("patentdl download: %1: %2").arg(options.listFile, error));
+            setPrompter(nullptr);
+            return 2;
+        }
+        rows = *read;
+    } else {
+        for (const QString &url : std::as_const(options.urls)) {
+            DownloadItem item;
+            item.key = url.trimmed();
+            item.type = DefaultTypeOf(item.key);
+            item.folder = folder;
+            rows.append(item);
+        }
+    }
+    for (DownloadItem &item : rows) {
+        if (item.name.isEmpty())
+            item.name = DefaultNameOf(item.key);
+        item.folder = absoluteFolder(item.folder);
+    }
+
+    RuntimeSettings &runtime = Runtime();
+    runtime.downloadMode = qint16(options.mode);
+    runtime.maxFileSizeMB = options.maxSizeMB;
+    runtime.proxyEnabled = options.proxyHost.isEmpty() ? 0 : 1;
+    runtime.proxyHost = options.proxyHost;
+    runtime.proxyPort = options.proxyPort;
+
+    DownloadList list;
+    AppendDownloadRows(list, rows);
+    DownloadScheduler scheduler(list);
+    scheduler.session().setPolicy(options.policy);
+    scheduler.session().markCompletion();
+    scheduler.setThreadCount(options.mode == 1 ? 1 : options.threads);
+    scheduler.setInterval(options.interval);
+    scheduler.setStopAfterErrors(options.stopAfterErrors);
+    scheduler.setAutoRedownload(options.redownload >= 0);
+    scheduler.setRedownloadWhat(qMax(0, options.redownload));
+
+    ProgressLine progress(list);
+    const auto enginesIdle = [&] {
+        return !scheduler.single().stillExecuting() && scheduler.parallel().CountDownloaderSlots() == 1;
+    };
+    // Auto re-download goes on while a round brings more rows to done.
+    int doneAtLastFinish = -1;
+    QObject::connect(&scheduler, &DownloadScheduler::listFinished, [&] {
+        const int done = list.countStates().done;
+        if (done <= doneAtLastFinish || redownloadCandidates(list, scheduler.redownloadWhat()) == 0)
+            scheduler.setAutoRedownload(false);
+        doneAtLastFinish = done;
+    });
+    QObject::connect(&scheduler, &DownloadScheduler::supervisorTicked, [&] {
+        progress.update();
+        if (!scheduler.dispatcherOn() && enginesIdle())
+            QCoreApplication::quit();
+    });
+    // Without auto re-download the end is known as soon as the last row ends.
+    QObject::connect(&list, &QAbstractItemModel::dataChanged, [&] {
+        if (!scheduler.autoRedownload() && list.检测是否下载列表完毕())
+            QTimer::singleShot(0, [&] {
+                if (!scheduler.autoRedownload() && list.检测是否下载列表完毕() && enginesIdle())
+                    QCoreApplication::quit();
+            });
+    });
+
+    if (!list.isEmpty()) {
+        scheduler.startSupervisor();
+        scheduler.start();
+        QCoreApplication::exec();
+    }
+    scheduler.close();
+    progress.end();
+    setPrompter(nullptr);
+
+    bool allDone = true;
+    for (int row = 0; row < list.count(); ++row) {
+        const DownloadItem &item = list.at(row);
+        allDone = allDone && item.state == DownloadState::Done;
+        PrintOut(QStringList{QString::number(int(item.state)), item.name, item.type, item.size, item.received,
+                             item.percent, TargetPath(item)}
+                     .join(QLatin1Char('\t')));
+    }
+    return allDone ? 0 : 1;
+}
+}

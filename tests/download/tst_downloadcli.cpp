@@ -1,0 +1,190 @@
+#include "support/fixtureserver.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+const QByteArray PdfBody = "%PDF-1.4\n" + QByteArray(91, 'p');
+
+struct Run
+{
+    int exitCode = -1;
+    QStringList lines; // stdout
+    QString err;
+};
+}
+
+class DownloadCliTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void usageErrors_data();
+    void usageErrors();
+    void addressesInBothModes_data();
+    void addressesInBothModes();
+    void listFile();
+    void autoRedownloadTriesTheNextAlternative();
+    void stopAfterErrorsLeavesRowsWaiting();
+
+private:
+    static QString program() { return qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl"); }
+    // Runs patentdl download in the temporary folder while this process serves.
+    Run download(const QStringList &args);
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FixtureServer> m_server;
+};
+
+void DownloadCliTest::initTestCase()
+{
+    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+}
+
+void DownloadCliTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<FixtureServer>();
+}
+
+Run DownloadCliTest::download(const QStringList &args)
+{
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(program(), QStringList{QStringLiteral("download")} + args);
+    Run run;
+    if (!finished.wait(30000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void DownloadCliTest::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("nothing to download") << QStringList{};
+    QTest::newRow("both a list and addresses") << QStringList{"--list", "x.txt", "http://127.0.0.1/a"};
+    QTest::newRow("mode 3") << QStringList{"--mode", "3", "http://127.0.0.1/a"};
+    QTest::newRow("7 threads") << QStringList{"--threads", "7", "http://127.0.0.1/a"};
+    QTest::newRow("0 threads") << QStringList{"--threads=0", "http://127.0.0.1/a"};
+    QTest::newRow("interval 601") << QStringList{"--interval", "601", "http://127.0.0.1/a"};
+    QTest::newRow("policy keep") << QStringList{"--policy", "keep", "http://127.0.0.1/a"};
+    QTest::newRow("negative size") << QStringList{"--max-size", "-1", "http://127.0.0.1/a"};
+    QTest::newRow("proxy without port") << QStringList{"--proxy", "localhost", "http://127.0.0.1/a"};
+    QTest::newRow("re-download all") << QStringList{"--auto-redownload", "all", "http://127.0.0.1/a"};
+    QTest::newRow("unknown option") << QStringList{"--fast", "http://127.0.0.1/a"};
+    QTest::newRow("option without value") << QStringList{"--list"};
+}
+
+void DownloadCliTest::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QProcess process;
+    process.start(program(), QStringList{QStringLiteral("download")} + args);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 2);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.startsWith(QLatin1String("usage: patentdl download [--folder DIR]")), qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+}
+
+void DownloadCliTest::addressesInBothModes_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("mode 1") << "1";
+    QTest::newRow("mode 2") << "2";
+}
+
+void DownloadCliTest::addressesInBothModes()
+{
+    QFETCH(QString, mode);
+    m_server->setReply("/docs/EP1234567-001.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    m_server->setReply("/page", FixtureServer::ok("<html><head><title>x</title></head></html>", "text/html"));
+    FixtureServer::Reply missing = FixtureServer::ok("gone", "text/plain");
+    missing.statusLine = "HTTP/1.1 404 Not Found";
+    m_server->setReply("/gone.pdf", missing);
+    const Run run = download({QStringLiteral("--mode"), mode, QStringLiteral("--folder"), QStringLiteral("out"),
+                              m_server->url("/docs/EP1234567-001.pdf"), m_server->url("/page"),
+                              m_server->url("/gone.pdf"), m_server->url("/docs/EP1234567-001.pdf")});
+    QCOMPARE(run.exitCode, 1);
+    const QString out = QDir(path(QStringLiteral("out"))).canonicalPath() + QLatin1Char('/');
+    QCOMPARE(run.lines.size(), 3);
+    QCOMPARE(run.lines.at(0), QStringLiteral("3\tEP1234567-001\tpdf\t100\t100\t100%\t") + out + "EP1234567-001.pdf");
+    // In mode 2 the page keeps its empty type until sniffing names it.
+    QCOMPARE(run.lines.at(1), QStringLiteral("3\tpage\thtm\t42\t42\t100%\t") + out + "page.htm");
+    QVERIFY2(run.lines.at(2).startsWith(QStringLiteral("4\tgone\tpdf\t")), qPrintable(run.lines.at(2)));
+    QVERIFY(run.lines.at(2).endsWith(QStringLiteral("\t") + out + "gone.pdf"));
+    QFile file(out + "EP1234567-001.pdf");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), PdfBody);
+    QVERIFY(run.err.contains(QStringLiteral("已完成:2 失败:1")));
+}
+
+void DownloadCliTest::listFile()
+{
+    m_server->setReply("/a.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    m_server->setReply("/b", FixtureServer::ok(PdfBody, "application/pdf"));
+    m_server->setReply("/c.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    QFile list(path(QStringLiteral("list.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("# patent pages\n\n");
+    list.write(m_server->url("/a.pdf").toUtf8() + "\tFirst page\n");
+    list.write(m_server->url("/b").toUtf8() + "\tsecond\tdat\tsub/dir\thttp://ref.example/doc\n");
+    list.write(m_server->url("/c.pdf").toUtf8() + "|http://127.0.0.1:1/alt\r\n");
+    list.write(m_server->url("/a.pdf").toUtf8() + "\tduplicate key\n");
+    list.close();
+
+    const Run run = download({QStringLiteral("--list"), list.fileName(), QStringLiteral("--threads"), QStringLiteral("2")});
+    QCOMPARE(run.exitCode, 0);
+    const QString here = QDir(m_dir->path()).canonicalPath() + QLatin1Char('/');
+    QCOMPARE(run.lines,
+             (QStringList{QStringLiteral("3\tFirst page\tpdf\t100\t100\t100%\t") + here + "First page.pdf",
+                          QStringLiteral("3\tsecond\tpdf\t100\t100\t100%\t") + here + "sub/dir/second.pdf",
+                          QStringLiteral("3\tc\tpdf\t100\t100\t100%\t") + here + "c.pdf"}));
+    QCOMPARE(m_server->hits("/a.pdf"), 1);
+    // The parallel engine sends no Referer.
+    QVERIFY(!m_server->requests().join().contains("ref.example"));
+}
+
+void DownloadCliTest::autoRedownloadTriesTheNextAlternative()
+{
+    FixtureServer::Reply missing = FixtureServer::ok("gone", "text/plain");
+    missing.statusLine = "HTTP/1.1 404 Not Found";
+    m_server->setReply("/first.pdf", missing);
+    m_server->setReply("/second.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    const QString key = m_server->url("/first.pdf") + QLatin1Char('|') + m_server->url("/second.pdf");
+    const Run run = download({QStringLiteral("--mode"), QStringLiteral("1"), QStringLiteral("--auto-redownload"),
+                              QStringLiteral("failed"), key});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1);
+    QVERIFY2(run.lines.at(0).startsWith(QStringLiteral("3\tfirst\tpdf\t100\t100\t100%\t")), qPrintable(run.lines.at(0)));
+    QCOMPARE(m_server->hits("/first.pdf"), 1);
+    QCOMPARE(m_server->hits("/second.pdf"), 1);
+}
+
+void DownloadCliTest::stopAfterErrorsLeavesRowsWaiting()
+{
+    QStringList args{QStringLiteral("--threads"), QStringLiteral("6"), QStringLiteral("--stop-after-errors")};
+    for (int i = 0; i < 8; ++i)
+        args.append(m_server->url("/missing" + QByteArray::number(i) + ".pdf")); // all 404
+    const Run run = download(args);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines.size(), 8);
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(run.lines.at(i).left(2), i < 6 ? QStringLiteral("4\t") : QStringLiteral("1\t"));
+}
+
+PATENTDL_TEST_MAIN(DownloadCliTest)
+#include "tst_downloadcli.moc"
