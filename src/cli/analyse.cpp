@@ -8,6 +8,7 @@
 // is found. The search service is SearchServiceHost (patentdl --search-host
 // URL for one run). Exit status 1 when a patent's analysis failed or no
 // patent was read, 2 on a usage error.
+#include "app/folders.h"
 #include "app/prompter.h"
 #include "cli/subcommands.h"
 #include "download/downloadlist.h"
@@ -115,6 +116,13 @@ int runAnalyse(const QStringList &args)
 
     StderrPrompter messages;
     setPrompter(&messages);
+    // Rows without a folder would be saved wherever the engine's path rule
+    // puts them; a folder that cannot be made ends the command instead.
+    if (EnsureFolder(folder).isEmpty()) {
+        setPrompter(nullptr);
+        PrintErr(QStringLiteral("patentdl analyse: cannot create the folder %1").arg(folder));
+        return 1;
+    }
     DownloadList downloads;
     WebEnginePane pane;
     PatentAnalyser analyser(&pane, &patents);

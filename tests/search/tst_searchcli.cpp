@@ -19,6 +19,7 @@ private slots:
     void usageErrors();
     void harvestThenAnalyse();
     void analyseReportsRejections();
+    void analyseRefusesAFolderItCannotMake();
     void demoServerPrintsItsAddress();
 
 private:
@@ -137,6 +138,24 @@ void SearchCommandLineTest::analyseReportsRejections()
     QCOMPARE(analyse.exitCode, 1);
     QVERIFY(analyse.out.isEmpty());
     QVERIFY(analyse.err.contains(QStringLiteral("分析失败\tEP%1(A1)2020-01-01").arg(patent.digits)));
+}
+
+void SearchCommandLineTest::analyseRefusesAFolderItCannotMake()
+{
+    QFile blocker(m_dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const int before = m_demo->documentPageRequests();
+    const DemoPatent patent = DemoPatentAt(QStringLiteral("folder"), 0);
+    const QString line = QStringLiteral("%1\tEP%2(A1)\t\t\t\t\t\t%3/publicationDetails/biblio?%4\n")
+                             .arg(patent.title, patent.digits, m_demo->rootUrl(), patent.query());
+    const Run analyse = run({"--search-host", m_demo->rootUrl(), "analyse", "--folder",
+                             m_dir.filePath(QStringLiteral("blocker/sub")), "--delay", "0"},
+                            line.toUtf8());
+    QCOMPARE(analyse.exitCode, 1);
+    QVERIFY(analyse.out.isEmpty());
+    QVERIFY(analyse.err.contains(QStringLiteral("cannot create the folder")));
+    QCOMPARE(m_demo->documentPageRequests(), before);
 }
 
 void SearchCommandLineTest::demoServerPrintsItsAddress()
