@@ -1,0 +1,38 @@
+#include "download/urlreplace.h"
+
+#include "app/prompter.h"
+#include "download/downloadlist.h"
+
+UrlReplaceResult ReplaceInAddresses(DownloadList &list, const QString &find, const QString &replacement)
+{
+    UrlReplaceResult result;
+    if (find.isEmpty())
+        return result;
+    const int rows = list.count();
+    for (int row = 0; row < rows && row < list.count(); ++row) {
+        const DownloadItem &item = list.at(row);
+        const QString key = QString(item.key).replace(find, replacement, Qt::CaseInsensitive);
+        if (key != item.key) {
+            if (list.setKey(row, key))
+                ++result.keysChanged;
+            else
+                ++result.keysKept;
+        }
+        const QString referer = QString(list.at(row).referer).replace(find, replacement, Qt::CaseInsensitive);
+        if (referer != list.at(row).referer) {
+            list.setReferer(row, referer);
+            ++result.referersChanged;
+        }
+    }
+    return result;
+}
+
+bool UrlReplaceCommand(DownloadList &list, const QString &find, const QString &replacement)
+{
+    if (find.trimmed().isEmpty()) {
+        prompter().error(EnterFindTextText);
+        return false;
+    }
+    ReplaceInAddresses(list, find, replacement);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class DownloadList;
+
+inline const QString UrlReplaceCaption = QStringLiteral("网址批量替换");
+inline const QString EnterFindTextText = QStringLiteral("请输入字符串！");
+inline const QString UrlReplaceDoneText = QStringLiteral("全部网址替换完成！");
+
+struct UrlReplaceResult
+{
+    int keysChanged = 0;
+    int keysKept = 0;     // the new Key belonged to another row (or was empty)
+    int referersChanged = 0;
+};
+
+// Replaces every occurrence of find, letter case ignored, by replacement (as
+// typed, may be empty) in every row's Key, all its alternatives included,
+// and in its Referer. Neither text is trimmed. A row whose new Key would be
+// another row's Key, or empty, keeps its Key; its Referer is replaced all the
+// same. Nothing else of a row changes.
+UrlReplaceResult ReplaceInAddresses(DownloadList &list, const QString &find, const QString &replacement);
+
+// "替换": refuses a find text that is empty once trimmed with
+// "请输入字符串！" (false: the dialog stays open); otherwise replaces.
+bool UrlReplaceCommand(DownloadList &list, const QString &find, const QString &replacement);
