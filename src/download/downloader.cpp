@@ -8,11 +8,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 constexpr double WatchdogSeconds = 300;
-constexpr qint64 ReadBufferBytes = 4 * 1024 * 1024;
+constexpr qint64 ReadBufferBytes = 256 * 1024;
 
 double now()
 {
@@ -50,8 +49,8 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
                                                      QRegularExpression::CaseInsensitiveOption);
     m_url = QString(address).replace(escapedAmpersand, QStringLiteral("&")).trimmed();
     const QUrl url = DownloadAddress(m_url);
-    m_body = std::make_unique<QSaveFile>(path);
-    if (!url.isValid() || !m_body->open(QIODevice::WriteOnly)) {
+    m_body = std::make_unique<PartFile>(path);
+    if (!url.isValid() || !m_body->open()) {
         failLater(CannotDownload);
         return;
     }
@@ -92,7 +91,7 @@ void Downloader::onReadyRead()
 {
     while (m_reply && m_body && m_reply->bytesAvailable() > 0) {
         const QByteArray data = m_reply->readAll();
-        if (m_body->write(data) != data.size()) {
+        if (!m_body->write(data)) {
             fail(CannotDownload);
             return;
         }

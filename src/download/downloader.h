@@ -9,7 +9,7 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+class PartFile;
 
 // One slot of the parallel engine: reads one address and reports progress,
 // completion or an error. The body streams into a temporary file beside the
@@ -63,7 +63,7 @@ private:
     QNetworkAccessManager &m_manager;
     QTimer m_watchdog;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_body;
+    std::unique_ptr<PartFile> m_body;
 
     QString m_saveFile;
     QString m_url;

@@ -20,14 +20,13 @@
 
 #include <QFileInfo>
 #include <QNetworkReply>
-#include <QSaveFile>
 
 namespace {
 constexpr double HeaderWaitSeconds = 30;
 constexpr double StallSeconds = 120;
 // Qt stops reading from the socket while this much is unread, so a slow disk
 // never lets the body pile up in memory.
-constexpr qint64 ReadBufferBytes = 4 * 1024 * 1024;
+constexpr qint64 ReadBufferBytes = 256 * 1024;
 
 double now()
 {
@@ -336,8 +335,8 @@ void SingleEngine::beginStream(const QString &path)
 void SingleEngine::beginWhole(const QString &path)
 {
     modifyRow([](DownloadItem &item) { item.size = RowText::SizeUnknown; });
-    m_whole = std::make_unique<QSaveFile>(path);
-    if (!m_whole->open(QIODevice::WriteOnly)) {
+    m_whole = std::make_unique<PartFile>(path);
+    if (!m_whole->open()) {
         m_whole.reset();
         dropReply();
         modifyRow([](DownloadItem &item) {
@@ -397,7 +396,7 @@ void SingleEngine::readWhole()
 {
     while (m_reply && m_reply->bytesAvailable() > 0) {
         const QByteArray data = m_reply->readAll();
-        if (m_whole->write(data) != data.size()) {
+        if (!m_whole->write(data)) {
             failWhole(QString());
             return;
         }
@@ -442,7 +441,7 @@ void SingleEngine::completeStream()
 void SingleEngine::completeWhole()
 {
     dropReply();
-    const QString path = m_whole->fileName();
+    const QString path = m_whole->target();
     if (m_written < 1 || !m_whole->commit()) {
         failWhole(QString());
         return;
@@ -474,8 +473,6 @@ void SingleEngine::failStream(const QString &sizeText)
 void SingleEngine::failWhole(const QString &sizeText)
 {
     dropReply();
-    if (m_whole)
-        m_whole->cancelWriting();
     m_whole.reset(); // nothing is written to the target
     modifyRow([&](DownloadItem &item) {
         item.state = DownloadState::Failed;

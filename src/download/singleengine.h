@@ -13,7 +13,7 @@
 class DownloadList;
 class DownloadSession;
 class QNetworkReply;
-class QSaveFile;
+class PartFile;
 
 // DownloadMode 1: one row at a time over one HTTP connection, through the
 // named proxy when it is enabled. Inet下载当前文件 starts a download and
@@ -82,7 +82,7 @@ private:
     QString m_name;          // the row's Name as last written, for the panel text
     QPointer<QNetworkReply> m_reply;
     QFile m_file;            // streaming target
-    std::unique_ptr<QSaveFile> m_whole; // whole-body target, written on success only
+    std::unique_ptr<PartFile> m_whole; // whole-body target, written on success only
     double m_contentLength = 0;
     qint64 m_written = 0;
     qint64 m_lastLength = 0;

@@ -1,9 +1,16 @@
 #include "download/transferfiles.h"
 
 #include "app/folders.h"
+#include "download/typecorrection.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cstdio>
+#endif
 
 bool IsReadOnlyFile(const QString &path)
 {
@@ -44,4 +51,61 @@ QString ByteCountText(double bytes)
     if (bytes == double(qint64(bytes)))
         return QString::number(qint64(bytes));
     return QString::number(bytes, 'g', 15);
+}
+
+PartFile::PartFile(const QString &target)
+    : m_target(target)
+    , m_file(target + QStringLiteral(".XXXXXX.part"))
+{
+}
+
+PartFile::~PartFile()
+{
+    discard();
+}
+
+bool PartFile::open()
+{
+    return m_file.open();
+}
+
+bool PartFile::write(const QByteArray &data)
+{
+    if (!m_file.isOpen() || m_file.write(data) != data.size())
+        return false;
+    m_written += data.size();
+    return true;
+}
+
+bool PartFile::commit()
+{
+    if (!m_file.isOpen() || !m_file.flush())
+        return false;
+    const QString part = m_file.fileName();
+#ifdef Q_OS_WIN
+    m_file.close();
+    const bool moved = ::MoveFileExW(reinterpret_cast<const wchar_t *>(part.utf16()),
+                                     reinterpret_cast<const wchar_t *>(m_target.utf16()), MOVEFILE_REPLACE_EXISTING);
+#else
+    // Renaming over an existing file makes some file systems (ext4) start
+    // writing the whole new file out inside the call, which stalls the event
+    // loop for a large file: the old file goes first, so the rename replaces
+    // nothing. A file that appears in between is replaced after all.
+    if (FileExists(m_target))
+        QFile::remove(m_target);
+    const QByteArray from = QFile::encodeName(part);
+    const bool moved = RenameWithoutReplacing(part, m_target)
+        || std::rename(from.constData(), QFile::encodeName(m_target).constData()) == 0;
+#endif
+    if (!moved)
+        return false;
+    m_file.setAutoRemove(false);
+    m_file.close();
+    return true;
+}
+
+void PartFile::discard()
+{
+    if (m_file.autoRemove())
+        m_file.remove(); // closes it too
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryFile>
 
 // File and text rules both engines apply to a download's target.
 
@@ -26,3 +27,29 @@ QString PercentText(qint64 received, qint64 total);
 // A byte count or a Content-Length value as the list shows it: plain
 // decimal, without exponent.
 QString ByteCountText(double bytes);
+
+// A body on its way to disk: a temporary file beside the target
+// ("<target>.XXXXXX.part") that takes the target's place only once complete,
+// so a partial body never sits under the target's name. Nothing here waits
+// for the disk (no sync): the event loop keeps turning.
+class PartFile
+{
+public:
+    explicit PartFile(const QString &target);
+    ~PartFile(); // an uncommitted file is removed
+
+    bool open();
+    bool write(const QByteArray &data);
+    qint64 size() const { return m_written; }
+    QString target() const { return m_target; }
+    // Moves the file over the target, replacing whatever is there.
+    bool commit();
+    void discard();
+
+private:
+    Q_DISABLE_COPY_MOVE(PartFile)
+
+    QString m_target;
+    QTemporaryFile m_file;
+    qint64 m_written = 0;
+};
