@@ -2,6 +2,7 @@
 
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
+#include "download/downloadwindow.h"
 #include "pdf/formpdf.h"
 #include "search/searchwindow.h"
 
@@ -9,5 +10,6 @@
 void InstallMainWindowFactories()
 {
     MainWindows::instance().setFactory(FormNames::Search, [] { return new fPatentWebEuropean; });
+    MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
     MainWindows::instance().setFactory(FormNames::Merge, [] { return new Form_PDF; });
 }

@@ -1,18 +1,23 @@
 #include "app/appidentity.h"
+#include "app/formregistry.h"
 #include "app/launcher.h"
 #include "app/mainwindowfactories.h"
+#include "app/mainwindows.h"
 #include "cli/subcommands.h"
+#include "download/downloadwindow.h"
 #include "search/searchhost.h"
 #include "version.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-const char *const GeneralUsage = "usage: patentdl [--search-host URL] [--version | help | SUBCOMMAND [ARGS...]]";
+const char *const GeneralUsage =
+    "usage: patentdl [--search-host URL] [--download-list FILE | --version | help | SUBCOMMAND [ARGS...]]";
 
 bool displayAvailable()
 {
@@ -73,6 +78,31 @@ int main(int argc, char **argv)
         argc -= 2;
     }
     const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+
+    // --download-list FILE: the launcher's start, then the download window
+    // with the file's rows imported.
+    if (first == QLatin1String("--download-list")) {
+        if (argc != 3) {
+            PrintErr(QString::fromLatin1(GeneralUsage));
+            return 2;
+        }
+        const QString listFile = QString::fromLocal8Bit(argv[2]);
+        QFile readable(listFile);
+        if (!readable.open(QIODevice::ReadOnly)) {
+            PrintErr(QStringLiteral("patentdl: cannot read %1: %2").arg(listFile, readable.errorString()));
+            return 1;
+        }
+        readable.close();
+        return runGui(1, argv, [&] {
+            fCover launcher;
+            launcher.load();
+            launcher.hide();
+            auto *downloads = qobject_cast<fFileDownload *>(MainWindows::instance().show(FormNames::Download));
+            if (downloads)
+                downloads->importListFile(listFile);
+            return QApplication::exec();
+        });
+    }
 
     if (argc == 1) {
         return runGui(argc, argv, [] {

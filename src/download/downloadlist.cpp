@@ -3,7 +3,6 @@
 #include "download/numerictext.h"
 #include "download/stateicons.h"
 
-#include <QSize>
 
 #include <algorithm>
 #include <cmath>
@@ -158,8 +157,6 @@ QVariant DownloadList::headerData(int section, Qt::Orientation orientation, int 
         return columnHeader(section);
     case Qt::TextAlignmentRole:
         return int(columnAlignment(section) | Qt::AlignVCenter);
-    case Qt::SizeHintRole:
-        return QSize(columnWidthPixels(section), -1);
     default:
         return {};
     }

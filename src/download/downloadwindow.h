@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/options.h"
+#include "download/downloadlistowner.h"
+#include "download/headersort.h"
+#include "download/listcommands.h"
+
+#include <QMainWindow>
+
+#include <functional>
+
+class DownloadList;
+class DownloadScheduler;
+class DownloadView;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+// "文件下载": the download list with its toolbar strip, menus and status
+// bar. The window owns the list and the scheduler with its engines; the
+// commands live in the logic files it wires up. It is created the first
+// time anything touches it, stays loaded while hidden, and unloads when it
+// closes.
+class fFileDownload final : public QMainWindow, public DownloadListOwner, public DownloadModeDisplay
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(fFileDownload)
+public:
+    explicit fFileDownload(QWidget *parent = nullptr);
+    ~fFileDownload() override;
+
+    // "清空IE浏览器缓存" comes from the cache viewer; until it is installed
+    // the entry is disabled.
+    static void setClearCacheCommand(std::function<void(QWidget *owner)> command);
+
+    // DownloadListOwner
+    DownloadList &downloadList() override { return *m_list; }
+    // DownloadModeDisplay: the settings dialog changed the engine.
+    void showDownloadMode(int mode) override;
+
+    DownloadScheduler &scheduler() const { return *m_scheduler; }
+    DownloadView *view() const { return ListView3; }
+    QMenu *listMenu() const { return m_listMenu; }
+    QString statusPanelText(int panel) const;
+    // Tests record the desktop openings instead of making them.
+    void setRowOpeners(RowOpeners openers) { m_openers = std::move(openers); }
+    void setBrowserOpener(std::function<void(const QString &)> opener) { m_openInBrowser = std::move(opener); }
+
+    // "导入网址列表..." without the dialog: appends the file's rows. The rows
+    // added, or -1 after an error box when the file cannot be read.
+    int importListFile(const QString &path);
+
+    // The list events, as the mouse runs them.
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+    void showContextMenuAt(const QPoint &globalPos);
+    void headerClicked(int column);
+    void statusPanelClicked(int panel);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildStatusBar();
+    void buildMenus();
+    void buildListMenu(QMenu *menu);
+    void connectScheduler();
+    void loadSettings();
+    void layoutWindow();
+    void updateCount();
+    void applyContextMenuEnabling();
+    // Runs a command that may change many rows with the list drawn once.
+    void bulk(const std::function<void()> &command);
+    void removeRows(int what);
+    void clearList();
+    void redownload(int what);
+    void deleteFiles(int what);
+    void exportNames(bool unfinishedOnly);
+    void importList();
+    void replaceUrls();
+    void openOptions();
+    void setDuplicatePolicyFromOptions();
+
+    DownloadList *m_list;
+    DownloadScheduler *m_scheduler;
+    HeaderSort m_sort;
+    RowOpeners m_openers;
+    std::function<void(const QString &)> m_openInBrowser;
+    bool m_closed = false;
+
+    QFrame *Picture3;
+    QLabel *Label7;
+    QPushButton *CommandSwitch;
+    QRadioButton *Option1; // 跳过
+    QRadioButton *Option2; // 覆盖
+    QRadioButton *Option3; // 重命名
+    QComboBox *Combo2;     // interval
+    QComboBox *Combo1;     // threads
+    QPushButton *Command4; // 开始下载
+    QPushButton *Command31; // 停止下载
+    QPushButton *Command1; // 网页登录
+    QCheckBox *Check3;     // 自动重新下载：
+    QComboBox *Combo4;
+    QCheckBox *Check5;     // stop after errors
+    QCheckBox *Check4;     // auto-start
+    QCheckBox *Check6;     // 声音提示
+    QLabel *Label1;        // "N条"
+    QFrame *Shape1;
+    DownloadView *ListView3;
+    QFrame *PicWebBK;      // the login panel's place
+    QLabel *m_panels[4];
+
+    QMenu *m_listMenu;
+    QMenu *m_clearMenu;
+    QAction *m_startAction;
+    QAction *m_stopAction;
+    QAction *m_clearAllAction;
+    QAction *m_selectAllAction;
+    QAction *m_autoLocateAction;
+};

@@ -1,0 +1,260 @@
+// The download window's menus and the commands they run.
+
+#include "download/downloadwindow.h"
+
+#include "app/apptitle.h"
+#include "app/formregistry.h"
+#include "app/launcher.h"
+#include "app/listhelpers.h"
+#include "app/mainwindows.h"
+#include "app/optionsdialog.h"
+#include "app/prompter.h"
+#include "download/downloadlist.h"
+#include "download/downloadsession.h"
+#include "download/downloadview.h"
+#include "download/downloadwindowrules.h"
+#include "download/filetypecommands.h"
+#include "download/listexport.h"
+#include "download/listimport.h"
+#include "download/requeue.h"
+#include "download/scheduler.h"
+#include "download/urlreplacedialog.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+std::function<void(QWidget *)> &clearCacheCommand()
+{
+    static std::function<void(QWidget *)> command;
+    return command;
+}
+
+enum RedownloadCommand { RedownloadSelected, RedownloadFailed, RedownloadWebPages, RedownloadBoth, RedownloadSmaller };
+
+QAction *add(QMenu *menu, const QString &caption, const char *name, QObject *receiver, std::function<void()> run)
+{
+    QAction *action = menu->addAction(caption, receiver, std::move(run));
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+}
+
+void fFileDownload::setClearCacheCommand(std::function<void(QWidget *)> command)
+{
+    clearCacheCommand() = std::move(command);
+}
+
+void fFileDownload::buildMenus()
+{
+    m_listMenu = menuBar()->addMenu(QStringLiteral("列表操作(&D)"));
+    m_listMenu->setObjectName(QStringLiteral("menuList"));
+    buildListMenu(m_listMenu);
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    tools->setObjectName(QStringLiteral("menuTools"));
+    add(tools, QStringLiteral("设置"), "menuOptions", this, [this] { openOptions(); });
+    m_autoLocateAction = add(tools, QStringLiteral("自动定位到下载项"), "menuAutoLocate", this, [this] {
+        m_scheduler->session().setAutoLocate(m_autoLocateAction->isChecked());
+    });
+    m_autoLocateAction->setCheckable(true);
+    tools->addSeparator();
+    add(tools, QStringLiteral("检查文件是否存在"), "menuCheckFiles", this,
+        [this] { bulk([this] { CheckFilesExistCommand(*m_list); }); });
+    add(tools, QStringLiteral("检查并纠正磁盘文件类型"), "menu检查并纠正磁盘文件类型", this,
+        [this] { bulk([this] { CorrectFileTypesOfList(*m_list, *m_scheduler); }); });
+    add(tools, QStringLiteral("打开文件判断类型"), "menu打开文件判断类型", this, [] { ShowTypeOfChosenFile(); });
+    tools->addSeparator();
+    add(tools, QStringLiteral("PDF文件合并"), "menuMerge", this, [] { MainWindows::instance().show(FormNames::Merge); });
+    tools->addSeparator();
+    QAction *clearCache = add(tools, QStringLiteral("清空IE浏览器缓存"), "menuClearCache", this, [this] {
+        if (clearCacheCommand())
+            clearCacheCommand()(this);
+    });
+    clearCache->setEnabled(bool(clearCacheCommand()));
+
+    QMenu *windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    windows->setObjectName(QStringLiteral("menuWindow"));
+    add(windows, QStringLiteral("资料检索分析窗口"), "menuSearchWindow", this,
+        [] { MainWindows::instance().show(FormNames::Search); });
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    add(help, QStringLiteral("关于"), "menuAbout", this,
+        [] { prompter().info(AppTitle() + QLatin1Char('\n') + fCover::versionText()); });
+}
+
+void fFileDownload::buildListMenu(QMenu *menu)
+{
+    m_startAction = add(menu, QStringLiteral("开始下载"), "menuStart", this, [this] { m_scheduler->start(); });
+    m_stopAction = add(menu, QStringLiteral("停止下载"), "menuStop", this, [this] { m_scheduler->stop(); });
+    menu->addSeparator();
+
+    QMenu *again = menu->addMenu(QStringLiteral("重新下载"));
+    again->setObjectName(QStringLiteral("menuRedownload"));
+    add(again, QStringLiteral("选中项"), "menuRedownloadSelected", this, [this] { redownload(RedownloadSelected); });
+    add(again, QStringLiteral("出错项"), "menuRedownloadFailed", this, [this] { redownload(RedownloadFailed); });
+    add(again, QStringLiteral("网页类型文件(HTM/HTML/xml)项"), "menuRedownloadWebPages", this,
+        [this] { redownload(RedownloadWebPages); });
+    add(again, QStringLiteral("重新下载出错项和网页类型文件项"), "menuRedownloadBoth", this,
+        [this] { redownload(RedownloadBoth); });
+    add(again, QStringLiteral("文件大小小于指定数字的项"), "menuRedownloadSmaller", this,
+        [this] { redownload(RedownloadSmaller); });
+
+    m_clearMenu = menu->addMenu(QStringLiteral("清除"));
+    m_clearMenu->setObjectName(QStringLiteral("menuClear"));
+    add(m_clearMenu, QStringLiteral("选中项"), "menuClearSelected", this, [this] { removeRows(int(RemoveWhat::Selected)); });
+    add(m_clearMenu, QStringLiteral("全部出错项"), "menuClearFailed", this, [this] { removeRows(int(RemoveWhat::Failed)); });
+    add(m_clearMenu, QStringLiteral("完成项"), "menuClearDone", this, [this] { removeRows(int(RemoveWhat::Done)); });
+    m_clearAllAction = add(menu, QStringLiteral("清空"), "menuClearAll", this, [this] { clearList(); });
+
+    QMenu *files = menu->addMenu(QStringLiteral("删除文件"));
+    files->setObjectName(QStringLiteral("menuDeleteFiles"));
+    add(files, QStringLiteral("网页类型文件(HTM/HTML/xml)项"), "menuDeleteWebPages", this,
+        [this] { deleteFiles(int(DeleteFilesWhat::WebPages)); });
+    add(files, QStringLiteral("出错项"), "menuDeleteFailed", this, [this] { deleteFiles(int(DeleteFilesWhat::Failed)); });
+    menu->addSeparator();
+
+    m_selectAllAction = add(menu, QStringLiteral("全选"), "menuSelectAll", this, [this] {
+        SelectAllRows(*m_list, true);
+        ListView3->selectFromList();
+    });
+    add(menu, QStringLiteral("全不选"), "menuSelectNone", this, [this] {
+        SelectAllRows(*m_list, false);
+        ListView3->selectFromList();
+    });
+    add(menu, QStringLiteral("随机排序列表(打乱)"), "menuShuffle", this, [this] {
+        bulk([this] { ShuffleCommand(*m_list, *m_scheduler); });
+        ListView3->selectFromList();
+    });
+    add(menu, QStringLiteral("自动调整列宽"), "menuAutoSize", this, [this] {
+        AutoSizeListColumns(ListView3);
+        PaintListStripes(ListView3, false, 17);
+    });
+    add(menu, QStringLiteral("取消下载选中项"), "menuCancelSelected", this,
+        [this] { bulk([this] { CancelSelectedCommand(*m_list, m_scheduler->busy()); }); });
+    menu->addSeparator();
+
+    add(menu, QStringLiteral("打开下载文件"), "menuOpenFile", this,
+        [this] { OpenRowFileCommand(*m_list, ListView3->currentRow(), m_openers); });
+    add(menu, QStringLiteral("打开所在文件夹"), "menuOpenFolder", this,
+        [this] { OpenRowFolderCommand(*m_list, ListView3->currentRow(), m_openers); });
+    add(menu, QStringLiteral("用记事本打开文件"), "menuOpenInEditor", this,
+        [this] { OpenRowInEditorCommand(*m_list, ListView3->currentRow(), m_openers); });
+    add(menu, QStringLiteral("复制名称"), "menuCopyName", this,
+        [this] { CopyRowNameCommand(*m_list, ListView3->currentRow()); });
+    QMenu *exports = menu->addMenu(QStringLiteral("导出名称"));
+    exports->setObjectName(QStringLiteral("menuExport"));
+    add(exports, QStringLiteral("全部"), "menuExportAll", this, [this] { exportNames(false); });
+    add(exports, QStringLiteral("未完成项"), "menuExportUnfinished", this, [this] { exportNames(true); });
+    menu->addSeparator();
+
+    add(menu, QStringLiteral("批量替换网址"), "menuReplaceUrls", this, [this] { replaceUrls(); });
+    add(menu, QStringLiteral("导入网址列表..."), "menuImportList", this, [this] { importList(); });
+    menu->addSeparator();
+    add(menu, QStringLiteral("关闭本下载窗口"), "menuCloseWindow", this, [this] { close(); });
+}
+
+void fFileDownload::applyContextMenuEnabling()
+{
+    const ContextMenuEnabling enabling = ContextMenuFor(m_scheduler->busy(), m_scheduler->dispatcherOn());
+    m_clearMenu->setEnabled(enabling.clearEnabled);
+    for (QAction *entry : m_clearMenu->actions())
+        entry->setEnabled(enabling.clearEnabled);
+    m_clearAllAction->setEnabled(enabling.clearEnabled);
+    m_selectAllAction->setEnabled(enabling.clearEnabled);
+    m_stopAction->setEnabled(enabling.stopEnabled);
+}
+
+void fFileDownload::showContextMenuAt(const QPoint &globalPos)
+{
+    applyContextMenuEnabling();
+    m_listMenu->popup(globalPos);
+}
+
+void fFileDownload::bulk(const std::function<void()> &command)
+{
+    ListView3->setUpdatesEnabled(false);
+    command();
+    ListView3->setUpdatesEnabled(true);
+}
+
+void fFileDownload::removeRows(int what)
+{
+    bulk([this, what] { RemoveRowsCommand(*m_list, *m_scheduler, RemoveWhat(what)); });
+    updateCount();
+}
+
+void fFileDownload::clearList()
+{
+    ClearListCommand(*m_list, *m_scheduler);
+    updateCount();
+}
+
+void fFileDownload::redownload(int what)
+{
+    LetPendingEventsRun();
+    bulk([this, what] {
+        switch (what) {
+        case RedownloadSelected:
+            RequeueSelected(*m_list);
+            break;
+        case RedownloadFailed:
+            RequeueFailed(*m_list);
+            break;
+        case RedownloadWebPages:
+            RequeueWebPages(*m_list);
+            break;
+        case RedownloadBoth:
+            RequeueFailedAndWebPages(*m_list);
+            break;
+        case RedownloadSmaller:
+            RequeueSmallerThanAsked(*m_list);
+            break;
+        }
+    });
+}
+
+void fFileDownload::deleteFiles(int what)
+{
+    bulk([this, what] { DeleteFilesCommand(*m_list, DeleteFilesWhat(what)); });
+}
+
+void fFileDownload::exportNames(bool unfinishedOnly)
+{
+    ExportNamesCommand(*m_list, unfinishedOnly ? ExportWhat::Unfinished : ExportWhat::All);
+}
+
+void fFileDownload::importList()
+{
+    bulk([this] { ImportListCommand(*m_list); });
+}
+
+void fFileDownload::replaceUrls()
+{
+    UrlReplace dialog(*m_list, this);
+    dialog.exec();
+}
+
+void fFileDownload::openOptions()
+{
+    fOption dialog(this);
+    dialog.exec();
+}
+
+void fFileDownload::rowClicked(int row)
+{
+    m_panels[1]->setText(RowClickedStatus(*m_list, row));
+}
+
+void fFileDownload::rowDoubleClicked(int row)
+{
+    RowDoubleClicked(*m_list, row, m_openers);
+}
+
+void fFileDownload::headerClicked(int column)
+{
+    m_sort.sortByHeader(*m_list, column, m_scheduler->dispatcherOn() || m_scheduler->busy());
+}

@@ -1,0 +1,18 @@
+#include "download/headersort.h"
+
+#include "app/prompter.h"
+#include "download/downloadlist.h"
+
+bool HeaderSort::sortByHeader(DownloadList &list, int column, bool downloadsRunning)
+{
+    if (downloadsRunning) {
+        prompter().info(StopBeforeSortingText);
+        return false;
+    }
+    m_order = m_order == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
+    // The list sorts sizes and percentages by their 12-digit zero-padded
+    // numbers, which is the order of the padded rewrite; the shown texts
+    // need no rewriting afterwards.
+    list.sort(column, m_order);
+    return true;
+}
