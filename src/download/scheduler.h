@@ -16,11 +16,16 @@ class DownloadList;
 // "下载方式：" + the mode number, the text of the mode label.
 QString ModeLabelText(int mode);
 
-// The download window's scheduling without the window: the dispatcher that
-// starts waiting rows every second, the supervisor that keeps the flags and
-// the counters up to date, the start, stop and switch commands, and the
-// toolbar's choices as plain state. The window shows this state and passes
-// the user's changes in; the command line drives it the same way.
+// The download window's scheduling without the window: the dispatcher
+// (Timer_Down) that starts waiting rows every second, the supervisor (Timer1)
+// that keeps the flags and the counters up to date, the start, stop and
+// switch commands, and the toolbar's choices as plain state. The window shows
+// this state and passes the user's changes in; the command line drives it the
+// same way. Controls: interval = Combo2, threadCount = Combo1, autoStart =
+// Check4, autoRedownload = Check3, redownloadWhat = Combo4, stopAfterErrors =
+// Check5, session().soundCues = Check6, session().autoLocate = the menu entry
+// "自动定位到下载项", shape1Visible = Shape1, startMenuEnabled = the menu
+// entry "开始下载", SlotRow = slotRow().
 class DownloadScheduler final : public QObject, public DownloadsActive
 {
     Q_OBJECT
@@ -127,8 +132,8 @@ private:
     DownloadSession m_session;
     SingleEngine m_single;
     ParallelEngine m_parallel;
-    QTimer m_dispatcher;
-    QTimer m_supervisor;
+    QTimer m_dispatcher; // Timer_Down
+    QTimer m_supervisor; // Timer1
     std::array<RowRef, SlotRowCount> m_slotRows;
 
     int m_interval = 0;

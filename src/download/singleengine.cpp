@@ -68,7 +68,7 @@ bool SingleEngine::Inet下载当前文件(int row)
         });
         return false;
     }
-    start(row);
+    Inet下载文件(row);
     return true;
 }
 
@@ -89,7 +89,7 @@ void SingleEngine::cancel()
     }
 }
 
-void SingleEngine::start(int row)
+void SingleEngine::Inet下载文件(int row)
 {
     const DownloadItem item = m_list.at(row);
     m_row = RowRef(m_list, row);

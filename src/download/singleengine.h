@@ -50,7 +50,8 @@ signals:
 private:
     enum class Phase { Idle, Headers, Streaming, Whole };
 
-    void start(int row);
+    // Starts the download of the row; its end comes through finished().
+    void Inet下载文件(int row);
     void onMetaDataChanged();
     void onReadyRead();
     void onFinished();

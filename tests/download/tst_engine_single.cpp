@@ -278,23 +278,27 @@ void SingleEngineTest::outcomes()
 void SingleEngineTest::sizeLimitOnDeclaredLength_data()
 {
     QTest::addColumn<double>("limitMB");
+    QTest::addColumn<int>("length");
     QTest::addColumn<bool>("downloaded");
-    QTest::newRow("1 MiB + 1 byte over a 1 MB limit: skipped") << 1.0 << false;
-    QTest::newRow("1 MiB + 1 byte under a 2 MB limit: downloaded") << 2.0 << true;
+    const int mebibyte = 1024 * 1024;
+    QTest::newRow("1 MiB + 1 byte over a 1 MB limit: skipped") << 1.0 << mebibyte + 1 << false;
+    QTest::newRow("exactly 1 MiB under a 1 MB limit: not greater, downloaded") << 1.0 << mebibyte << true;
+    QTest::newRow("1 MiB + 1 byte under a 2 MB limit: downloaded") << 2.0 << mebibyte + 1 << true;
 }
 
 void SingleEngineTest::sizeLimitOnDeclaredLength()
 {
     QFETCH(double, limitMB);
+    QFETCH(int, length);
     QFETCH(bool, downloaded);
     Runtime().maxFileSizeMB = limitMB;
-    const QByteArray body = "%PDF" + QByteArray(1024 * 1024 - 3, 'x');
+    const QByteArray body = "%PDF" + QByteArray(length - 4, 'x');
     m_server->setReply("/big", FixtureServer::ok(body, "application/pdf"));
     const int row = addRow(m_server->url("/big"));
     QVERIFY(run(row));
     if (downloaded) {
-        compareRow(row, DownloadState::Done, QString::number(body.size()), QString::number(body.size()), "100%");
-        QCOMPARE(QFileInfo(path("doc.pdf")).size(), body.size());
+        compareRow(row, DownloadState::Done, QString::number(length), QString::number(length), "100%");
+        QCOMPARE(QFileInfo(path("doc.pdf")).size(), qint64(length));
     } else {
         compareRow(row, DownloadState::Done, "", "", "大文件，跳过");
         QVERIFY(!QFile::exists(path("doc.pdf")));

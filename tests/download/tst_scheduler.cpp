@@ -31,6 +31,7 @@ private slots:
     void threeThreadsStartThreeRowsAndRefill();
     void skippedRowsAreWalkedPastInOneTick();
     void singleModeStartsOneRowAtATime();
+    void folderThatCannotBeMadeFailsTheRow();
     void emptyListSwitchesTheDispatcherOff();
     void finishedListSwitchesOffWithOneCue();
     void shape1AndStartMenuFollowTheDispatcher();
@@ -260,6 +261,23 @@ void SchedulerTest::singleModeStartsOneRowAtATime()
     m_scheduler->dispatcherTick();
     QCOMPARE(m_scheduler->slotRow(1), second);
     QTRY_COMPARE(int(m_list->at(second).state), int(DownloadState::Done));
+}
+
+void SchedulerTest::folderThatCannotBeMadeFailsTheRow()
+{
+    setMode(2, 1);
+    QFile blocker(m_dir->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const int bad = addRow("/bad");
+    m_list->setFolder(bad, blocker.fileName() + QStringLiteral("/sub"));
+    const int good = addRow("/good");
+    m_scheduler->start();
+    m_scheduler->dispatcherTick();
+    QCOMPARE(int(m_list->at(bad).state), int(DownloadState::Failed));
+    QCOMPARE(m_list->at(bad).size, QStringLiteral("下载失败"));
+    QCOMPARE(m_scheduler->slotRow(1), good);
+    QCOMPARE(m_server->hits("/bad"), 0);
 }
 
 void SchedulerTest::emptyListSwitchesTheDispatcherOff()
