@@ -8,6 +8,8 @@
 // order: STATE<TAB>NAME<TAB>TYPE<TAB>SIZE<TAB>RECEIVED<TAB>PERCENT<TAB>TARGETPATH.
 // Exit status 0 when every row ended done (state 3), 1 otherwise, 2 on a
 // usage error. Settings are not read: the defaults are those of the store.
+// As in the window, the named proxy serves the single-connection engine
+// (mode 1) only.
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
@@ -246,6 +248,8 @@ int runDownload(const QStringList &args)
     if (!parse(args, options))
         return UsageError(downloadCommand());
 
+    if (!options.proxyHost.isEmpty() && options.mode != 1)
+        PrintErr(QStringLiteral("patentdl download: the proxy is used in mode 1 only"));
     StderrPrompter messages;
     setPrompter(&messages);
     const QString folder = absoluteFolder(options.folder);
