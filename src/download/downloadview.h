@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 
@@ -38,7 +39,7 @@ protected:
 private:
     void mirrorSelection(const QItemSelection &selection, bool selected);
 
-    DownloadList *m_list = nullptr;
+    QPointer<DownloadList> m_list;
     QTimer m_repaint;
     bool m_applyingSelection = false;
     bool m_listRemoving = false;
