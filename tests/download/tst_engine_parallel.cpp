@@ -248,7 +248,7 @@ void ParallelEngineTest::watchdogGivesUpAfter300Seconds()
     QVERIFY(slot);
     QSignalSpy error(slot, &Downloader::DownloadError);
     QTRY_COMPARE(m_list->at(row).received, QStringLiteral("400"));
-    QTest::qWait(50); // the watchdog has seen the last change
+    QTest::qWait(100); // the watchdog has seen the last change
 
     m_clock->advance(299);
     QTest::qWait(60);
