@@ -21,11 +21,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using Call = FakePrompter::Call;
 
@@ -89,6 +91,10 @@ private slots:
     void emptyListSmallerThanStillAsks();
     void menusOpenTheOtherWindows();
     void settingsDialogUpdatesTheLoadedWindow();
+    void settingsMenuOpensTheDialog();
+    void closeMenuEntryCloses();
+    void downloadListOption_data();
+    void downloadListOption();
     void statusPanelTwo();
     void importListFile();
     void layoutCoversTheListWithTheLoginPanel();
@@ -525,6 +531,61 @@ void DownloadWindowTest::settingsDialogUpdatesTheLoadedWindow()
     QCOMPARE(threads->currentText(), QStringLiteral("1"));
     QCOMPARE(w->scheduler().threadCount(), 1);
     QCOMPARE(w->scheduler().downloadMode(), 2);
+}
+
+void DownloadWindowTest::settingsMenuOpensTheDialog()
+{
+    fFileDownload *w = window();
+    w->show();
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->objectName(), QStringLiteral("fOption"));
+        seen = true;
+        child<QRadioButton>(dialog, "Option1")->click();
+        child<QPushButton>(dialog, "Command1")->click();
+    });
+    child<QAction>(w, "menuOptions")->trigger();
+    QVERIFY(seen);
+    QCOMPARE(child<QLabel>(w, "Label7")->text(), QStringLiteral("下载方式：1"));
+    QVERIFY(!child<QComboBox>(w, "Combo1")->isEnabled());
+    QCOMPARE(ReadSetting(Keys::DownloadMode), QStringLiteral("1"));
+}
+
+void DownloadWindowTest::closeMenuEntryCloses()
+{
+    fFileDownload *w = window();
+    w->show();
+    QCOMPARE(child<QAction>(w, "menuCloseWindow")->text(), QStringLiteral("关闭本下载窗口"));
+    child<QAction>(w, "menuCloseWindow")->trigger();
+    QVERIFY(!w->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FormIsLoaded(FormNames::Download));
+}
+
+void DownloadWindowTest::downloadListOption_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errorStart");
+    QTest::newRow("without its file") << QStringList{"--download-list"} << 2 << "usage: patentdl";
+    QTest::newRow("with more than its file") << QStringList{"--download-list", "a", "b"} << 2 << "usage: patentdl";
+    QTest::newRow("a file that cannot be read") << QStringList{"--download-list", "/nonexistent/list.txt"} << 1
+                                                << "patentdl: cannot read /nonexistent/list.txt";
+}
+
+void DownloadWindowTest::downloadListOption()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errorStart);
+    QProcess process;
+    process.start(qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl"), args);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    QVERIFY2(err.contains(errorStart), qPrintable(err));
 }
 
 void DownloadWindowTest::statusPanelTwo()
