@@ -1,18 +1,15 @@
 #include "download/singleengine.h"
 
 #include "app/clock.h"
-#include "app/filenames.h"
 #include "app/folders.h"
 #include "app/runtimesettings.h"
 #include "app/soundcue.h"
 #include "app/urls.h"
 #include "download/clientstate.h"
-#include "download/contentdisposition.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
-#include "download/mimetypes.h"
-#include "download/naming.h"
 #include "download/networkpolicy.h"
+#include "download/responseheaders.h"
 #include "download/numerictext.h"
 #include "download/transferfiles.h"
 #include "download/typecorrection.h"
@@ -217,18 +214,14 @@ void SingleEngine::onCheck()
 void SingleEngine::processHeaders()
 {
     const QString headers = RawHeaderText(*m_reply);
-    if (headers.isEmpty()) {
-        failWithoutBody();
-        return;
-    }
-    if (IsHttpErrorStatus(HttpStatus(*m_reply))) {
+    if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(*m_reply))) {
         failWithoutBody();
         return;
     }
     reportClientState(ClientReceiving);
 
-    const QString lengthText = QString::fromLatin1(m_reply->rawHeader("Content-Length")).trimmed();
-    m_contentLength = NumberInText(lengthText).value_or(0);
+    const ResponseFacts facts = ReadResponseFacts(headers);
+    m_contentLength = facts.contentLength;
     if (megabytes(m_contentLength) > Runtime().maxFileSizeMB) {
         dropReply();
         modifyRow([](DownloadItem &item) {
@@ -239,60 +232,29 @@ void SingleEngine::processHeaders()
         return;
     }
 
-    const QStringList contentType = QString::fromLatin1(m_reply->rawHeader("Content-Type")).trimmed().split(QLatin1Char(';'));
-    QString charset;
-    if (contentType.size() > 1) {
-        const QString parameter = contentType.at(1).trimmed();
-        if (parameter.left(8).toLower() == QLatin1String("charset="))
-            charset = parameter.mid(8);
-    }
-    QString extension = MimeToExtension(contentType.at(0).trimmed());
-    if (extension.isEmpty())
-        extension = 从下载头信息ContentDisposition获取文件名(从网络文件Header获取ContentDisposition(headers));
-    if (extension.isEmpty() && !charset.isEmpty())
-        extension = QStringLiteral("htm");
-
-    const QString statusLine = headers.section(QStringLiteral("\r\n"), 0, 0);
-    const bool statusOk = statusLine.contains(QLatin1String("200"))
-        && statusLine.contains(QLatin1String("OK"), Qt::CaseInsensitive);
-
     const int row = m_row.row();
     DownloadItem item = row >= 0 ? m_list.at(row) : DownloadItem{};
     if (row < 0)
         item.name = m_name;
-    item.name = SafeFileName(item.name);
-    const QString folder = EnsureFolder(item.folder);
-    if (folder.isEmpty()) {
-        // Nowhere to put the file: never fall back to the root folder.
-        modifyRow([&](DownloadItem &changed) { changed.name = item.name; });
-        m_name = item.name;
+    const PreparedTarget target = PrepareTarget(item, facts.extension, m_session.policy());
+    m_name = item.name;
+    if (target.outcome == PreparedTarget::NoFolder) {
         dropReply();
-        modifyRow([](DownloadItem &changed) {
+        modifyRow([&](DownloadItem &changed) {
+            changed.name = item.name;
             changed.state = DownloadState::Failed;
             changed.size = RowText::DownloadFailed;
         });
         finish(false, false);
         return;
     }
-    item.folder = WithTrailingSeparator(folder);
-    if (!extension.isEmpty())
-        item.type = extension;
-
-    QString path = TargetPath(item);
-    if (m_session.policy() == DuplicatePolicy::Rename) {
-        const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, DuplicatePolicy::Rename);
-        path = target.path;
-        item.name = target.name;
-    }
-    m_name = item.name;
     modifyRow([&](DownloadItem &changed) {
         changed.name = item.name;
         changed.folder = item.folder;
         changed.type = item.type;
     });
-
-    if (!RemoveForReplacement(path)) {
-        const QString length = QString::number(QFileInfo(path).size());
+    if (target.outcome == PreparedTarget::CannotReplace) {
+        const QString length = QString::number(target.existingLength);
         dropReply();
         modifyRow([&](DownloadItem &changed) {
             changed.state = DownloadState::Failed;
@@ -304,10 +266,10 @@ void SingleEngine::processHeaders()
         return;
     }
 
-    if (m_contentLength > 0 || statusOk)
-        beginStream(path);
+    if (m_contentLength > 0 || facts.statusOk)
+        beginStream(target.path);
     else
-        beginWhole(path);
+        beginWhole(target.path);
 }
 
 void SingleEngine::beginStream(const QString &path)

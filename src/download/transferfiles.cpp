@@ -1,6 +1,9 @@
 #include "download/transferfiles.h"
 
+#include "app/filenames.h"
 #include "app/folders.h"
+#include "download/downloaditem.h"
+#include "download/naming.h"
 #include "download/typecorrection.h"
 
 #include <QFile>
@@ -37,6 +40,32 @@ bool ReservePlaceholder(const QString &path)
     file.write("\x01\x00", 2);
     file.close();
     return FileExists(path);
+}
+
+PreparedTarget PrepareTarget(DownloadItem &item, const QString &extension, DuplicatePolicy policy)
+{
+    PreparedTarget target;
+    item.name = SafeFileName(item.name);
+    const QString folder = EnsureFolder(item.folder);
+    if (folder.isEmpty()) {
+        // Nowhere to put the file: never fall back to the root folder.
+        target.outcome = PreparedTarget::NoFolder;
+        return target;
+    }
+    item.folder = WithTrailingSeparator(folder);
+    if (!extension.isEmpty())
+        item.type = extension;
+    target.path = TargetPath(item);
+    if (policy == DuplicatePolicy::Rename) {
+        const SaveTarget free = 重命名保存路径(item.folder, item.name, item.type, DuplicatePolicy::Rename);
+        target.path = free.path;
+        item.name = free.name;
+    }
+    if (!RemoveForReplacement(target.path)) {
+        target.outcome = PreparedTarget::CannotReplace;
+        target.existingLength = QFileInfo(target.path).size();
+    }
+    return target;
 }
 
 QString PercentText(qint64 received, qint64 total)

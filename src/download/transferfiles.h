@@ -1,7 +1,11 @@
 #pragma once
 
+#include "app/runtimesettings.h"
+
 #include <QString>
 #include <QTemporaryFile>
+
+struct DownloadItem;
 
 // File and text rules both engines apply to a download's target.
 
@@ -27,6 +31,20 @@ QString PercentText(qint64 received, qint64 total);
 // A byte count or a Content-Length value as the list shows it: plain
 // decimal, without exponent.
 QString ByteCountText(double bytes);
+
+// The single-connection engine's target once the headers are in: Name
+// cleaned, Folder made (with a trailing separator), Type = extension unless
+// that is empty, the path by the policy (a free name under rename, the plain
+// path otherwise; the new Name is stored in item) and an existing file at the
+// path removed.
+struct PreparedTarget
+{
+    enum Outcome { Ready, NoFolder, CannotReplace };
+    Outcome outcome = Ready;
+    QString path;
+    qint64 existingLength = 0; // of the file that could not be replaced
+};
+PreparedTarget PrepareTarget(DownloadItem &item, const QString &extension, DuplicatePolicy policy);
 
 // A body on its way to disk: a temporary file beside the target
 // ("<target>.XXXXXX.part") that takes the target's place only once complete,

@@ -2,6 +2,7 @@
 #include "download/clientstate.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
+#include "download/responseheaders.h"
 #include "download/singleengine.h"
 #include "support/fixtureserver.h"
 #include "support/manualclock.h"
@@ -81,6 +82,8 @@ private slots:
     void init();
     void cleanup();
 
+    void responseFacts_data();
+    void responseFacts();
     void outcomes_data();
     void outcomes();
     void sizeLimitOnDeclaredLength_data();
@@ -186,6 +189,48 @@ void SingleEngineTest::compareRow(int row, DownloadState state, const QString &s
     QCOMPARE(item.size, size);
     QCOMPARE(item.received, received);
     QCOMPARE(item.percent, percent);
+}
+
+void SingleEngineTest::responseFacts_data()
+{
+    QTest::addColumn<QString>("headers");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<QString>("charset");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("statusOk");
+    const QString ok = QStringLiteral("HTTP/1.1 200 OK\r\n");
+    QTest::newRow("text/html; charset=utf-8") << ok + "Content-Type: text/html; charset=utf-8" << 0.0 << "utf-8"
+                                              << "html" << true;
+    QTest::newRow("the table wins over charset") << ok + "Content-Type: application/x-unknown; charset=gbk" << 0.0
+                                                 << "gbk" << "x" << true;
+    QTest::newRow("octet-stream, Content-Disposition Report.PDF")
+        << ok + "Content-Type: application/octet-stream\r\ncontent-disposition: attachment; filename=\"Report.PDF\""
+        << 0.0 << "" << "PDF" << true;
+    QTest::newRow("octet-stream alone: no type") << ok + "Content-Type: application/octet-stream" << 0.0 << "" << ""
+                                                 << true;
+    QTest::newRow("only a charset: htm") << ok + "Content-Type: ;charset=gbk" << 0.0 << "gbk" << "htm" << true;
+    QTest::newRow("charset in the third part is not read")
+        << ok + "Content-Type: application/octet-stream; format=flowed; charset=gbk" << 0.0 << "" << "" << true;
+    QTest::newRow("length with spaces") << ok + "Content-Length:  15728640 " << 15728640.0 << "" << "" << true;
+    QTest::newRow("length not a number") << ok + "Content-Length: lots" << 0.0 << "" << "" << true;
+    QTest::newRow("HTTP/1.0 200 without reason") << "HTTP/1.0 200\r\nContent-Type: text/plain" << 0.0 << ""
+                                                 << "txt" << false;
+    QTest::newRow("reason in lower case") << "HTTP/1.1 200 ok" << 0.0 << "" << "" << true;
+    QTest::newRow("the status line is no header") << "Content-Type: text/html\r\nX: y" << 0.0 << "" << "" << false;
+}
+
+void SingleEngineTest::responseFacts()
+{
+    QFETCH(QString, headers);
+    QFETCH(double, length);
+    QFETCH(QString, charset);
+    QFETCH(QString, extension);
+    QFETCH(bool, statusOk);
+    const ResponseFacts facts = ReadResponseFacts(headers);
+    QCOMPARE(facts.contentLength, length);
+    QCOMPARE(facts.charset, charset);
+    QCOMPARE(facts.extension, extension);
+    QCOMPARE(facts.statusOk, statusOk);
 }
 
 void SingleEngineTest::outcomes_data()
