@@ -60,7 +60,7 @@ QList<DownloadItem> ParseDownloadListText(const QString &text, const QString &de
         item.key = fields.value(0).trimmed();
         if (item.key.isEmpty())
             continue;
-        item.name = fields.size() > 1 ? fields.at(1) : DefaultNameOf(item.key);
+        item.name = fields.value(1).trimmed().isEmpty() ? DefaultNameOf(item.key) : fields.at(1);
         item.type = fields.size() > 2 ? fields.at(2).trimmed() : DefaultTypeOf(item.key);
         item.folder = fields.size() > 3 && !fields.at(3).trimmed().isEmpty() ? fields.at(3).trimmed() : defaultFolder;
         item.referer = fields.value(4).trimmed();

@@ -46,9 +46,10 @@ void ListFileTest::parsing()
                                         "http://h/b|http://h/c\tName B\r\n"
                                         "http://h/d\tD\thtm\t/srv/x/\thttp://h/ref\n"
                                         "   \n"
-                                        "http://h/e\tE\t\t\n");
+                                        "http://h/e\tE\t\t\n"
+                                        "http://h/f.txt\t  \n");
     const QList<DownloadItem> rows = ParseDownloadListText(text, QStringLiteral("/dl/"));
-    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.size(), 5);
     QCOMPARE(rows[0].key, QStringLiteral("http://h/a.pdf"));
     QCOMPARE(rows[0].name, QStringLiteral("a"));
     QCOMPARE(rows[0].type, QStringLiteral("pdf"));
@@ -60,6 +61,7 @@ void ListFileTest::parsing()
     QCOMPARE(rows[2].referer, QStringLiteral("http://h/ref"));
     QCOMPARE(rows[3].type, QString()); // given empty: stays empty
     QCOMPARE(rows[3].folder, QStringLiteral("/dl/"));
+    QCOMPARE(rows[4].name, QStringLiteral("f")); // a blank name takes the default
     QCOMPARE(DownloadListLine(rows[2]), QStringLiteral("http://h/d\tD\thtm\t/srv/x/\thttp://h/ref"));
 }
 
