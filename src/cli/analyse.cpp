@@ -10,6 +10,7 @@
 // patent was read, 2 on a usage error.
 #include "app/folders.h"
 #include "app/prompter.h"
+#include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
 #include "download/downloadlist.h"
 #include "search/analyser.h"
@@ -37,25 +38,6 @@ const Subcommand &analyseCommand()
 
 const Subcommand::Registrar registrar(analyseCommand());
 
-// Messages become lines on stderr; nothing is asked.
-class StderrPrompter final : public Prompter
-{
-public:
-    void info(const QString &text) override { PrintErr(text); }
-    void error(const QString &text) override { PrintErr(text); }
-    bool ask(const QString &text) override
-    {
-        PrintErr(text);
-        return false;
-    }
-    std::optional<QString> input(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> pickFolder(const QString &, const QString &, bool) override { return std::nullopt; }
-};
 
 std::optional<QString> readInput(const QString &path)
 {

@@ -13,6 +13,7 @@
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
+#include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
 #include "download/downloadlist.h"
 #include "download/listfile.h"
@@ -43,25 +44,6 @@ const Subcommand &downloadCommand()
 
 const Subcommand::Registrar registrar(downloadCommand());
 
-// Messages the engines would show in a box go to stderr.
-class StderrPrompter final : public Prompter
-{
-public:
-    void info(const QString &text) override { PrintErr(text); }
-    void error(const QString &text) override { PrintErr(text); }
-    bool ask(const QString &text) override
-    {
-        PrintErr(text);
-        return false;
-    }
-    std::optional<QString> input(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> pickFolder(const QString &, const QString &, bool) override { return std::nullopt; }
-};
 
 struct Options
 {

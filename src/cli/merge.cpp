@@ -7,6 +7,7 @@
 // window's list. Exit status 0 when the merge completed, 1 otherwise, 2 on a
 // usage error.
 #include "app/prompter.h"
+#include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergerunner.h"
@@ -29,32 +30,6 @@ const Subcommand &mergeCommand()
 
 const Subcommand::Registrar registrar(mergeCommand());
 
-// Message boxes become lines on stderr; the one question gets a fixed answer.
-class StderrPrompter final : public Prompter
-{
-public:
-    explicit StderrPrompter(bool answerYes)
-        : m_answerYes(answerYes)
-    {
-    }
-    void info(const QString &text) override { PrintErr(text); }
-    void error(const QString &text) override { PrintErr(text); }
-    bool ask(const QString &text) override
-    {
-        PrintErr(text);
-        return m_answerYes;
-    }
-    std::optional<QString> input(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> pickFolder(const QString &, const QString &, bool) override { return std::nullopt; }
-
-private:
-    bool m_answerYes;
-};
 
 int runMerge(const QStringList &args)
 {

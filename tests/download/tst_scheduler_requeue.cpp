@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 namespace {
-struct RowSpec
+struct RowFixture
 {
     DownloadState state;
     QString type;
@@ -31,7 +31,7 @@ private slots:
     void smallerThanAsksForTheNumber();
 
 private:
-    int addRow(const RowSpec &spec);
+    int addRow(const RowFixture &fixture);
     QString file(const QString &name) const { return m_dir->filePath(name); }
     void touch(const QString &name);
     QList<int> waitingRows() const;
@@ -46,18 +46,18 @@ void RequeueTest::init()
     m_list = std::make_unique<DownloadList>();
 }
 
-int RequeueTest::addRow(const RowSpec &spec)
+int RequeueTest::addRow(const RowFixture &fixture)
 {
     DownloadItem item;
     item.name = QStringLiteral("row%1").arg(m_list->count());
     item.key = QStringLiteral("http://a.example/%1|http://b.example/%1").arg(m_list->count());
     item.folder = m_dir->path();
-    item.state = spec.state;
-    item.type = spec.type;
-    item.size = spec.size;
-    item.received = spec.received;
-    item.percent = spec.size.isEmpty() ? QString() : QStringLiteral("100%");
-    item.selected = spec.selected;
+    item.state = fixture.state;
+    item.type = fixture.type;
+    item.size = fixture.size;
+    item.received = fixture.received;
+    item.percent = fixture.size.isEmpty() ? QString() : QStringLiteral("100%");
+    item.selected = fixture.selected;
     m_list->append(item);
     return m_list->count() - 1;
 }
