@@ -283,11 +283,7 @@ void SingleEngine::beginStream(const QString &path)
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || !FileExists(path)) {
         m_file.close();
         dropReply();
-        modifyRow([](DownloadItem &item) {
-            item.state = DownloadState::Failed;
-            item.size = RowText::DownloadFailed;
-        });
-        finish(false, false);
+        failRow(RowText::DownloadFailed);
         return;
     }
     m_phase = Phase::Streaming;
@@ -301,11 +297,7 @@ void SingleEngine::beginWhole(const QString &path)
     if (!m_whole->open()) {
         m_whole.reset();
         dropReply();
-        modifyRow([](DownloadItem &item) {
-            item.state = DownloadState::Failed;
-            item.size = RowText::DownloadFailed;
-        });
-        finish(false, false);
+        failRow(RowText::DownloadFailed);
         return;
     }
     m_phase = Phase::Whole;
@@ -383,11 +375,7 @@ void SingleEngine::completeStream()
     m_file.close();
     if (!written) {
         m_file.remove();
-        modifyRow([](DownloadItem &item) {
-            item.state = DownloadState::Failed;
-            item.size = RowText::DownloadFailed;
-        });
-        finish(false, false);
+        failRow(RowText::DownloadFailed);
         return;
     }
     modifyRow([](DownloadItem &item) {
@@ -425,6 +413,11 @@ void SingleEngine::failStream(const QString &sizeText)
     dropReply();
     m_file.close();
     m_file.remove();
+    failRow(sizeText);
+}
+
+void SingleEngine::failRow(const QString &sizeText)
+{
     modifyRow([&](DownloadItem &item) {
         item.state = DownloadState::Failed;
         item.size = sizeText;

@@ -64,6 +64,8 @@ private:
     void completeStream();
     void completeWhole();
     void failStream(const QString &sizeText);
+    // State 4 with the size text; the file is already dealt with.
+    void failRow(const QString &sizeText);
     void failWhole(const QString &sizeText);
     void failWithoutBody();
     void finish(bool done, bool correctType);
