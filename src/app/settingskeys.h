@@ -32,6 +32,9 @@ inline constexpr SettingKey AnalysisTimeoutPosition{"fPatentWebEuropean", "combo
 inline constexpr SettingKey RateLimitDelayPosition{"fPatentWebEuropean", "combo2", "5"};
 // The search service's scheme and host: a deployment setting, no dialog edits it.
 inline constexpr SettingKey SearchServiceHost{"fPatentWebEuropean", "SearchServiceHost", "https://worldwide.espacenet.com"};
+// "OPS": the Open Patent Services source. The secret lives in the keyring only.
+inline constexpr SettingKey OpsServiceHost{"OPS", "OpsServiceHost", "https://ops.epo.org/3.2"};
+inline constexpr SettingKey OpsConsumerKey{"OPS", "OpsConsumerKey", ""};
 // "fFileDownload": window placement (twips)
 inline constexpr SettingKey PlacementScreen{"fFileDownload", "分辨率", "000"};
 inline constexpr SettingKey PlacementTop{"fFileDownload", "上", "100"};

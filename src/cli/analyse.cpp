@@ -6,7 +6,9 @@
 // "patentdl download": KEY<TAB>NAME<TAB>TYPE<TAB>FOLDER<TAB>REFERER. Each
 // patent's status goes to stderr as STATUS<TAB>NUMBERANDDATE<TAB>TITLE as it
 // is found. The search service is SearchServiceHost (patentdl --search-host
-// URL for one run). Exit status 1 when a patent's analysis failed or no
+// URL for one run). Rows of Open Patent Services (from "patentdl ops-search")
+// are analysed through that service with the credentials in
+// PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET. Exit status 1 when a patent's analysis failed or no
 // patent was read, 2 on a usage error.
 #include "app/folders.h"
 #include "app/prompter.h"
@@ -14,6 +16,8 @@
 #include "cli/subcommands.h"
 #include "download/downloadlist.h"
 #include "search/analyser.h"
+#include "search/opsbiblio.h"
+#include "search/opssession.h"
 #include "search/pacingoptions.h"
 #include "search/patentlines.h"
 #include "search/patentlist.h"
@@ -105,6 +109,14 @@ int runAnalyse(const QStringList &args)
         PrintErr(QStringLiteral("patentdl analyse: cannot create the folder %1").arg(folder));
         return 1;
     }
+    bool anyOpsRow = false;
+    for (int row = 0; row < patents.count(); ++row)
+        anyOpsRow = anyOpsRow || IsOpsDetailUrl(patents.at(row).detailUrl);
+    if (anyOpsRow && !TakeOpsCredentialsFromEnvironment()) {
+        setPrompter(nullptr);
+        PrintErr(QStringLiteral("patentdl analyse: OPS rows need PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET"));
+        return 1;
+    }
     DownloadList downloads;
     WebEnginePane pane;
     PatentAnalyser analyser(&pane, &patents);
@@ -112,6 +124,7 @@ int runAnalyse(const QStringList &args)
     analyser.delaySeconds = pacing.delaySeconds;
     analyser.askSaveFolder = [&folder]() -> std::optional<QString> { return folder; };
     analyser.downloadList = [&downloads] { return &downloads; };
+    analyser.opsClient = [] { return SharedOpsClient(); };
     QObject::connect(&patents, &PatentList::dataChanged, &patents, [&patents](const QModelIndex &from, const QModelIndex &to) {
         for (int row = from.row(); row <= to.row(); ++row) {
             const PatentRecord &record = patents.at(row);

@@ -17,7 +17,7 @@
 
 namespace {
 const char *const GeneralUsage =
-    "usage: patentdl [--search-host URL] [--download-list FILE | --version | help | SUBCOMMAND [ARGS...]]";
+    "usage: patentdl [--search-host URL] [--ops-host URL] [--download-list FILE | --version | help | SUBCOMMAND [ARGS...]]";
 
 bool displayAvailable()
 {
@@ -66,13 +66,19 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
 
 int main(int argc, char **argv)
 {
-    // --search-host URL: the search service for this run only.
-    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--search-host")) {
+    // --search-host URL, --ops-host URL: the services for this run only.
+    while (argc > 1) {
+        const QString option = QString::fromLocal8Bit(argv[1]);
+        if (option != QLatin1String("--search-host") && option != QLatin1String("--ops-host"))
+            break;
         if (argc < 3) {
             PrintErr(QString::fromLatin1(GeneralUsage));
             return 2;
         }
-        SetSearchServiceHostForRun(QString::fromLocal8Bit(argv[2]));
+        if (option == QLatin1String("--search-host"))
+            SetSearchServiceHostForRun(QString::fromLocal8Bit(argv[2]));
+        else
+            SetOpsServiceHostForRun(QString::fromLocal8Bit(argv[2]));
         argv[2] = argv[0];
         argv += 2;
         argc -= 2;

@@ -5,6 +5,7 @@
 #include "search/browserpane.h"
 #include "search/eventwait.h"
 #include "search/handoff.h"
+#include "search/opsanalysis.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/searchsettings.h"
@@ -75,10 +76,22 @@ QString PatentAnalyser::AnalysePatent(int row, int position, const QString &fold
     if (!m_list || !m_list->isValidRow(row))
         return {};
     const PatentRecord record = m_list->at(row);
-    const QString key = DetailKey(record.detailUrl);
     const QString number = CompactNumber(record.numberAndDate);
     emit progress(AnalysingPatentText(position, number));
 
+    const QString status = IsOpsDetailUrl(record.detailUrl) ? analyseOpsRow(record, number, folder)
+                                                             : analyseWebRow(record, number, folder);
+    // By key: the row may have moved while the page loaded.
+    if (m_list)
+        m_list->setStatusOfKey(record.detailUrl, status);
+
+    PauseProcessingEvents(PauseMilliseconds(delaySeconds), &m_stop, this);
+    return status;
+}
+
+QString PatentAnalyser::analyseWebRow(const PatentRecord &record, const QString &number, const QString &folder)
+{
+    const QString key = DetailKey(record.detailUrl);
     const QString host = SearchServiceHost();
     QString status = PatentStatus::Failed;
     const QString documentQuery = FilteredQuery(key, DocumentQueryKeys());
@@ -101,12 +114,23 @@ QString PatentAnalyser::AnalysePatent(int row, int position, const QString &fold
             }
         }
     }
-    // By key: the row may have moved while the page loaded.
-    if (m_list)
-        m_list->setStatusOfKey(record.detailUrl, status);
-
-    PauseProcessingEvents(PauseMilliseconds(delaySeconds), &m_stop, this);
     return status;
+}
+
+// Rows of Open Patent Services are analysed with the images inquiry, no page
+// is loaded; their page rows have no referring page.
+QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString &number, const QString &folder)
+{
+    OpsClient *client = opsClient ? opsClient() : nullptr;
+    if (!client)
+        return PatentStatus::Failed;
+    const OpsAnalysis analysis = AnalyseOpsPatent(*client, OpsDocIdFromDetailUrl(record.detailUrl),
+                                                  int(timeoutSeconds * 1000), &m_stop, this);
+    if (analysis.status == PatentStatus::Success) {
+        if (DownloadList *list = downloadList ? downloadList() : nullptr)
+            QueuePagePdfs(*list, folder, NamePrefix(record.title, number), analysis.pageAddresses, QString());
+    }
+    return analysis.status;
 }
 
 QString PatentAnalyser::打开WEB2获取源码(const QString &address)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/analysisrules.h"
+#include "search/patentrecord.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@ class BrowserPane;
 class CompletionCounter;
 class DownloadList;
 class PatentList;
+class OpsClient;
 
 // Patent analysis: for each chosen row the hidden pane loads the patent's
 // document page, the page count is read from it and one PDF address per page
@@ -38,6 +40,8 @@ public:
     // The list that receives the page downloads, looked up for each patent
     // (its window may have gone meanwhile); null queues nothing.
     std::function<DownloadList *()> downloadList;
+    // The Open Patent Services client for rows found there; null fails them.
+    std::function<OpsClient *()> opsClient;
 
     CompletionCounter *counter() const { return m_counter; }
     bool isRunning() const { return m_running; }
@@ -52,6 +56,12 @@ public:
     // The markup of the page at the address, as far as it loaded in time;
     // empty when the pane holds no document.
     QString 打开WEB2获取源码(const QString &address);
+
+private:
+    QString analyseWebRow(const PatentRecord &record, const QString &number, const QString &folder);
+    QString analyseOpsRow(const PatentRecord &record, const QString &number, const QString &folder);
+
+public:
 
 signals:
     void runStarted();

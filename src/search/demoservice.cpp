@@ -30,13 +30,29 @@ QString leadingDigits(const QString &text)
     return text.left(end);
 }
 
+// A request header's value, name in any letter case; empty when missing.
+QByteArray headerValue(const QByteArray &head, const QByteArray &name)
+{
+    const QList<QByteArray> lines = head.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
 QByteArray reason(int status)
 {
     switch (status) {
     case 200: return "OK";
     case 400: return "Bad Request";
     case 404: return "Not Found";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
     case 405: return "Method Not Allowed";
+    case 413: return "Request Entity Too Large";
     default: return "Error";
     }
 }
@@ -86,13 +102,26 @@ void DemoSearchService::onReadyRead(QTcpSocket *socket)
             socket->setProperty("request", request);
         return;
     }
+    const QByteArray head = request.left(end);
+    const qint64 bodyLength = headerValue(head, "Content-Length").toLongLong();
+    if (bodyLength < 0 || bodyLength > MaxRequestBytes) {
+        socket->abort();
+        return;
+    }
+    if (request.size() - end - 4 < bodyLength) {
+        socket->setProperty("request", request);
+        return;
+    }
     socket->setProperty("answered", true);
     const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
     if (words.size() != 3) {
         send(socket, {400, "text/plain", "bad request\n"}, false);
         return;
     }
-    const Response response = answer(words.at(0), words.at(1));
+    const QString path = QUrl(QStringLiteral("http://demo") + QString::fromLatin1(words.at(1))).path();
+    const Response response = DemoOps::Handles(path)
+        ? opsAnswer(words.at(0), words.at(1), head, request.mid(end + 4, bodyLength))
+        : answer(words.at(0), words.at(1));
     send(socket, response, words.at(0) == "HEAD");
 }
 
@@ -151,6 +180,18 @@ DemoSearchService::Response DemoSearchService::answer(const QByteArray &method, 
     return {404, "text/html; charset=utf-8", DemoPages::notFoundPage()};
 }
 
+DemoSearchService::Response DemoSearchService::opsAnswer(const QByteArray &method, const QByteArray &target,
+                                                         const QByteArray &head, const QByteArray &body)
+{
+    const QUrl url(QStringLiteral("http://demo") + QString::fromLatin1(target));
+    DemoOps::Request request{method, url.path(), url.query(QUrl::FullyEncoded), headerValue(head, "Authorization"),
+                             headerValue(head, "X-OPS-Range"), body};
+    const DemoOps::Answer a = m_ops.answer(request);
+    Response response{a.status, a.contentType, a.body};
+    response.headers = a.headers;
+    return response;
+}
+
 DemoSearchService::Response DemoSearchService::documentPage(const QString &queryText)
 {
     ++m_documentPages;
@@ -185,6 +226,11 @@ DemoSearchService::Response DemoSearchService::changeFaults(const QString &query
     number(QStringLiteral("slow"), m_faults.slowMs);
     flag(QStringLiteral("hang"), m_faults.hangDocuments);
     flag(QStringLiteral("nopages"), m_faults.noPages);
+    flag(QStringLiteral("opsrefuse"), m_ops.faults().refuseCredentials);
+    flag(QStringLiteral("opsexpire"), m_ops.faults().expireTokens);
+    flag(QStringLiteral("opsblack"), m_ops.faults().imagesBlack);
+    if (query.hasQueryItem(QStringLiteral("opsquota")))
+        m_ops.faults().quota = item(query, QStringLiteral("opsquota"));
     const QString state = QStringLiteral("reject=%1 rejectEvery=%2 slow=%3 hang=%4 nopages=%5\n")
                               .arg(int(m_faults.rejectAll))
                               .arg(m_faults.rejectEvery)
@@ -200,6 +246,8 @@ void DemoSearchService::send(QTcpSocket *socket, const Response &response, bool 
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
         head += "Content-Type: " + response.contentType + "\r\n";
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        for (const auto &h : response.headers)
+            head += h.first + ": " + h.second + "\r\n";
         head += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
         socket->write(head);
         if (headOnly) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/demoops.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
@@ -7,7 +9,8 @@
 class QTcpSocket;
 
 // Faults the demo service can be switched to, at start or while it runs
-// (GET /demo/faults?reject=1&slow=2000 ...).
+// (GET /demo/faults?reject=1&slow=2000 ...; for the OPS imitation
+// opsrefuse=1, opsexpire=1, opsblack=1, opsquota=hour|week|).
 struct DemoFaults
 {
     bool rejectAll = false;     // every document page is the rejection page
@@ -37,6 +40,8 @@ public:
     QString errorString() const { return m_server.errorString(); }
 
     DemoFaults &faults() { return m_faults; }
+    // The imitation of Open Patent Services under "/3.2".
+    DemoOps &ops() { return m_ops; }
 
     // Requests answered so far, by kind.
     int resultPageRequests() const { return m_resultPages; }
@@ -46,22 +51,29 @@ public:
 private:
     struct Response
     {
-        int status = 200;
-        QByteArray contentType = "text/html; charset=utf-8";
+        Response(int status = 200, QByteArray contentType = "text/html; charset=utf-8", QByteArray body = {})
+            : status(status), contentType(std::move(contentType)), body(std::move(body))
+        {
+        }
+        int status;
+        QByteArray contentType;
         QByteArray body;
         int delayMs = 0;
         bool hang = false;
+        QList<QPair<QByteArray, QByteArray>> headers;
     };
 
     void onConnection();
     void onReadyRead(QTcpSocket *socket);
     Response answer(const QByteArray &method, const QByteArray &target);
+    Response opsAnswer(const QByteArray &method, const QByteArray &target, const QByteArray &head, const QByteArray &body);
     Response documentPage(const QString &query);
     Response changeFaults(const QString &query);
     void send(QTcpSocket *socket, const Response &response, bool headOnly);
 
     QTcpServer m_server;
     DemoFaults m_faults;
+    DemoOps m_ops;
     int m_resultPages = 0;
     int m_documentPages = 0;
     int m_pdfs = 0;

@@ -9,6 +9,12 @@ QString &runHost()
     return host;
 }
 
+QString &runOpsHost()
+{
+    static QString host;
+    return host;
+}
+
 QString withoutTrailingSlashes(QString host)
 {
     host = host.trimmed();
@@ -16,14 +22,29 @@ QString withoutTrailingSlashes(QString host)
         host.chop(1);
     return host;
 }
+
+QString hostOf(const QString &forRun, const SettingKey &key)
+{
+    if (!forRun.isEmpty())
+        return forRun;
+    const QString stored = withoutTrailingSlashes(ReadSetting(key));
+    return stored.isEmpty() ? withoutTrailingSlashes(key.defaultText()) : stored;
+}
 }
 
 QString SearchServiceHost()
 {
-    if (!runHost().isEmpty())
-        return runHost();
-    const QString stored = withoutTrailingSlashes(ReadSetting(Keys::SearchServiceHost));
-    return stored.isEmpty() ? withoutTrailingSlashes(Keys::SearchServiceHost.defaultText()) : stored;
+    return hostOf(runHost(), Keys::SearchServiceHost);
+}
+
+QString OpsServiceHost()
+{
+    return hostOf(runOpsHost(), Keys::OpsServiceHost);
+}
+
+void SetOpsServiceHostForRun(const QString &host)
+{
+    runOpsHost() = withoutTrailingSlashes(host);
 }
 
 void SetSearchServiceHostForRun(const QString &host)

@@ -1,0 +1,78 @@
+// patentdl ops-search [--max N] QUERY
+//
+// Searches Open Patent Services (OpsServiceHost, or patentdl --ops-host URL
+// for one run) with the CQL query and prints the results as "patentdl
+// harvest" prints patent-list lines, in the service's order. N is 25 to 2000
+// (default 25). The credentials come from PATENTDL_OPS_KEY and
+// PATENTDL_OPS_SECRET. Exit status 1 when they are missing or refused or the
+// search fails, 0 also for a search without results, 2 on a usage error.
+#include "cli/subcommands.h"
+#include "search/opssearch.h"
+#include "search/opssession.h"
+#include "search/patentlines.h"
+#include "search/patentlist.h"
+
+#include <QCoreApplication>
+
+namespace {
+int runOpsSearch(const QStringList &args);
+
+const Subcommand &opsSearchCommand()
+{
+    static const Subcommand command{QStringLiteral("ops-search"), QStringLiteral("ops-search [--max N] QUERY"),
+                                    QStringLiteral("search Open Patent Services into patent-list lines"), false,
+                                    runOpsSearch};
+    return command;
+}
+
+const Subcommand::Registrar registrar(opsSearchCommand());
+
+int runOpsSearch(const QStringList &args)
+{
+    int wanted = OpsSearchRun::MinWanted;
+    QString query;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--max")) {
+            bool ok = false;
+            wanted = i + 1 < args.size() ? args.at(++i).toInt(&ok) : 0;
+            if (!ok || wanted < OpsSearchRun::MinWanted || wanted > OpsSearchRun::ServiceLimit)
+                return UsageError(opsSearchCommand());
+        } else if (query.isEmpty() && !arg.startsWith(QLatin1String("--")) && !arg.trimmed().isEmpty()) {
+            query = arg;
+        } else {
+            return UsageError(opsSearchCommand());
+        }
+    }
+    if (query.isEmpty())
+        return UsageError(opsSearchCommand());
+    if (!TakeOpsCredentialsFromEnvironment()) {
+        PrintErr(QStringLiteral("patentdl ops-search: set PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET"));
+        return 1;
+    }
+
+    // The list's own rule keeps each patent once.
+    PatentList list;
+    OpsSearchRun search(SharedOpsClient());
+    QString error;
+    QObject::connect(&search, &OpsSearchRun::recordsArrived, &list,
+                     [&list](const QList<PatentRecord> &records) { list.addRecords(records); });
+    QObject::connect(&search, &OpsSearchRun::progress, &search, [](int received, int expected) {
+        PrintErr(QStringLiteral("%1/%2").arg(received).arg(expected));
+    });
+    QObject::connect(&search, &OpsSearchRun::finished, &search, [&error](const QString &message) {
+        error = message;
+        QCoreApplication::quit();
+    });
+    search.start(query, wanted);
+    if (search.running())
+        QCoreApplication::exec();
+    for (int row = 0; row < list.count(); ++row)
+        PrintOut(PatentRecordLine(list.at(row)));
+    if (!error.isEmpty()) {
+        PrintErr(QStringLiteral("patentdl ops-search: ") + error);
+        return 1;
+    }
+    return 0;
+}
+}

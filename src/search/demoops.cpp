@@ -1,0 +1,203 @@
+#include "search/demoops.h"
+
+#include "search/democatalogue.h"
+#include "search/demopages.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+const QString DemoOps::Prefix = QStringLiteral("/3.2");
+
+namespace {
+const QString Rest = QStringLiteral("/3.2/rest-services/");
+
+QByteArray xmlHead()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<ops:world-patent-data xmlns=\"http://www.epo.org/exchange\" xmlns:ops=\"http://ops.epo.org\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n";
+}
+
+QByteArray escaped(const QString &text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+QByteArray fault(const QByteArray &code, const QByteArray &message)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fault xmlns=\"http://ops.epo.org\"><code>" + code
+        + "</code><message>" + message + "</message></fault>\n";
+}
+
+// The names the live service sends put an EN SPACE before the country.
+QByteArray epodocName(const QString &name)
+{
+    QString text = name;
+    const qsizetype bracket = text.lastIndexOf(QLatin1String(" ["));
+    if (bracket >= 0)
+        text[bracket] = QChar(0x2002);
+    return escaped(text);
+}
+
+QByteArray exchangeDocument(const DemoPatent &p)
+{
+    const QByteArray cc = p.country.toUtf8(), nr = p.digits.toUtf8(), kind = p.kind.toUtf8();
+    QByteArray xml = "<exchange-document system=\"ops.epo.org\" country=\"" + cc + "\" doc-number=\"" + nr
+        + "\" kind=\"" + kind + "\"><bibliographic-data>\n<publication-reference><document-id document-id-type=\"docdb\"><country>"
+        + cc + "</country><doc-number>" + nr + "</doc-number><kind>" + kind + "</kind><date>" + p.compactDate().toUtf8()
+        + "</date></document-id></publication-reference>\n<classifications-ipcr>";
+    for (const QString &ipc : p.ipcClasses)
+        xml += "<classification-ipcr><text>" + escaped(QString(ipc).replace(QLatin1Char('/'), QLatin1String("/ ")).insert(4, QLatin1Char(' ')))
+            + "            A I</text></classification-ipcr>";
+    xml += "</classifications-ipcr>\n<patent-classifications>";
+    for (const QString &cpc : p.cpcClasses) {
+        // "B65G47/12": section B, class 65, subclass G, main group 47, subgroup 12.
+        const QString group = cpc.mid(4);
+        xml += "<patent-classification><classification-scheme office=\"EP\" scheme=\"CPCI\"/><section>" + escaped(cpc.left(1))
+            + "</section><class>" + escaped(cpc.mid(1, 2)) + "</class><subclass>" + escaped(cpc.mid(3, 1))
+            + "</subclass><main-group>" + escaped(group.section(QLatin1Char('/'), 0, 0)) + "</main-group><subgroup>"
+            + escaped(group.section(QLatin1Char('/'), 1)) + "</subgroup></patent-classification>";
+    }
+    xml += "</patent-classifications>\n<priority-claims><priority-claim sequence=\"1\" kind=\"national\"><document-id document-id-type=\"epodoc\"><doc-number>"
+        + cc + nr + "</doc-number><date>" + QString(p.priorityDate).remove(QLatin1Char('-')).toUtf8()
+        + "</date></document-id></priority-claim></priority-claims>\n<parties><applicants>";
+    for (const QString &a : p.applicants)
+        xml += "<applicant data-format=\"epodoc\"><applicant-name><name>" + epodocName(a) + "</name></applicant-name></applicant>";
+    xml += "</applicants><inventors>";
+    for (const QString &i : p.inventors)
+        xml += "<inventor data-format=\"epodoc\"><inventor-name><name>" + epodocName(i) + "</name></inventor-name></inventor>";
+    xml += "</inventors></parties>\n<invention-title lang=\"en\">" + escaped(p.title)
+        + "</invention-title>\n</bibliographic-data></exchange-document>\n";
+    return xml;
+}
+}
+
+bool DemoOps::Handles(const QString &path)
+{
+    return path == Prefix || path.startsWith(Prefix + QLatin1Char('/'));
+}
+
+QByteArray DemoOps::throttling() const
+{
+    return QByteArray("idle (images=") + (m_faults.imagesBlack ? "black:0" : "green:200")
+        + ", inpadoc=green:60, other=green:1000, retrieval=green:200, search=green:30)";
+}
+
+DemoOps::Answer DemoOps::answer(const Request &request)
+{
+    Answer a;
+    if (request.path == Prefix + QStringLiteral("/auth/accesstoken"))
+        a = token(request);
+    else if (!tokenAccepted(request))
+        a = {400, "application/xml; charset=utf-8", fault("CLIENT.InvalidAccessToken", "invalid_access_token"), {}};
+    else if (request.method != "GET")
+        a = {405, "text/plain", "only GET\n", {}};
+    else if (request.path == Rest + QStringLiteral("published-data/search/biblio"))
+        a = search(request);
+    else if (request.path.startsWith(Rest + QStringLiteral("published-data/publication/docdb/"))
+             && request.path.endsWith(QLatin1String("/images")))
+        a = images(request.path.section(QLatin1Char('/'), -2, -2));
+    else if (request.path.startsWith(Rest + QStringLiteral("published-data/images/")) && request.path.endsWith(QLatin1String(".pdf")))
+        a = pageImage(request.path.mid(Rest.size()).chopped(4), request.query);
+    else
+        a = {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
+    a.headers.append({"X-Throttling-Control", throttling()});
+    return a;
+}
+
+bool DemoOps::tokenAccepted(const Request &request)
+{
+    if (!request.authorization.startsWith("Bearer "))
+        return false;
+    const QByteArray token = request.authorization.mid(7).trimmed();
+    if (!m_tokens.contains(token))
+        return false;
+    if (m_faults.expireTokens) {
+        m_faults.expireTokens = false;
+        m_tokens.clear();
+        return false;
+    }
+    return true;
+}
+
+DemoOps::Answer DemoOps::token(const Request &request)
+{
+    ++m_tokenRequests;
+    if (request.method != "POST")
+        return {405, "text/plain", "only POST\n", {}};
+    const QByteArray credentials = QByteArray::fromBase64(request.authorization.mid(6).trimmed());
+    const bool basic = request.authorization.startsWith("Basic ") && credentials.indexOf(':') > 0
+        && credentials.indexOf(':') < credentials.size() - 1;
+    if (!basic || m_faults.refuseCredentials || !request.body.contains("grant_type=client_credentials"))
+        return {401, "application/json", "{\"error\":\"invalid_client\",\"error_description\":\"Client credentials are invalid\"}", {}};
+    const QByteArray token = "demo-token-" + QByteArray::number(m_tokenRequests);
+    m_tokens.insert(token);
+    return {200, "application/json",
+            "{\"token_type\":\"BearerToken\",\"access_token\":\"" + token + "\",\"expires_in\":\"1199\",\"status\":\"approved\"}", {}};
+}
+
+DemoOps::Answer DemoOps::search(const Request &request)
+{
+    const QString cql = QUrlQuery(request.query).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+    if (cql.trimmed().isEmpty())
+        return {400, "application/xml; charset=utf-8", fault("CLIENT.InvalidQuery", "Query is empty"), {}};
+    if (cql.contains(QLatin1String("nothing"), Qt::CaseInsensitive))
+        return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
+    int begin = 1, end = 25;
+    const QList<QByteArray> range = request.range.split('-');
+    if (range.size() == 2) {
+        begin = range.at(0).trimmed().toInt();
+        end = range.at(1).trimmed().toInt();
+    }
+    if (begin < 1 || end < begin || end - begin >= 100 || begin > 2000)
+        return {413, "application/xml; charset=utf-8", fault("CLIENT.InvalidRange", "Range is not valid"), {}};
+    end = qMin(end, qMin(m_faults.resultCount, 2000));
+    QByteArray xml = xmlHead() + "<ops:biblio-search total-result-count=\"" + QByteArray::number(m_faults.resultCount)
+        + "\"><ops:query syntax=\"CQL\">" + escaped(cql) + "</ops:query><ops:range begin=\"" + QByteArray::number(begin)
+        + "\" end=\"" + QByteArray::number(end) + "\"/><ops:search-result>\n";
+    for (int i = begin; i <= end; ++i)
+        xml += "<exchange-documents>" + exchangeDocument(DemoPatentAt(cql, i - 1)) + "</exchange-documents>";
+    xml += "</ops:search-result></ops:biblio-search></ops:world-patent-data>\n";
+    return {200, "application/xml; charset=utf-8", xml, {}};
+}
+
+DemoOps::Answer DemoOps::images(const QString &dotted)
+{
+    const QStringList parts = dotted.split(QLatin1Char('.'));
+    const int pages = parts.size() == 3 ? DemoPageCount(parts.at(1)) : 0;
+    if (pages == 0)
+        return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
+    const QByteArray link = "published-data/images/" + parts.at(0).toUtf8() + '/' + parts.at(1).toUtf8() + '/'
+        + parts.at(2).toUtf8() + "/fullimage";
+    QByteArray xml = xmlHead() + "<ops:document-inquiry><ops:inquiry-result>"
+        "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\"1\" desc=\"Drawing\" link=\"" + link.chopped(9) + "thumbnail\">"
+        "<ops:document-format-options><ops:document-format>image/png</ops:document-format></ops:document-format-options></ops:document-instance>"
+        "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\"" + QByteArray::number(pages)
+        + "\" desc=\"FullDocument\" link=\"" + link + "\"><ops:document-format-options>"
+        "<ops:document-format>application/pdf</ops:document-format><ops:document-format>application/tiff</ops:document-format>"
+        "</ops:document-format-options><ops:document-section name=\"ABSTRACT\" start-page=\"1\"/></ops:document-instance>"
+        "</ops:inquiry-result></ops:document-inquiry></ops:world-patent-data>\n";
+    return {200, "application/xml; charset=utf-8", xml, {}};
+}
+
+DemoOps::Answer DemoOps::pageImage(const QString &link, const QString &query)
+{
+    ++m_imageRequests;
+    if (!m_faults.quota.isEmpty()) {
+        const QByteArray reason = m_faults.quota == QLatin1String("week") ? "RegisteredQuotaPerWeek" : "IndividualQuotaPerHour";
+        return {403, "application/xml; charset=utf-8", fault("CLIENT.RobotDetected", "This request has been rejected due to the violation of Fair Use policy"),
+                {{"X-Rejection-Reason", reason}}};
+    }
+    if (m_faults.imagesBlack)
+        return {403, "application/xml; charset=utf-8", fault("SERVER.LimitedServerResources", "Please request later"), {{"Retry-After", "60000"}}};
+    // published-data/images/CC/NUMBER/KIND/fullimage
+    const QStringList parts = link.split(QLatin1Char('/'));
+    const int pages = parts.size() == 6 ? DemoPageCount(parts.at(3)) : 0;
+    const int page = QUrlQuery(query).queryItemValue(QStringLiteral("Range")).toInt();
+    if (pages == 0 || page < 1 || page > pages)
+        return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
+    return {200, "application/pdf",
+            DemoPages::onePagePdf(QStringLiteral("%1%2 %3 - page %4 of %5")
+                                      .arg(parts.at(2), parts.at(3), parts.at(4), QString::number(page), QString::number(pages))),
+            {}};
+}

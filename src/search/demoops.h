@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+
+// The demo service's imitation of Open Patent Services under "/3.2": a
+// token for any key and secret, search/biblio over the demo catalogue,
+// images inquiries and one-page PDFs, and the throttling header on every
+// answer. Switches imitate a spent quota and an expired token.
+struct DemoOpsFaults
+{
+    bool refuseCredentials = false; // every token request answers 401
+    bool expireTokens = false;      // the next request with a token finds it expired (once)
+    QString quota;                  // "", "hour" or "week": page images answer 403
+    bool imagesBlack = false;       // page images answer 403, images=black, Retry-After 60000
+    int resultCount = 60;           // results of every search
+};
+
+class DemoOps
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QString path;   // "/3.2/rest-services/..."
+        QString query;  // fully encoded, without "?"
+        QByteArray authorization;
+        QByteArray range; // X-OPS-Range
+        QByteArray body;
+    };
+    struct Answer
+    {
+        int status = 200;
+        QByteArray contentType = "application/xml; charset=utf-8";
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+    };
+
+    static const QString Prefix; // "/3.2"
+
+    static bool Handles(const QString &path);
+    Answer answer(const Request &request);
+
+    DemoOpsFaults &faults() { return m_faults; }
+    int tokenRequests() const { return m_tokenRequests; }
+    int imageRequests() const { return m_imageRequests; }
+
+private:
+    Answer token(const Request &request);
+    Answer search(const Request &request);
+    Answer images(const QString &dotted);
+    Answer pageImage(const QString &link, const QString &query);
+    bool tokenAccepted(const Request &request);
+    QByteArray throttling() const;
+
+    DemoOpsFaults m_faults;
+    QSet<QByteArray> m_tokens;
+    int m_tokenRequests = 0;
+    int m_imageRequests = 0;
+};

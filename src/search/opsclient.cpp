@@ -1,0 +1,194 @@
+#include "search/opsclient.h"
+
+#include "download/networkpolicy.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+QByteArray OpsAnswer::header(const QByteArray &name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    }
+    return {};
+}
+
+OpsClient::OpsClient(QNetworkAccessManager *network, const QString &base, const OpsCredentials &credentials,
+                     QObject *parent)
+    : QObject(parent)
+    , m_network(network)
+    , m_base(base)
+    , m_credentials(credentials)
+    , m_now([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    while (m_base.endsWith(QLatin1Char('/')))
+        m_base.chop(1);
+}
+
+QString OpsClient::wrongCredentialsText()
+{
+    return QStringLiteral("OPS帐号验证失败，请检查消费者密钥(Key)和密码(Secret)！");
+}
+
+QString OpsClient::missingCredentialsText()
+{
+    return QStringLiteral("没有设置OPS帐号，请先在“OPS帐号设置...”中填写密钥和密码！");
+}
+
+QString OpsClient::connectionFailedText(const QString &detail)
+{
+    return QStringLiteral("无法连接OPS服务：") + detail;
+}
+
+QString OpsClient::validToken() const
+{
+    if (m_token.isEmpty() || m_now() + RenewMarginMs >= m_expiresAtMs)
+        return {};
+    return m_token;
+}
+
+void OpsClient::invalidateToken()
+{
+    m_token.clear();
+    m_expiresAtMs = 0;
+}
+
+bool OpsClient::isUnderBase(const QUrl &address) const
+{
+    return address.toString().startsWith(m_base + QLatin1Char('/'));
+}
+
+bool OpsClient::IsInvalidTokenAnswer(const OpsAnswer &answer)
+{
+    return answer.status == 400 && answer.body.contains("invalid_access_token");
+}
+
+void OpsClient::withToken(QObject *context, TokenDone done)
+{
+    const QString token = validToken();
+    if (!token.isEmpty()) {
+        done(token, {});
+        return;
+    }
+    m_waiting.append({QPointer<QObject>(context), std::move(done)});
+    if (!m_tokenRequested)
+        requestToken();
+}
+
+void OpsClient::requestToken()
+{
+    if (!m_credentials.isComplete()) {
+        finishToken({}, missingCredentialsText());
+        return;
+    }
+    const QUrl address(m_base + QStringLiteral("/auth/accesstoken"));
+    if (!DownloadAddress(address.toString()).isValid()) {
+        finishToken({}, connectionFailedText(address.toString()));
+        return;
+    }
+    m_tokenRequested = true;
+    QNetworkRequest request = DownloadRequest(address, QString(), true);
+    const QByteArray basic = (m_credentials.key.trimmed() + QLatin1Char(':') + m_credentials.secret).toUtf8().toBase64();
+    request.setRawHeader("Authorization", "Basic " + basic);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    ++m_requests;
+    QNetworkReply *reply = m_network->post(request, QByteArray("grant_type=client_credentials"));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const OpsAnswer answer = answerOf(reply);
+        if (answer.status == 0) {
+            finishToken({}, connectionFailedText(answer.networkError));
+            return;
+        }
+        if (answer.status == 400 || answer.status == 401 || answer.status == 403) {
+            finishToken({}, wrongCredentialsText());
+            return;
+        }
+        const QJsonObject json = QJsonDocument::fromJson(answer.body).object();
+        const QString token = json.value(QLatin1String("access_token")).toString();
+        // expires_in arrives as a text ("1199"), sometimes as a number.
+        const QJsonValue expires = json.value(QLatin1String("expires_in"));
+        const qint64 seconds = expires.isString() ? expires.toString().toLongLong() : qint64(expires.toDouble());
+        if (answer.status != 200 || token.isEmpty() || seconds <= 0) {
+            finishToken({}, connectionFailedText(QStringLiteral("HTTP %1").arg(answer.status)));
+            return;
+        }
+        m_token = token;
+        m_expiresAtMs = m_now() + seconds * 1000;
+        finishToken(token, {});
+    });
+}
+
+void OpsClient::finishToken(const QString &token, const QString &error)
+{
+    m_tokenRequested = false;
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &w : waiting) {
+        if (w.first)
+            w.second(token, error);
+    }
+}
+
+void OpsClient::get(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
+                    AnswerDone done)
+{
+    sendGet(QPointer<QObject>(context), address, headers, std::move(done), false);
+}
+
+void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
+                        const QList<QPair<QByteArray, QByteArray>> &headers, AnswerDone done, bool retried)
+{
+    if (!isUnderBase(address) || !DownloadAddress(address.toString()).isValid()) {
+        OpsAnswer refused;
+        refused.networkError = connectionFailedText(address.toString());
+        done(refused);
+        return;
+    }
+    withToken(context, [this, context, address, headers, done, retried](const QString &token, const QString &error) {
+        if (!context)
+            return;
+        if (token.isEmpty()) {
+            OpsAnswer failed;
+            failed.networkError = error;
+            done(failed);
+            return;
+        }
+        QNetworkRequest request = DownloadRequest(address, QString(), true);
+        // Qt follows redirects itself; the token must not travel to another server.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        for (const auto &h : headers)
+            request.setRawHeader(h.first, h.second);
+        ++m_requests;
+        QNetworkReply *reply = m_network->get(request);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, context, address, headers, done, retried] {
+            reply->deleteLater();
+            if (!context)
+                return;
+            const OpsAnswer answer = answerOf(reply);
+            if (!retried && IsInvalidTokenAnswer(answer)) {
+                invalidateToken();
+                sendGet(context, address, headers, done, true);
+                return;
+            }
+            done(answer);
+        });
+    });
+}
+
+OpsAnswer OpsClient::answerOf(QNetworkReply *reply)
+{
+    OpsAnswer answer;
+    answer.status = HttpStatus(*reply);
+    if (answer.status == 0)
+        answer.networkError = reply->errorString();
+    answer.body = reply->readAll();
+    for (const auto &pair : reply->rawHeaderPairs())
+        answer.headers.append(pair);
+    return answer;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The consumer key and secret of a registered Open Patent Services user.
+struct OpsCredentials
+{
+    QString key;
+    QString secret;
+    bool isComplete() const { return !key.trimmed().isEmpty() && !secret.isEmpty(); }
+};
+
+// One answer of the service as its callers need it.
+struct OpsAnswer
+{
+    int status = 0;          // 0: no HTTP answer (network failure)
+    QString networkError;    // the network's text when status is 0
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray header(const QByteArray &name) const;
+};
+
+// The access token and the requests that carry it. The token is asked for
+// with the credentials (client credentials grant), renewed shortly before it
+// expires, and once more when the service calls it invalid, after which the
+// request is repeated once. The secret goes only into the token request's
+// Authorization header; nothing here logs or shows it.
+class OpsClient final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(OpsClient)
+public:
+    // base: "https://ops.epo.org/3.2" (a trailing "/" is ignored).
+    OpsClient(QNetworkAccessManager *network, const QString &base, const OpsCredentials &credentials,
+              QObject *parent = nullptr);
+
+    QString base() const { return m_base; }
+    // Milliseconds since the epoch; tests move it.
+    void setNow(std::function<qint64()> now) { m_now = std::move(now); }
+    // A token good for at least RenewMarginMs more, else empty.
+    QString validToken() const;
+    static constexpr qint64 RenewMarginMs = 60 * 1000;
+
+    using TokenDone = std::function<void(const QString &token, const QString &error)>;
+    // Calls done with a valid token, fetching one first when needed (one
+    // token request at a time; callers arriving meanwhile share it). error is
+    // one of the texts below, the token empty then.
+    void withToken(QObject *context, TokenDone done);
+    // Forgets the token (the service answered invalid_access_token).
+    void invalidateToken();
+
+    using AnswerDone = std::function<void(const OpsAnswer &answer)>;
+    // GET of an address under the base with the bearer token; a 400
+    // invalid_access_token answer gets a new token and one more try. An
+    // address outside the base is refused (status 0).
+    void get(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
+             AnswerDone done);
+
+    // How many requests went to the service, token requests included.
+    int requestCount() const { return m_requests; }
+
+    static QString wrongCredentialsText();
+    static QString missingCredentialsText();
+    static QString connectionFailedText(const QString &detail);
+
+    // True when the answer is the service's expired-token fault.
+    static bool IsInvalidTokenAnswer(const OpsAnswer &answer);
+    // True when the address lies under the base ("{base}/...").
+    bool isUnderBase(const QUrl &address) const;
+
+private:
+    void requestToken();
+    void finishToken(const QString &token, const QString &error);
+    void sendGet(QPointer<QObject> context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
+                 AnswerDone done, bool retried);
+    static OpsAnswer answerOf(QNetworkReply *reply);
+
+    QNetworkAccessManager *m_network;
+    QString m_base;
+    OpsCredentials m_credentials;
+    std::function<qint64()> m_now;
+    QString m_token;
+    qint64 m_expiresAtMs = 0;
+    bool m_tokenRequested = false;
+    QList<QPair<QPointer<QObject>, TokenDone>> m_waiting;
+    int m_requests = 0;
+};

@@ -1,0 +1,60 @@
+#include "search/opsimages.h"
+
+#include "search/analysisrules.h"
+
+#include <QXmlStreamReader>
+
+namespace {
+OpsFullDocument readInstance(QXmlStreamReader &xml)
+{
+    OpsFullDocument doc;
+    doc.pages = xml.attributes().value(QLatin1String("number-of-pages")).toInt();
+    doc.link = xml.attributes().value(QLatin1String("link")).toString().trimmed();
+    bool pdf = false;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("document-format")) {
+                if (xml.readElementText().trimmed() == QLatin1String("application/pdf"))
+                    pdf = true;
+                continue;
+            }
+            if (xml.name() == QLatin1String("document-section"))
+                doc.sectionStarts.append(xml.attributes().value(QLatin1String("start-page")).toInt());
+            ++depth;
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    doc.found = pdf && doc.pages > 0 && doc.pages <= MaxDocumentPages && !doc.link.isEmpty();
+    return doc;
+}
+}
+
+OpsFullDocument ParseOpsFullDocument(const QByteArray &xmlText)
+{
+    QXmlStreamReader xml(xmlText);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("document-instance")
+            && xml.attributes().value(QLatin1String("desc")) == QLatin1String("FullDocument")) {
+            OpsFullDocument doc = readInstance(xml);
+            if (xml.hasError())
+                return {};
+            return doc;
+        }
+    }
+    return {};
+}
+
+QString OpsPageAddress(const QString &base, const QString &link, int page)
+{
+    QString root = base;
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    QString path = link;
+    while (path.startsWith(QLatin1Char('/')))
+        path.remove(0, 1);
+    return root + QStringLiteral("/rest-services/") + path + QStringLiteral(".pdf?Range=") + QString::number(page);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The images inquiry of Open Patent Services
+// (published-data/publication/docdb/CC.NUMBER.KIND/images), read for the one
+// document instance that holds the whole document.
+struct OpsFullDocument
+{
+    bool found = false;      // a FullDocument instance offered as application/pdf
+    int pages = 0;           // number-of-pages
+    QString link;            // "published-data/images/WO/2010050748/A2/fullimage"
+    QList<int> sectionStarts; // start pages of its sections, in the answer's order
+};
+
+OpsFullDocument ParseOpsFullDocument(const QByteArray &xml);
+
+// "{base}/rest-services/<link>.pdf?Range=<page>": the address of one page.
+QString OpsPageAddress(const QString &base, const QString &link, int page);

@@ -1,0 +1,259 @@
+#include "search/democatalogue.h"
+#include "search/demoservice.h"
+#include "search/eventwait.h"
+#include "search/opsanalysis.h"
+#include "search/opsclient.h"
+#include "search/opssearch.h"
+#include "support/testmain.h"
+
+#include <QNetworkAccessManager>
+
+#include <memory>
+
+// The Open Patent Services client, search and analysis against the demo
+// service's imitation of it on 127.0.0.1.
+class OpsServiceTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void tokenIsFetchedOnceAndShared();
+    void tokenIsRenewedShortlyBeforeItExpires();
+    void expiredTokenIsRenewedAndTheRequestRepeatedOnce();
+    void credentialsProblems_data();
+    void credentialsProblems();
+    void bearerGoesOnlyUnderTheBase();
+    void searchRanges_data();
+    void searchRanges();
+    void searchStopsWhenAsked();
+    void imagesInquiryGivesOnePageAddressEach();
+    void pageAddressesServeOnePagePdfs();
+
+private:
+    QString base() const { return m_demo->rootUrl() + QStringLiteral("/3.2"); }
+    std::unique_ptr<OpsClient> client(const OpsCredentials &credentials = {QStringLiteral("key"), QStringLiteral("secret")});
+    OpsAnswer get(OpsClient &client, const QString &address);
+
+    std::unique_ptr<DemoSearchService> m_demo;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+void OpsServiceTest::init()
+{
+    m_demo = std::make_unique<DemoSearchService>();
+    QVERIFY(m_demo->listen());
+    m_network = std::make_unique<QNetworkAccessManager>();
+}
+
+void OpsServiceTest::cleanup()
+{
+    m_network.reset();
+    m_demo.reset();
+}
+
+std::unique_ptr<OpsClient> OpsServiceTest::client(const OpsCredentials &credentials)
+{
+    return std::make_unique<OpsClient>(m_network.get(), base() + QLatin1Char('/'), credentials);
+}
+
+OpsAnswer OpsServiceTest::get(OpsClient &client, const QString &address)
+{
+    std::optional<OpsAnswer> answer;
+    QObject context;
+    client.get(&context, QUrl(address), {}, [&answer](const OpsAnswer &a) {
+        answer = a;
+        WakeWaits();
+    });
+    WaitProcessingEvents([&answer] { return answer.has_value(); }, 5000);
+    return answer.value_or(OpsAnswer{-1, QStringLiteral("no answer"), {}, {}});
+}
+
+void OpsServiceTest::tokenIsFetchedOnceAndShared()
+{
+    auto ops = client();
+    QCOMPARE(ops->base(), base());
+    QStringList tokens;
+    QObject context;
+    // Two callers before the first answer share one token request.
+    for (int i = 0; i < 2; ++i)
+        ops->withToken(&context, [&tokens](const QString &token, const QString &) { tokens << token; });
+    WaitProcessingEvents([&tokens] { return tokens.size() == 2; }, 5000);
+    QCOMPARE(tokens.size(), 2);
+    QVERIFY(!tokens.first().isEmpty());
+    QCOMPARE(tokens.first(), tokens.last());
+    QCOMPARE(m_demo->ops().tokenRequests(), 1);
+    const QString images = base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
+    QCOMPARE(get(*ops, images).status, 200);
+    QCOMPARE(get(*ops, images).status, 200);
+    QCOMPARE(m_demo->ops().tokenRequests(), 1);
+}
+
+void OpsServiceTest::tokenIsRenewedShortlyBeforeItExpires()
+{
+    auto ops = client();
+    qint64 now = 1'000'000;
+    ops->setNow([&now] { return now; });
+    const QString images = base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
+    QCOMPARE(get(*ops, images).status, 200);
+    // The demo's tokens live 1199 s; within the last minute a new one is taken.
+    now += (1199 - 61) * 1000;
+    QCOMPARE(get(*ops, images).status, 200);
+    QCOMPARE(m_demo->ops().tokenRequests(), 1);
+    now += 2000;
+    QVERIFY(ops->validToken().isEmpty());
+    QCOMPARE(get(*ops, images).status, 200);
+    QCOMPARE(m_demo->ops().tokenRequests(), 2);
+}
+
+void OpsServiceTest::expiredTokenIsRenewedAndTheRequestRepeatedOnce()
+{
+    auto ops = client();
+    const QString images = base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
+    QCOMPARE(get(*ops, images).status, 200);
+    const int before = ops->requestCount();
+    m_demo->ops().faults().expireTokens = true;
+    const OpsAnswer answer = get(*ops, images);
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.body.contains("FullDocument"));
+    // The refused request, a token request and the repeat.
+    QCOMPARE(ops->requestCount() - before, 3);
+    QCOMPARE(m_demo->ops().tokenRequests(), 2);
+}
+
+void OpsServiceTest::credentialsProblems_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("tokenRequests");
+    QTest::newRow("refused by the service") << "key" << "wrong" << true << OpsClient::wrongCredentialsText() << 1;
+    QTest::newRow("no secret: nothing is sent") << "key" << "" << false << OpsClient::missingCredentialsText() << 0;
+    QTest::newRow("blank key: nothing is sent") << "  " << "secret" << false << OpsClient::missingCredentialsText() << 0;
+}
+
+void OpsServiceTest::credentialsProblems()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, secret);
+    QFETCH(bool, refuse);
+    QFETCH(QString, message);
+    QFETCH(int, tokenRequests);
+    m_demo->ops().faults().refuseCredentials = refuse;
+    auto ops = client({key, secret});
+    const OpsAnswer answer = get(*ops, base() + QStringLiteral("/rest-services/published-data/search/biblio?q=ti%3Dwidget"));
+    QCOMPARE(answer.status, 0);
+    QCOMPARE(answer.networkError, message);
+    QCOMPARE(m_demo->ops().tokenRequests(), tokenRequests);
+    // The secret is never part of what callers are told.
+    if (!secret.isEmpty())
+        QVERIFY(!answer.networkError.contains(secret));
+}
+
+void OpsServiceTest::bearerGoesOnlyUnderTheBase()
+{
+    auto ops = client();
+    QVERIFY(ops->isUnderBase(QUrl(base() + QStringLiteral("/rest-services/x"))));
+    QVERIFY(!ops->isUnderBase(QUrl(m_demo->rootUrl() + QStringLiteral("/3.20/rest-services/x"))));
+    QVERIFY(!ops->isUnderBase(QUrl(m_demo->rootUrl() + QStringLiteral("/searchResults"))));
+    QVERIFY(!ops->isUnderBase(QUrl(base())));
+    // Another address is refused before any request, so no token travels.
+    const OpsAnswer answer = get(*ops, m_demo->rootUrl() + QStringLiteral("/searchResults?query=x"));
+    QCOMPARE(answer.status, 0);
+    QCOMPARE(ops->requestCount(), 0);
+}
+
+void OpsServiceTest::searchRanges_data()
+{
+    QTest::addColumn<int>("results");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("searchRequests");
+    QTest::newRow("60 results, 25 wanted") << 60 << 25 << "ti=widget" << 25 << 1;
+    QTest::newRow("60 results, 2000 wanted") << 60 << 2000 << "ti=widget" << 60 << 1;
+    QTest::newRow("250 results: ranges past 100") << 250 << 2000 << "pa=\"ACME\"" << 250 << 3;
+    QTest::newRow("5000 results: the service's cap") << 5000 << 2000 << "pd within \"2020 2021\"" << 2000 << 20;
+    QTest::newRow("wanted below 25 counts as 25") << 60 << 3 << "ti=widget" << 25 << 1;
+    QTest::newRow("no results: 404 is an empty result") << 60 << 100 << "ti=nothing" << 0 << 1;
+}
+
+void OpsServiceTest::searchRanges()
+{
+    QFETCH(int, results);
+    QFETCH(int, wanted);
+    QFETCH(QString, query);
+    QFETCH(int, rows);
+    QFETCH(int, searchRequests);
+    m_demo->ops().faults().resultCount = results;
+    auto ops = client();
+    OpsSearchRun search(ops.get());
+    QList<PatentRecord> records;
+    QString error = QStringLiteral("not finished");
+    connect(&search, &OpsSearchRun::recordsArrived, this, [&records](const QList<PatentRecord> &r) { records += r; });
+    connect(&search, &OpsSearchRun::finished, this, [&error](const QString &e) { error = e; });
+    search.start(query, wanted);
+    WaitProcessingEvents([&search] { return !search.running(); }, 20000);
+    QCOMPARE(error, QString());
+    QCOMPARE(records.size(), rows);
+    QCOMPARE(ops->requestCount() - 1, searchRequests);
+    if (rows > 0) {
+        // The service's order: the catalogue's patents one after the other.
+        QCOMPARE(records.first().title, DemoPatentAt(query, 0).title);
+        QCOMPARE(records.last().numberAndDate.section(QLatin1Char('('), 0, 0),
+                 QStringLiteral("EP") + DemoPatentAt(query, rows - 1).digits);
+        QVERIFY(records.first().detailUrl.startsWith(base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.")));
+    }
+}
+
+void OpsServiceTest::searchStopsWhenAsked()
+{
+    m_demo->ops().faults().resultCount = 1000;
+    auto ops = client();
+    OpsSearchRun search(ops.get());
+    int ranges = 0;
+    connect(&search, &OpsSearchRun::recordsArrived, this, [&ranges, &search](const QList<PatentRecord> &) {
+        if (++ranges == 2)
+            search.stop();
+    });
+    search.start(QStringLiteral("ti=widget"), 1000);
+    WaitProcessingEvents([&search] { return !search.running(); }, 20000);
+    QVERIFY(!search.running());
+    PauseProcessingEvents(200);
+    QCOMPARE(ranges, 2);
+}
+
+void OpsServiceTest::imagesInquiryGivesOnePageAddressEach()
+{
+    auto ops = client();
+    const OpsAnalysis analysis = AnalyseOpsPatent(*ops, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000003"), QStringLiteral("A1")}, 5000);
+    QCOMPARE(analysis.status, PatentStatus::Success);
+    QCOMPARE(analysis.pageAddresses.size(), DemoPageCount(QStringLiteral("1000003")));
+    QCOMPARE(analysis.pageAddresses.last(),
+             base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=%1").arg(analysis.pageAddresses.size()));
+    // A number the service does not know: 404, no PDF.
+    QCOMPARE(AnalyseOpsPatent(*ops, OpsDocId{QStringLiteral("EP"), QStringLiteral("0"), QStringLiteral("A1")}, 5000).status,
+             PatentStatus::NoPdf);
+    // Refused credentials: the analysis failed.
+    m_demo->ops().faults().refuseCredentials = true;
+    auto refused = client({QStringLiteral("k"), QStringLiteral("bad")});
+    QCOMPARE(AnalyseOpsPatent(*refused, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000003"), QStringLiteral("A1")}, 5000).status,
+             PatentStatus::Failed);
+}
+
+void OpsServiceTest::pageAddressesServeOnePagePdfs()
+{
+    auto ops = client();
+    const OpsAnswer page = get(*ops, base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.body.startsWith("%PDF-"));
+    QVERIFY(page.header("X-Throttling-Control").contains("images=green:"));
+    m_demo->ops().faults().quota = QStringLiteral("week");
+    const OpsAnswer spent = get(*ops, base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
+    QCOMPARE(spent.status, 403);
+    QCOMPARE(spent.header("X-Rejection-Reason"), QByteArray("RegisteredQuotaPerWeek"));
+}
+
+PATENTDL_TEST_MAIN(OpsServiceTest)
+#include "tst_opsservice.moc"
