@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev libgl-dev
-  libqpdf-dev qpdf poppler-utils tinyproxy
+  libqpdf-dev qpdf qtkeychain-qt6-dev poppler-utils tinyproxy
 )
 
 missing=()

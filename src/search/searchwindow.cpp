@@ -11,6 +11,11 @@
 #include "app/savefolderdialog.h"
 #include "app/shell.h"
 #include "search/analyser.h"
+#include "search/opsaccount.h"
+#include "search/opsaccountdialog.h"
+#include "search/opsbiblio.h"
+#include "search/opssearchdialog.h"
+#include "search/opssession.h"
 #include "search/browserpane.h"
 #include "search/collection.h"
 #include "search/eventwait.h"
@@ -118,6 +123,9 @@ fPatentWebEuropean::fPatentWebEuropean(QWidget *parent)
         return Runtime().saveFolder;
     };
     m_analyser->downloadList = [] { return &DownloadListForHandOff(); };
+    m_analyser->opsClient = [] { return SharedOpsClient(); };
+    // The stored OPS account, so OPS rows can be analysed without opening its dialog.
+    OpsAccount::LoadStored(this, [](bool) {});
     connect(PicBar, &SplitterBar::released, this, &fPatentWebEuropean::layoutWindow);
 
     setWindowState(Qt::WindowMaximized);
@@ -135,6 +143,10 @@ void fPatentWebEuropean::buildMenus()
     QMenu *browse = menuBar()->addMenu(QStringLiteral("浏览(&B)"));
     browse->addAction(QStringLiteral("打开欧洲专利局网"), this, &fPatentWebEuropean::openStartPage);
     browse->addAction(QStringLiteral("打开指定网址"), this, &fPatentWebEuropean::openAddress);
+    browse->addAction(QStringLiteral("OPS检索(&O)..."), this, [this] {
+        OpsSearchDialog dialog(m_patents, this);
+        dialog.exec();
+    });
     browse->addSeparator();
     browse->addAction(QStringLiteral("后退"), this, [this] { m_web1->goBack(); });
     browse->addAction(QStringLiteral("前进"), this, [this] { m_web1->goForward(); });
@@ -160,6 +172,10 @@ void fPatentWebEuropean::buildMenus()
     tools->addAction(QStringLiteral("打开文件下载窗口"), this,
                      [] { MainWindows::instance().show(FormNames::Download)->setFocus(); });
     tools->addAction(QStringLiteral("PDF文件合并"), this, [] { MainWindows::instance().show(FormNames::Merge); });
+    tools->addAction(QStringLiteral("OPS帐号设置..."), this, [this] {
+        OpsAccountDialog dialog(this);
+        dialog.exec();
+    });
     tools->addSeparator();
     QAction *viewCache = tools->addAction(QStringLiteral("查看IE浏览器缓存"), this, [this] {
         if (cacheCommands().view)
@@ -259,8 +275,11 @@ void fPatentWebEuropean::browsePatent()
         row = current.row();
     else if (!ListView1->selectionModel()->selectedRows().isEmpty())
         row = ListView1->selectionModel()->selectedRows().first().row();
-    if (row >= 0)
-        OpenUrlInBrowser(m_patents->at(row).detailUrl);
+    if (row < 0)
+        return;
+    // Rows of Open Patent Services open the patent's public page.
+    const QString detailUrl = m_patents->at(row).detailUrl;
+    OpenUrlInBrowser(IsOpsDetailUrl(detailUrl) ? OpsPublicPage(OpsDocIdFromDetailUrl(detailUrl)) : detailUrl);
 }
 
 void fPatentWebEuropean::clearRows(int rule)

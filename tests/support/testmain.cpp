@@ -21,6 +21,8 @@ void PrepareTestEnvironment()
     qputenv("XDG_CACHE_HOME", home + "/cache");
     qputenv("XDG_RUNTIME_DIR", home + "/runtime");
     QDir().mkpath(g_home->path() + QStringLiteral("/runtime"));
+    // No test may reach the user's keyring or other session services.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ApplyApplicationIdentity();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+// Where secrets are kept: the system's keyring. Answers arrive later, on the
+// caller's thread; nothing here ever writes a secret to the settings file or
+// a log.
+class SecretStore
+{
+public:
+    virtual ~SecretStore() = default;
+    // ok false: no keyring answered, or it holds nothing under the name.
+    using ReadDone = std::function<void(bool ok, const QString &secret)>;
+    using WriteDone = std::function<void(bool ok)>;
+    virtual void read(const QString &name, QObject *context, ReadDone done) = 0;
+    virtual void write(const QString &name, const QString &secret, QObject *context, WriteDone done) = 0;
+};
+
+// The store in force: the keyring, unless a test installed another.
+SecretStore &secretStore();
+void setSecretStore(SecretStore *replacement); // not owned; nullptr restores the keyring
