@@ -143,10 +143,6 @@ void fPatentWebEuropean::buildMenus()
     QMenu *browse = menuBar()->addMenu(QStringLiteral("浏览(&B)"));
     browse->addAction(QStringLiteral("打开欧洲专利局网"), this, &fPatentWebEuropean::openStartPage);
     browse->addAction(QStringLiteral("打开指定网址"), this, &fPatentWebEuropean::openAddress);
-    browse->addAction(QStringLiteral("OPS检索(&O)..."), this, [this] {
-        OpsSearchDialog dialog(m_patents, this);
-        dialog.exec();
-    });
     browse->addSeparator();
     browse->addAction(QStringLiteral("后退"), this, [this] { m_web1->goBack(); });
     browse->addAction(QStringLiteral("前进"), this, [this] { m_web1->goForward(); });
@@ -172,10 +168,6 @@ void fPatentWebEuropean::buildMenus()
     tools->addAction(QStringLiteral("打开文件下载窗口"), this,
                      [] { MainWindows::instance().show(FormNames::Download)->setFocus(); });
     tools->addAction(QStringLiteral("PDF文件合并"), this, [] { MainWindows::instance().show(FormNames::Merge); });
-    tools->addAction(QStringLiteral("OPS帐号设置..."), this, [this] {
-        OpsAccountDialog dialog(this);
-        dialog.exec();
-    });
     tools->addSeparator();
     QAction *viewCache = tools->addAction(QStringLiteral("查看IE浏览器缓存"), this, [this] {
         if (cacheCommands().view)
@@ -187,6 +179,16 @@ void fPatentWebEuropean::buildMenus()
     });
     viewCache->setEnabled(bool(cacheCommands().view));
     clearCache->setEnabled(bool(cacheCommands().clear));
+    // The Open Patent Services source, beside the web pages.
+    tools->addSeparator();
+    tools->addAction(QStringLiteral("OPS检索(&O)..."), this, [this] {
+        OpsSearchDialog dialog(m_patents, this);
+        dialog.exec();
+    });
+    tools->addAction(QStringLiteral("OPS帐号设置..."), this, [this] {
+        OpsAccountDialog dialog(this);
+        dialog.exec();
+    });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->addAction(QStringLiteral("关于(&A)"), this,

@@ -150,7 +150,8 @@ void SearchWindowTest::controlsAndMenus()
     QCOMPARE(entries(bar.at(1)->menu()), (QStringList{"清除选中项", "清除分析成功项", "清除专利名称含指定字符项",
                                                       "清除专利名称不含指定字符项", "清空全部"}));
     QCOMPARE(entries(bar.at(2)->menu()), (QStringList{"设置", "打开文件下载窗口", "PDF文件合并", "-",
-                                                      "查看IE浏览器缓存", "清空IE浏览器缓存"}));
+                                                      "查看IE浏览器缓存", "清空IE浏览器缓存", "-", "OPS检索(&O)...",
+                                                      "OPS帐号设置..."}));
     QCOMPARE(entries(bar.at(3)->menu()), QStringList{"关于(&A)"});
     QCOMPARE(entries(child<QMenu>("JoinMenu")),
              (QStringList{"分析未分析项", "分析选中项", "分析失败项", "分析无PDF项", "分析全部"}));
