@@ -19,6 +19,10 @@
 #include "download/listfile.h"
 #include "download/numerictext.h"
 #include "download/scheduler.h"
+#include "search/opssession.h"
+
+#include <QUrl>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -224,6 +228,34 @@ private:
     QString m_last;
 };
 
+// Rows of Open Patent Services need the credentials and a token before
+// they start; without them nothing is downloaded.
+bool prepareOpsRows(const DownloadList &list)
+{
+    bool anyOps = false;
+    for (int row = 0; row < list.count() && !anyOps; ++row)
+        anyOps = SharedOpsClient()->isUnderBase(QUrl(list.at(row).key));
+    if (!anyOps)
+        return true;
+    if (!OpsCredentialsInForce().isComplete()) {
+        PrintErr(QStringLiteral("patentdl download: OPS rows need PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET"));
+        return false;
+    }
+    std::optional<QString> error;
+    QObject context;
+    PrepareOpsToken(&context, [&error](const QString &e) {
+        error = e;
+        QCoreApplication::quit();
+    });
+    if (!error)
+        QCoreApplication::exec();
+    if (!error->isEmpty()) {
+        PrintErr(QStringLiteral("patentdl download: ") + *error);
+        return false;
+    }
+    return true;
+}
+
 int runDownload(const QStringList &args)
 {
     Options options;
@@ -304,6 +336,8 @@ int runDownload(const QStringList &args)
             });
     });
 
+    if (!prepareOpsRows(list))
+        return 1;
     if (!list.isEmpty()) {
         scheduler.startSupervisor();
         scheduler.start();

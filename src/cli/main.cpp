@@ -5,6 +5,7 @@
 #include "app/mainwindows.h"
 #include "cli/subcommands.h"
 #include "download/downloadwindow.h"
+#include "search/opssession.h"
 #include "search/searchhost.h"
 #include "version.h"
 
@@ -83,6 +84,9 @@ int main(int argc, char **argv)
         argv += 2;
         argc -= 2;
     }
+    // OPS credentials of the environment serve every run, windows included.
+    TakeOpsCredentialsFromEnvironment();
+    InstallOpsDownloadToken();
     const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     // --download-list FILE: the launcher's start, then the download window

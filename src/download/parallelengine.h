@@ -1,5 +1,6 @@
 #pragma once
 
+#include "download/downloadnetwork.h"
 #include "download/rowref.h"
 
 #include <QNetworkAccessManager>
@@ -54,7 +55,7 @@ private:
 
     DownloadList &m_list;
     DownloadSession &m_session;
-    QNetworkAccessManager m_manager;
+    DownloadNetwork m_manager;
     std::array<QPointer<Downloader>, MaxSlots + 1> m_slots;
     std::array<RowRef, MaxSlots + 1> m_rows;
 };

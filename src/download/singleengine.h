@@ -1,5 +1,6 @@
 #pragma once
 
+#include "download/downloadnetwork.h"
 #include "download/rowref.h"
 
 #include <QFile>
@@ -77,7 +78,7 @@ private:
 
     DownloadList &m_list;
     DownloadSession &m_session;
-    QNetworkAccessManager m_manager;
+    DownloadNetwork m_manager;
     QTimer m_check;
 
     Phase m_phase = Phase::Idle;

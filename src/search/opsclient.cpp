@@ -52,6 +52,13 @@ QString OpsClient::validToken() const
     return m_token;
 }
 
+QString OpsClient::unexpiredToken() const
+{
+    if (m_token.isEmpty() || m_now() >= m_expiresAtMs)
+        return {};
+    return m_token;
+}
+
 void OpsClient::invalidateToken()
 {
     m_token.clear();

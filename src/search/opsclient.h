@@ -50,6 +50,8 @@ public:
     void setNow(std::function<qint64()> now) { m_now = std::move(now); }
     // A token good for at least RenewMarginMs more, else empty.
     QString validToken() const;
+    // The token until the moment it expires, else empty.
+    QString unexpiredToken() const;
     static constexpr qint64 RenewMarginMs = 60 * 1000;
 
     using TokenDone = std::function<void(const QString &token, const QString &error)>;

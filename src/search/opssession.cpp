@@ -1,9 +1,11 @@
 #include "search/opssession.h"
 
+#include "download/downloadnetwork.h"
 #include "search/searchhost.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QPointer>
 
 namespace {
@@ -61,4 +63,27 @@ OpsClient *SharedOpsClient()
     s.base = base;
     s.credentials = credentials;
     return s.client;
+}
+
+void InstallOpsDownloadToken()
+{
+    SetRequestDecorator(QStringLiteral("ops-token"), [](QNetworkRequest &request) {
+        if (!OpsCredentialsInForce().isComplete())
+            return;
+        OpsClient *client = SharedOpsClient();
+        if (!client->isUnderBase(request.url()))
+            return;
+        if (client->validToken().isEmpty())
+            client->withToken(client, [](const QString &, const QString &) {});
+        const QString token = client->unexpiredToken();
+        if (token.isEmpty())
+            return;
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    });
+}
+
+void PrepareOpsToken(QObject *context, std::function<void(const QString &error)> done)
+{
+    SharedOpsClient()->withToken(context, [done](const QString &, const QString &error) { done(error); });
 }

@@ -2,6 +2,8 @@
 
 #include "search/opsclient.h"
 
+#include <functional>
+
 // The program's one Open Patent Services client, made on first use against
 // OpsServiceHost() with the credentials in force, and made anew when either
 // changes. Both the analysis and the downloads ask it for the token.
@@ -13,3 +15,11 @@ OpsCredentials OpsCredentialsInForce();
 void SetOpsCredentialsForRun(const OpsCredentials &credentials);
 // Reads PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET; false when either is missing.
 bool TakeOpsCredentialsFromEnvironment();
+
+// Downloads of addresses under the OPS base ("{base}/...", decided by that
+// prefix, not by host) carry the bearer token and follow no redirect to
+// another server; others are left alone. A token close to its end is renewed
+// in the background. Installed once at start.
+void InstallOpsDownloadToken();
+// Gets a token now unless one is held; done(error) with an empty error on success.
+void PrepareOpsToken(QObject *context, std::function<void(const QString &error)> done);

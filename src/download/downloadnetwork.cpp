@@ -1,0 +1,38 @@
+#include "download/downloadnetwork.h"
+
+#include <QMap>
+#include <QNetworkRequest>
+
+namespace {
+QMap<QString, RequestDecorator> &decorators()
+{
+    static QMap<QString, RequestDecorator> map;
+    return map;
+}
+}
+
+DownloadNetwork::DownloadNetwork(QObject *parent)
+    : QNetworkAccessManager(parent)
+{
+}
+
+QNetworkReply *DownloadNetwork::createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData)
+{
+    QNetworkRequest decorated(request);
+    DecorateRequest(decorated);
+    return QNetworkAccessManager::createRequest(op, decorated, outgoingData);
+}
+
+void SetRequestDecorator(const QString &name, RequestDecorator decorator)
+{
+    if (decorator)
+        decorators().insert(name, std::move(decorator));
+    else
+        decorators().remove(name);
+}
+
+void DecorateRequest(QNetworkRequest &request)
+{
+    for (const RequestDecorator &decorator : std::as_const(decorators()))
+        decorator(request);
+}

@@ -1,0 +1,129 @@
+#include "search/demoservice.h"
+#include "support/cliprocess.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The OPS road on the command line: ops-search, analyse, download and merge
+// as separate processes against the demo service in this test.
+class OpsCommandLineTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void usageAndCredentials_data();
+    void usageAndCredentials();
+    void searchAnalyseDownloadMerge();
+    void spentWeeklyQuotaFailsThePages();
+
+private:
+    QStringList withHost(const QStringList &args) const
+    {
+        return QStringList{"--ops-host", m_demo->rootUrl() + QStringLiteral("/3.2")} + args;
+    }
+    static QProcessEnvironment account(bool given = true)
+    {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATENTDL_OPS_KEY"), given ? QStringLiteral("key") : QString());
+        env.insert(QStringLiteral("PATENTDL_OPS_SECRET"), given ? QStringLiteral("secret") : QString());
+        return env;
+    }
+
+    std::unique_ptr<DemoSearchService> m_demo;
+};
+
+void OpsCommandLineTest::initTestCase()
+{
+    m_demo = std::make_unique<DemoSearchService>();
+    QVERIFY(m_demo->listen());
+}
+
+void OpsCommandLineTest::usageAndCredentials_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("credentials");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no query") << QStringList{"ops-search"} << true << 2 << "usage: patentdl ops-search";
+    QTest::newRow("too many results") << QStringList{"ops-search", "--max", "2001", "ti=x"} << true << 2 << "usage:";
+    QTest::newRow("too few results") << QStringList{"ops-search", "--max", "10", "ti=x"} << true << 2 << "usage:";
+    QTest::newRow("no credentials") << QStringList{"ops-search", "ti=x"} << false << 1
+                                    << "set PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET";
+    QTest::newRow("no results is no error") << QStringList{"ops-search", "ti=nothing"} << true << 0 << "";
+}
+
+void OpsCommandLineTest::usageAndCredentials()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, credentials);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    const CliRun run = RunPatentdl(withHost(args), {}, account(credentials));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QVERIFY(exitCode != 0 || run.out.isEmpty());
+}
+
+void OpsCommandLineTest::searchAnalyseDownloadMerge()
+{
+    QTemporaryDir dir;
+    const CliRun search = RunPatentdl(withHost({"ops-search", "--max", "25", "ti=widget"}), {}, account());
+    QCOMPARE(search.exitCode, 0);
+    const QStringList rows = search.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 25);
+    QVERIFY(rows.first().contains(QStringLiteral("/3.2/rest-services/published-data/publication/docdb/EP.")));
+
+    const CliRun analyse = RunPatentdl(withHost({"analyse", "--folder", dir.path(), "--delay", "0"}),
+                                       (rows.at(0) + QLatin1Char('\n')).toUtf8(), account());
+    QCOMPARE(analyse.exitCode, 0);
+    QVERIFY2(analyse.err.contains(QStringLiteral("成功")), qPrintable(analyse.err));
+    const QStringList pages = analyse.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!pages.isEmpty());
+    QVERIFY(pages.first().contains(QStringLiteral("fullimage.pdf?Range=1\t")));
+    // OPS page rows have no referring page.
+    QVERIFY(pages.first().endsWith(QLatin1Char('\t')));
+
+    const QString listFile = dir.filePath(QStringLiteral("list.txt"));
+    QFile file(listFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(analyse.out.toUtf8());
+    file.close();
+    const CliRun download = RunPatentdl(withHost({"download", "--mode", "2", "--interval", "0", "--list", listFile}), {}, account());
+    QCOMPARE(download.exitCode, 0);
+    QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), pages.size());
+    QStringList inputs;
+    for (const QString &name : files)
+        inputs << dir.filePath(name);
+    const CliRun merge = RunPatentdl(QStringList{"merge", "--output", dir.filePath(QStringLiteral("joined.pdf"))} + inputs);
+    QCOMPARE(merge.exitCode, 0);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("joined.pdf"))).size() > 0);
+
+    // Without credentials the same list downloads nothing.
+    const CliRun refused = RunPatentdl(withHost({"download", "--list", listFile}), {}, account(false));
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY(refused.err.contains(QStringLiteral("PATENTDL_OPS_KEY")));
+}
+
+void OpsCommandLineTest::spentWeeklyQuotaFailsThePages()
+{
+    QTemporaryDir dir;
+    m_demo->ops().faults().quota = QStringLiteral("week");
+    const QString listFile = dir.filePath(QStringLiteral("list.txt"));
+    QFile file(listFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((m_demo->rootUrl() + "/3.2/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1\tp-001\tpdf\t"
+                + dir.path() + "\t\n")
+                   .toUtf8());
+    file.close();
+    const CliRun download = RunPatentdl(withHost({"download", "--list", listFile}), {}, account());
+    m_demo->ops().faults().quota.clear();
+    QCOMPARE(download.exitCode, 1);
+    QVERIFY(download.out.startsWith(QLatin1String("4\t")));
+}
+
+PATENTDL_TEST_MAIN(OpsCommandLineTest)
+#include "tst_opscli.moc"
