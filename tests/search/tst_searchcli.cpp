@@ -1,6 +1,7 @@
 #include "search/democatalogue.h"
 #include "search/demoservice.h"
 #include "search/eventwait.h"
+#include "support/cliprocess.h"
 #include "support/testmain.h"
 
 #include <QProcess>
@@ -31,7 +32,6 @@ private:
     };
     // Runs patentdl without blocking the loop the demo service answers in.
     Run run(const QStringList &args, const QByteArray &input = {});
-    static QString program() { return qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl"); }
 
     std::unique_ptr<DemoSearchService> m_demo;
     QTemporaryDir m_dir;
@@ -45,27 +45,8 @@ void SearchCommandLineTest::initTestCase()
 
 SearchCommandLineTest::Run SearchCommandLineTest::run(const QStringList &args, const QByteArray &input)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // No display: the browser runs offscreen on its own.
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process.setProcessEnvironment(env);
-    process.start(program(), args);
-    process.write(input);
-    process.closeWriteChannel();
-    WaitProcessingEvents([&] { return process.state() == QProcess::NotRunning; }, 90000);
-    Run result;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(5000);
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    const CliRun done = RunPatentdl(args, input);
+    return Run{done.exitCode, done.out, done.err};
 }
 
 void SearchCommandLineTest::usageErrors_data()
@@ -161,7 +142,7 @@ void SearchCommandLineTest::analyseRefusesAFolderItCannotMake()
 void SearchCommandLineTest::demoServerPrintsItsAddress()
 {
     QProcess server;
-    server.start(program(), {"demo-server", "--port", "0", "--no-pages"});
+    server.start(PatentdlProgram(), {"demo-server", "--port", "0", "--no-pages"});
     QVERIFY(WaitProcessingEvents([&] { return server.canReadLine(); }, 10000) == WaitEnd::Done);
     const QString address = QString::fromUtf8(server.readLine()).trimmed();
     QVERIFY2(address.startsWith(QStringLiteral("http://127.0.0.1:")), qPrintable(address));
