@@ -1,4 +1,3 @@
-#include "pdf/pagejoinprocess.h"
 #include "support/testmain.h"
 #include "../pdf/pdfreader.h"
 #include "../pdf/pdfsamples.h"
