@@ -41,6 +41,11 @@ inline constexpr SettingKey PlacementTop{"fFileDownload", "上", "100"};
 inline constexpr SettingKey PlacementLeft{"fFileDownload", "左", "100"};
 inline constexpr SettingKey PlacementWidth{"fFileDownload", "宽", "15000"};
 inline constexpr SettingKey PlacementHeight{"fFileDownload", "高", "10000"};
+// "fFileDownload": joining each patent's pages as its downloads finish
+inline constexpr SettingKey AutoPageJoin{"fFileDownload", "下载完成后自动按专利合并", "0"};
+// "按专利合并": the options of the per-patent join, for the window and the automatic join
+inline constexpr SettingKey PageJoinOverwrite{"按专利合并", "覆盖已有文件", "0"};
+inline constexpr SettingKey PageJoinTrashPages{"按专利合并", "合并后删除页面文件", "0"};
 // "Form_Copy_Move"
 inline constexpr SettingKey CopyTargetFolder{"Form_Copy_Move", "目的文件夹", nullptr}; // default: ProgramDataFolder()
 inline constexpr SettingKey CopyOpIndex{"Form_Copy_Move", "OpIndex", "4"};

@@ -3,6 +3,7 @@
 #include "app/launcher.h"
 #include "app/mainwindowfactories.h"
 #include "app/mainwindows.h"
+#include "app/terminationsignals.h"
 #include "cli/subcommands.h"
 #include "download/downloadwindow.h"
 #include "search/opssession.h"
@@ -61,6 +62,13 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
     InstallMainWindowFactories();
+    // Ended from outside (at logout, say): the merges under way clean up
+    // first, on the same signal, then the program ends.
+    if (TerminationSignals::instance().install()) {
+        QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &app,
+                         [](int signalNumber) { QCoreApplication::exit(TerminationSignals::ExitStatusFor(signalNumber)); },
+                         Qt::QueuedConnection);
+    }
     return body();
 }
 }

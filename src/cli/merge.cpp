@@ -5,8 +5,10 @@
 // to stdout. The question whether to delete the sources is answered No unless
 // --delete-sources is given. A file listed twice is joined once, as in the
 // window's list. Exit status 0 when the merge completed, 1 otherwise, 2 on a
-// usage error.
+// usage error, 130 or 143 when ended by SIGINT or SIGTERM (the merge program
+// is ended and its work folder removed first).
 #include "app/prompter.h"
+#include "app/terminationsignals.h"
 #include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
 #include "pdf/mergelist.h"
@@ -75,6 +77,8 @@ int runMerge(const QStringList &args)
     for (const QString &input : std::as_const(inputs))
         list.addPath(QFileInfo(input).absoluteFilePath());
 
+    TerminationSignals &signalWatch = TerminationSignals::instance();
+    signalWatch.install();
     StderrPrompter messages(deleteSources);
     setPrompter(&messages);
     MergeView view;
@@ -86,6 +90,8 @@ int runMerge(const QStringList &args)
         QCoreApplication::exec();
     setPrompter(nullptr);
 
+    if (const int signalNumber = signalWatch.receivedSignal())
+        return TerminationSignals::ExitStatusFor(signalNumber);
     PrintOut(runner.status());
     return runner.succeeded() ? 0 : 1;
 }

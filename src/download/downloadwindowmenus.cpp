@@ -19,6 +19,9 @@
 #include "download/requeue.h"
 #include "download/scheduler.h"
 #include "download/urlreplacedialog.h"
+#include "pdf/autopagejoin.h"
+#include "pdf/pagejoinsettings.h"
+#include "pdf/pagejoinwindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -68,6 +71,18 @@ void fFileDownload::buildMenus()
     add(tools, QStringLiteral("打开文件判断类型"), "menu打开文件判断类型", this, [] { ShowTypeOfChosenFile(); });
     tools->addSeparator();
     add(tools, QStringLiteral("PDF文件合并"), "menuMerge", this, [] { MainWindows::instance().show(FormNames::Merge); });
+    add(tools, PageJoinText::MenuEntry, "menuPageJoin", this, [] { PageJoinWindow::showWindow(); });
+    auto *autoJoin = new AutoPageJoin(*m_list, this);
+    autoJoin->setObjectName(QStringLiteral("autoPageJoin"));
+    connect(autoJoin, &AutoPageJoin::statusText, m_panels[0], &QLabel::setText);
+    QAction *autoJoinAction = add(tools, PageJoinText::AutoMenuEntry, "menuAutoPageJoin", this, [] {});
+    autoJoinAction->setCheckable(true);
+    autoJoinAction->setChecked(ReadAutoPageJoin());
+    autoJoin->setEnabled(autoJoinAction->isChecked());
+    connect(autoJoinAction, &QAction::toggled, autoJoin, [autoJoin](bool on) {
+        autoJoin->setEnabled(on);
+        WriteAutoPageJoin(on);
+    });
     tools->addSeparator();
     QAction *clearCache = add(tools, QStringLiteral("清空IE浏览器缓存"), "menuClearCache", this, [this] {
         if (clearCacheCommand())

@@ -45,7 +45,7 @@ void AppendPages(QPDF &joined, QPDF &source, const std::string &path)
 }
 }
 
-JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::string &output)
+JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::string &output, const std::string &title)
 {
     if (inputs.empty())
         return {false, "no input files"};
@@ -77,6 +77,12 @@ JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::strin
                 AppendPages(joined, *source, path);
             }
             sources.push_back(std::move(source));
+        }
+
+        if (!title.empty()) {
+            QPDFObjectHandle info = joined.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
+            joined.getTrailer().replaceKey("/Info", info);
         }
 
         partial = PartialNameFor(output);

@@ -13,5 +13,7 @@ struct JoinResult
 // is written beside its final place under a temporary name and renamed onto
 // it only when every input was read and the whole file was written, so the
 // output path holds a file after the call exactly when the join succeeded (a
-// file that was there before a failed join is left as it was).
-JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::string &output);
+// file that was there before a failed join is left as it was). A non-empty
+// title (UTF-8) becomes the document title viewers show.
+JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::string &output,
+                        const std::string &title = {});

@@ -9,6 +9,7 @@
 #include "app/shell.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergerunner.h"
+#include "pdf/pagejoinwindow.h"
 #include "pdf/pdfcheck.h"
 #include "pdf/pdffiles.h"
 #include "pdf/recyclebin.h"
@@ -93,6 +94,7 @@ void Form_PDF::connectControls()
     connect(Command11, &QPushButton::clicked, this, &Form_PDF::Command11_Click);
     connect(Command1, &QPushButton::clicked, this, &Form_PDF::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(CommandPageJoin, &QPushButton::clicked, this, [] { PageJoinWindow::showWindow(); });
 }
 
 bool Form_PDF::showFolder(const QString &folder)

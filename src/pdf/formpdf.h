@@ -102,4 +102,5 @@ private:
     QProgressBar *ProgressBar1;
     QPushButton *Command1, *Command2, *Command3, *Command4, *Command5, *Command6, *Command7, *Command8, *Command9,
         *Command10, *Command11, *Command12, *Command13, *Command14;
+    QPushButton *CommandPageJoin; // 按专利合并页面...
 };

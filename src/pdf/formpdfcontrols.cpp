@@ -3,6 +3,7 @@
 #include "pdf/formpdf.h"
 
 #include "pdf/mergelist.h"
+#include "pdf/pagejoinwindow.h"
 #include "pdf/pdffiles.h"
 #include "pdf/recyclebin.h"
 #include "pdf/usrdir.h"
@@ -86,6 +87,7 @@ void Form_PDF::buildControls()
     Command3 = Button(this, "Command3", QStringLiteral("删除"), QStringLiteral("删除选中的文件到回收站"));
     Command14 = Button(this, "Command14", QStringLiteral("自调列宽"));
     Command13 = Button(this, "Command13", QStringLiteral("校验PDF"), QStringLiteral("仅校验小于200KB的PDF文件是否正常"));
+    CommandPageJoin = Button(this, "CommandPageJoin", PageJoinText::MenuEntry);
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -120,6 +122,7 @@ void Form_PDF::buildControls()
     for (QPushButton *button : {Command6, Command7, Command12, Command9, Command10, Command3, Command14, Command13})
         buttons->addWidget(button);
     buttons->addStretch();
+    buttons->addWidget(CommandPageJoin);
     auto *listArea = new QGridLayout;
     listArea->addWidget(Label6, 0, 0);
     listArea->addWidget(Label8, 0, 1, Qt::AlignRight);

@@ -1,6 +1,7 @@
 #include "pdf/mergerunner.h"
 
 #include "app/folders.h"
+#include "app/terminationsignals.h"
 #include "app/prompter.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeoutput.h"
@@ -45,6 +46,7 @@ MergeRunner::MergeRunner(MergeListModel &list, MergeView &view, QObject *parent)
     , m_view(view)
     , m_program(DefaultProgram())
 {
+    connect(&TerminationSignals::instance(), &TerminationSignals::received, this, &MergeRunner::abort);
 }
 
 MergeRunner::~MergeRunner()
@@ -227,7 +229,7 @@ void MergeRunner::programEnded()
 
     const QPointer<MergeRunner> self(this);
     const bool deleteSources = prompter().ask(MergeText::AskDelete);
-    if (!self)
+    if (!self || !m_running)
         return;
     if (deleteSources) {
         // The joined file may have replaced one of the listed files; that
@@ -261,6 +263,22 @@ void MergeRunner::failureEnding()
     setStatus(MergeText::FailedStatus);
     m_view.hideProgressPanel();
     prompter().error(MergeText::FailedMessage);
+    stop();
+}
+
+void MergeRunner::abort()
+{
+    if (!m_running)
+        return;
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->kill();
+        m_process->waitForFinished(2000);
+        m_process->deleteLater();
+        m_process = nullptr;
+    }
+    removeWorkFolder();
+    m_view.hideProgressPanel();
     stop();
 }
 

@@ -41,6 +41,10 @@ public:
     // first when checkFirst. Refused while a merge runs. finished() follows
     // every start, possibly before this returns.
     void start(const QString &outputPath, bool checkFirst);
+    // Ends a merge under way at once, as when the program is told to end:
+    // the merge program is ended and the work folder removed, without a
+    // message; finished() follows.
+    void abort();
 
 signals:
     void finished();

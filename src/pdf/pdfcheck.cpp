@@ -21,6 +21,14 @@ QString ExtensionOf(const QString &path)
     return rest.size() > 6 ? QString() : rest;
 }
 
+bool PassesPdfCheck(const QString &path)
+{
+    // Only files named as PDFs are tested; others pass.
+    if (ExtensionOf(path).toLower() != QLatin1String("pdf"))
+        return true;
+    return SniffFileTypeReduced(path) == QLatin1String("pdf");
+}
+
 bool CheckAllPdf(MergeListModel &list, MergeView &view)
 {
     const int rows = list.rowCount();
@@ -36,11 +44,7 @@ bool CheckAllPdf(MergeListModel &list, MergeView &view)
     bool allPassed = true;
     for (int row = 0; row < rows; ++row) {
         view.setProgressValue(row + 1);
-        const QString key = list.item(row).key;
-        // Only files named as PDFs are tested; others stay black.
-        if (ExtensionOf(key).toLower() != QLatin1String("pdf"))
-            continue;
-        if (SniffFileTypeReduced(key) == QLatin1String("pdf"))
+        if (PassesPdfCheck(list.item(row).key))
             continue;
         list.setFailed(row, true);
         allPassed = false;

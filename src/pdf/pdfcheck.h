@@ -11,6 +11,10 @@ class MergeView;
 // longer than six characters.
 QString ExtensionOf(const QString &path);
 
+// The check of one file: true unless its name ends in ".pdf" (any letter
+// case) and its content does not begin with "%PDF".
+bool PassesPdfCheck(const QString &path);
+
 inline const QString CheckingText = QStringLiteral("正在校验所有PDF文件,请稍候...");
 inline const QString CheckPassedText = QStringLiteral("PDF校验完成。所有PDF文件合格！");
 inline const QString CheckFailedText = QStringLiteral("PDF校验完成。红色显示的为不合格的PDF文件！,建议重新下载该文件.");

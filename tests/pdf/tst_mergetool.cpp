@@ -167,6 +167,8 @@ void MergeToolTest::thousandInputs()
 void MergeToolTest::wrongCommandLine()
 {
     QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {path(QStringLiteral("a.pdf"))}).exitCode, 2);
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--title"}).exitCode, 2);
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--title", "T", path(QStringLiteral("a.pdf"))}).exitCode, 2);
     for (const QStringList &args : {QStringList{"merge", "a.pdf"}, QStringList{"merge", "--output", "o.pdf"},
                                     QStringList{"merge", "--output"}, QStringList{"merge", "--frob", "--output", "o.pdf", "a.pdf"}}) {
         const Run run = RunProgram(Bin(QStringLiteral("patentdl")), args);

@@ -1,0 +1,91 @@
+// patentdl merge-pages [--overwrite] [--trash-pages] DIR
+//
+// Joins the page files directly in DIR ("<prefix>-<NNN>.pdf") into one
+// "<prefix>.pdf" per patent, as the window's "按专利合并页面..." does, but
+// without a download list: what is on disk is joined. Prints one line per
+// group, STATUS<TAB>OUTPUT<TAB>PAGES (ok, gap, bad, exists, error; PAGES the
+// number of page files), and skip<TAB>FILE<TAB> for each file that looks like
+// a page of no group. Details of gap, bad and error go to stderr. Exit 0
+// when every group is ok or exists, 1 otherwise, 2 on a usage error, 130 or
+// 143 when ended by SIGINT or SIGTERM (nothing half-written is left).
+#include "app/terminationsignals.h"
+#include "cli/subcommands.h"
+#include "pdf/pagejoinbatch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+int runMergePages(const QStringList &args);
+
+const Subcommand &mergePagesCommand()
+{
+    static const Subcommand command{QStringLiteral("merge-pages"),
+                                    QStringLiteral("merge-pages [--overwrite] [--trash-pages] DIR"),
+                                    QStringLiteral("join each patent's page files in DIR into one PDF"), false,
+                                    runMergePages};
+    return command;
+}
+
+const Subcommand::Registrar registrar(mergePagesCommand());
+
+int runMergePages(const QStringList &args)
+{
+    PageJoinBatch::Options options;
+    QString folder;
+    for (const QString &arg : args) {
+        if (arg == QLatin1String("--overwrite"))
+            options.overwrite = true;
+        else if (arg == QLatin1String("--trash-pages"))
+            options.trashPages = true;
+        else if (arg.startsWith(QLatin1Char('-')) || !folder.isEmpty())
+            return UsageError(mergePagesCommand());
+        else
+            folder = arg;
+    }
+    if (folder.isEmpty())
+        return UsageError(mergePagesCommand());
+
+    TerminationSignals &signalWatch = TerminationSignals::instance();
+    signalWatch.install();
+
+    PageJoinBatch batch;
+    bool allFine = true;
+    int printed = 0;
+    // Lines come out in group order, each as soon as its group and all before
+    // it have ended.
+    auto printReady = [&] {
+        const PageScan &scan = batch.scan();
+        while (printed < scan.groups.size()) {
+            const PageJoinResult &result = batch.results().at(printed);
+            if (result.outcome == GroupOutcome::Join)
+                break;
+            const QString word = OutcomeWord(result.outcome);
+            if (!word.isEmpty()) {
+                const QString output = QDir::toNativeSeparators(batch.outputPath(printed));
+                PrintOut(word + QLatin1Char('\t') + output + QLatin1Char('\t')
+                         + QString::number(scan.groups.at(printed).files.size()));
+                if (result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists)
+                    PrintErr(output + QStringLiteral(": ") + OutcomeText(result.outcome) + QLatin1Char(' ') + result.detail);
+            }
+            if (result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists)
+                allFine = false;
+            ++printed;
+        }
+    };
+    QObject::connect(&batch, &PageJoinBatch::groupEnded, &batch, printReady);
+    QObject::connect(&batch, &PageJoinBatch::finished, QCoreApplication::instance(), &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    if (!batch.start(folder, options)) {
+        PrintErr(QStringLiteral("patentdl: cannot read folder %1").arg(folder));
+        return 1;
+    }
+    for (const QString &name : batch.scan().skipped)
+        PrintOut(QStringLiteral("skip\t") + QDir::toNativeSeparators(QDir(batch.folder()).filePath(name)) + QLatin1Char('\t'));
+    QCoreApplication::exec();
+
+    if (const int signalNumber = signalWatch.receivedSignal())
+        return TerminationSignals::ExitStatusFor(signalNumber);
+    return allFine ? 0 : 1;
+}
+}

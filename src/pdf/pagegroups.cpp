@@ -1,0 +1,162 @@
+#include "pdf/pagegroups.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+// More digits than this cannot be a page number (and would not fit a qint64).
+constexpr int MaxSignificantDigits = 9;
+
+std::optional<qint64> PageNumber(const QString &digits)
+{
+    qsizetype first = 0;
+    while (first < digits.size() - 1 && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    if (digits.size() - first > MaxSignificantDigits)
+        return std::nullopt;
+    return digits.mid(first).toLongLong();
+}
+
+const QRegularExpression &PagePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(.+)-([0-9]{3,})\\.pdf$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+}
+
+std::optional<PageName> ParsePageName(const QString &fileName)
+{
+    const auto match = PagePattern().match(fileName);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto number = PageNumber(match.captured(2));
+    if (!number)
+        return std::nullopt;
+    return PageName{match.captured(1), *number};
+}
+
+bool LooksLikeRenamedPage(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^.+-[0-9]{3,}\\[[^\\[\\]]*\\]\\.pdf$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(fileName).hasMatch();
+}
+
+std::optional<PageName> QueuedPageName(const QString &rowName)
+{
+    static const QRegularExpression counter(QStringLiteral("\\[-?[0-9]+\\]$"));
+    QString name = rowName;
+    name.remove(counter);
+    return ParsePageName(name + QStringLiteral(".pdf"));
+}
+
+PageScan GroupPageFiles(const QStringList &fileNames)
+{
+    // prefix -> page number -> names
+    QMap<QString, QMap<qint64, QStringList>> pages;
+    PageScan scan;
+    for (const QString &name : fileNames) {
+        if (const auto page = ParsePageName(name))
+            pages[page->prefix][page->number].append(name);
+        else if (LooksLikeRenamedPage(name))
+            scan.skipped.append(name);
+    }
+    std::sort(scan.skipped.begin(), scan.skipped.end());
+
+    for (auto group = pages.cbegin(); group != pages.cend(); ++group) {
+        PageGroup out;
+        out.prefix = group.key();
+        for (auto page = group->cbegin(); page != group->cend(); ++page) {
+            QStringList names = page.value();
+            std::sort(names.begin(), names.end());
+            if (names.size() > 1 || page.key() == 0)
+                out.clashes.append(names);
+            out.files.append(names.first());
+            out.numbers.append(page.key());
+        }
+        scan.groups.append(out);
+    }
+    return scan;
+}
+
+QString MissingPagesText(const QList<qint64> &ascendingNumbers)
+{
+    QStringList ranges;
+    qint64 expected = 1;
+    auto addRange = [&](qint64 from, qint64 to) {
+        ranges.append(from == to ? QString::number(from) : QStringLiteral("%1-%2").arg(from).arg(to));
+    };
+    for (qint64 number : ascendingNumbers) {
+        if (number < expected)
+            continue;
+        if (number > expected)
+            addRange(expected, number - 1);
+        expected = number + 1;
+    }
+    return ranges.join(QStringLiteral(", "));
+}
+
+QString OutcomeText(GroupOutcome outcome)
+{
+    switch (outcome) {
+    case GroupOutcome::Join:
+        return {};
+    case GroupOutcome::Done:
+        return QStringLiteral("完成");
+    case GroupOutcome::Gap:
+        return QStringLiteral("缺页");
+    case GroupOutcome::Bad:
+        return QStringLiteral("不合格");
+    case GroupOutcome::Exists:
+        return QStringLiteral("已存在");
+    case GroupOutcome::Error:
+        return QStringLiteral("出错");
+    case GroupOutcome::Unfinished:
+        return QStringLiteral("未完成");
+    case GroupOutcome::Stopped:
+        return QStringLiteral("已停止");
+    }
+    return {};
+}
+
+QString OutcomeWord(GroupOutcome outcome)
+{
+    switch (outcome) {
+    case GroupOutcome::Done:
+        return QStringLiteral("ok");
+    case GroupOutcome::Gap:
+        return QStringLiteral("gap");
+    case GroupOutcome::Bad:
+        return QStringLiteral("bad");
+    case GroupOutcome::Exists:
+        return QStringLiteral("exists");
+    case GroupOutcome::Error:
+        return QStringLiteral("error");
+    default:
+        return {};
+    }
+}
+
+GroupVerdict PlanGroup(const PageGroup &group, bool outputExists, bool overwrite, bool unfinished)
+{
+    if (!group.clashes.isEmpty())
+        return {GroupOutcome::Error, QStringLiteral("页码重复或为0：") + group.clashes.join(QStringLiteral(", "))};
+    const QString missing = MissingPagesText(group.numbers);
+    if (!missing.isEmpty())
+        return {GroupOutcome::Gap, missing};
+    if (unfinished)
+        return {GroupOutcome::Unfinished, {}};
+    if (outputExists && !overwrite)
+        return {GroupOutcome::Exists, group.outputName()};
+    return {GroupOutcome::Join, {}};
+}
+
+QString JoinedSizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 2) + QStringLiteral(" MB");
+    return QString::number(double(bytes) / 1024.0, 'f', 2) + QStringLiteral(" KB");
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "pdf/pagegroups.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
+class QTemporaryDir;
+
+// One patent's pages to join into one file.
+struct PageJoinJob
+{
+    QString title;      // the prefix: the joined document's title
+    QStringList inputs; // page files in page order
+    QString output;     // "<prefix>.pdf" beside the pages
+    bool overwrite = false;
+    bool trashPages = false;
+};
+
+struct PageJoinResult
+{
+    GroupOutcome outcome = GroupOutcome::Error;
+    QString detail;   // the failing page, the merge program's message, the size
+    qint64 bytes = 0; // the joined file's size when Done
+};
+
+// Joins one patent through the merge program, never blocking the thread it
+// lives on: the pages are checked as the merge window checks them, the
+// program writes into a private work folder beside the output, and the
+// joined file is renamed onto the output only when complete, so the output
+// path never holds a half-written file. The pages go to the trash only after
+// that rename, when asked. finished() follows every start(), possibly
+// before start() returns; after abort() it does not come.
+class PageJoinProcess final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PageJoinProcess)
+public:
+    explicit PageJoinProcess(QObject *parent = nullptr);
+    ~PageJoinProcess() override;
+
+    void setProgram(const QString &program) { m_program = program; }
+    bool isRunning() const { return m_running; }
+    // The work folder of the join under way (empty otherwise).
+    QString workFolder() const;
+
+    void start(const PageJoinJob &job);
+    // Ends the merge program and removes the work folder; nothing is left
+    // behind and the output is untouched.
+    void abort();
+
+signals:
+    void finished(const PageJoinResult &result);
+
+private:
+    void programEnded();
+    void finish(GroupOutcome outcome, const QString &detail, qint64 bytes = 0);
+    void endProcess();
+
+    QString m_program;
+    PageJoinJob m_job;
+    bool m_running = false;
+    std::unique_ptr<QTemporaryDir> m_work;
+    QPointer<QProcess> m_process;
+};
+
+inline const QString NoMergeProgramText = QStringLiteral("找不到合并程序");
+inline const QString FolderNotWritableText = QStringLiteral("文件夹不可写");
+inline const QString NoJoinedFileText = QStringLiteral("合并程序没有写出文件");

@@ -1,0 +1,214 @@
+#include "support/testmain.h"
+#include "../pdf/pdfreader.h"
+#include "../pdf/pdfsamples.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+namespace {
+QString Bin(const QString &name)
+{
+    return qEnvironmentVariable("PATENTDL_BIN_DIR") + QLatin1Char('/') + name;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run RunPatentdl(const QStringList &args, const QString &program = Bin(QStringLiteral("patentdl")))
+{
+    QProcess process;
+    process.start(program, args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+}
+
+class MergePagesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void linesAndExitStatus_data();
+    void linesAndExitStatus();
+    void trashPages();
+    void usage_data();
+    void usage();
+    void signalsLeaveNothingBehind_data();
+    void signalsLeaveNothingBehind();
+
+private:
+    void page(const QString &name, const QByteArray &bytes = {});
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QStringList hidden(const QString &folder) const;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void MergePagesTest::init()
+{
+    UseFreshSettings();
+    m_dir = std::make_unique<QTemporaryDir>(TestHome() + QStringLiteral("/pages-XXXXXX"));
+}
+
+void MergePagesTest::cleanup()
+{
+    m_dir.reset();
+}
+
+void MergePagesTest::page(const QString &name, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path(name)).absolutePath());
+    QVERIFY(WriteBytes(path(name), bytes.isNull() ? MakePdf({QFileInfo(name).completeBaseName()}) : bytes));
+}
+
+QStringList MergePagesTest::hidden(const QString &folder) const
+{
+    return QDir(folder).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void MergePagesTest::linesAndExitStatus_data()
+{
+    QTest::addColumn<QStringList>("files"); // "name" or "name=content"
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("lines"); // "@" stands for the folder
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("ok and exists: 0") << QStringList{"a-001.pdf", "a-002.pdf", "b-001.pdf", "b.pdf=old"} << QStringList{}
+                                      << QStringList{"ok\t@/a.pdf\t2", "exists\t@/b.pdf\t1"} << 0;
+    QTest::newRow("--overwrite replaces") << QStringList{"b-001.pdf", "b.pdf=old"} << QStringList{"--overwrite"}
+                                          << QStringList{"ok\t@/b.pdf\t1"} << 0;
+    QTest::newRow("no group at all: 0") << QStringList{"notes.txt"} << QStringList{} << QStringList{} << 0;
+    QTest::newRow("a renamed copy is skipped")
+        << QStringList{"x-001.pdf", "x-001[001].pdf"} << QStringList{}
+        << QStringList{"skip\t@/x-001[001].pdf\t", "ok\t@/x.pdf\t1"} << 0;
+    QTest::newRow("gap, bad, error: 1")
+        << QStringList{"g-002.pdf", "h-001.pdf=<html></html>", "e-001.pdf", "e-0001.pdf", "k-001.pdf"} << QStringList{}
+        << QStringList{"error\t@/e.pdf\t1", "gap\t@/g.pdf\t1", "bad\t@/h.pdf\t1", "ok\t@/k.pdf\t1"} << 1;
+}
+
+void MergePagesTest::linesAndExitStatus()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, lines);
+    QFETCH(int, exitCode);
+    for (const QString &file : files) {
+        const qsizetype equals = file.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            page(file);
+        else
+            page(file.left(equals), file.mid(equals + 1).toUtf8());
+    }
+    const Run run = RunPatentdl(QStringList{"merge-pages"} + options + QStringList{m_dir->path()});
+    QCOMPARE(run.exitCode, exitCode);
+    lines.replaceInStrings(QStringLiteral("@"), m_dir->path());
+    QCOMPARE(run.out, lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("ok\t")))
+            QCOMPARE(PageMarkers(line.section(QLatin1Char('\t'), 1, 1)).size(), line.section(QLatin1Char('\t'), 2).toInt());
+    }
+    QCOMPARE(run.err.isEmpty(), exitCode == 0);
+    QCOMPARE(hidden(m_dir->path()), QStringList());
+}
+
+void MergePagesTest::trashPages()
+{
+    page(QStringLiteral("t-001.pdf"));
+    page(QStringLiteral("t-002.pdf"));
+    page(QStringLiteral("u-002.pdf"));
+    const Run run = RunPatentdl({"merge-pages", "--trash-pages", m_dir->path()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFile::exists(path(QStringLiteral("t-001.pdf"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("t-002.pdf"))));
+    QVERIFY(QFile::exists(path(QStringLiteral("u-002.pdf"))));
+    QCOMPARE(PageMarkers(path(QStringLiteral("t.pdf"))), (QStringList{"t-001", "t-002"}));
+}
+
+void MergePagesTest::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no folder") << QStringList{} << 2;
+    QTest::newRow("two folders") << QStringList{"@", "@"} << 2;
+    QTest::newRow("unknown option") << QStringList{"--frob", "@"} << 2;
+    QTest::newRow("folder that does not exist") << QStringList{"@/nothere"} << 1;
+}
+
+void MergePagesTest::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    args.replaceInStrings(QStringLiteral("@"), m_dir->path());
+    const Run run = RunPatentdl(QStringList{"merge-pages"} + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString());
+    if (exitCode == 2)
+        QVERIFY2(run.err.startsWith(QStringLiteral("usage: patentdl merge-pages [--overwrite] [--trash-pages] DIR")),
+                 qPrintable(run.err));
+}
+
+void MergePagesTest::signalsLeaveNothingBehind_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("workFolders");
+    QTest::newRow("merge-pages, SIGTERM") << "merge-pages" << int(SIGTERM) << ".patentdl-join-*";
+    QTest::newRow("merge-pages, SIGINT") << "merge-pages" << int(SIGINT) << ".patentdl-join-*";
+    QTest::newRow("merge, SIGINT") << "merge" << int(SIGINT) << ".patentdl-merge-*";
+    QTest::newRow("merge, SIGTERM") << "merge" << int(SIGTERM) << ".patentdl-merge-*";
+}
+
+void MergePagesTest::signalsLeaveNothingBehind()
+{
+    QFETCH(QString, command);
+    QFETCH(int, signalNumber);
+    QFETCH(QString, workFolders);
+    // patentdl runs the merge program beside itself: a copy of it beside a
+    // merge program that writes half an output and then waits to be ended.
+    const QString bin = path(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    QVERIFY(QFile::copy(Bin(QStringLiteral("patentdl")), bin + QStringLiteral("/patentdl")));
+    QVERIFY(WriteBytes(bin + QStringLiteral("/patentdl-merge"),
+                       "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n"));
+    const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/patentdl"), executable));
+    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/patentdl-merge"), executable));
+    const QString pages = path(QStringLiteral("pages"));
+    page(QStringLiteral("pages/a-001.pdf"));
+    page(QStringLiteral("pages/a-002.pdf"));
+
+    QProcess process;
+    process.start(bin + QStringLiteral("/patentdl"),
+                  command == QLatin1String("merge")
+                      ? QStringList{"merge", "--output", pages + QStringLiteral("/all.pdf"), pages + QStringLiteral("/a-001.pdf"),
+                                    pages + QStringLiteral("/a-002.pdf")}
+                      : QStringList{"merge-pages", pages});
+    QVERIFY(process.waitForStarted());
+    auto started = [&] {
+        const QStringList work = QDir(pages).entryList({workFolders}, QDir::Dirs | QDir::Hidden);
+        return !work.isEmpty()
+            && !QDir(pages + QLatin1Char('/') + work.first()).entryList({QStringLiteral("*.started")}, QDir::Files).isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(started(), 20000);
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signalNumber);
+    QCOMPARE(hidden(pages), QStringList());
+    QCOMPARE(QDir(pages).entryList(QDir::Files), (QStringList{"a-001.pdf", "a-002.pdf"}));
+}
+
+PATENTDL_TEST_MAIN(MergePagesTest)
+#include "tst_mergepages.moc"

@@ -1,0 +1,275 @@
+#include "app/terminationsignals.h"
+#include "pdf/pagejoinbatch.h"
+#include "pdfreader.h"
+#include "pdfsamples.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+QString Bin(const QString &name)
+{
+    return qEnvironmentVariable("PATENTDL_BIN_DIR") + QLatin1Char('/') + name;
+}
+
+QString TrashFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+}
+
+QString DocumentTitle(const QString &path)
+{
+    try {
+        QPDF pdf;
+        pdf.processFile(path.toLocal8Bit().constData());
+        return QString::fromStdString(pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value());
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+}
+
+class PageJoinTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void outcomesOfAFolder();
+    void thousandPagesInPageOrder();
+    void overwriteReplacesTheOldOutput();
+    void trashOnlyAfterASuccessfulJoin();
+    void unfinishedPatentsWait();
+    void unwritableFolder();
+    void stopLeavesNothingBehind();
+    void terminationSignalStopsTheRun();
+
+private:
+    void page(const QString &name, const QByteArray &bytes);
+    void page(const QString &name) { page(name, MakePdf({QFileInfo(name).completeBaseName()})); }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QStringList run(PageJoinBatch &batch, const PageJoinBatch::Options &options);
+    QStringList leftovers() const;
+    // A merge program that says it started and then waits to be ended.
+    QString hangingProgram();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void PageJoinTest::init()
+{
+    UseFreshSettings();
+    m_dir = std::make_unique<QTemporaryDir>(TestHome() + QStringLiteral("/join-XXXXXX"));
+    QVERIFY(m_dir->isValid());
+}
+
+void PageJoinTest::cleanup()
+{
+    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_dir.reset();
+}
+
+void PageJoinTest::page(const QString &name, const QByteArray &bytes)
+{
+    QVERIFY(WriteBytes(path(name), bytes));
+}
+
+// "outcome detail" per group, in group order.
+QStringList PageJoinTest::run(PageJoinBatch &batch, const PageJoinBatch::Options &options)
+{
+    batch.setProgram(Bin(QStringLiteral("patentdl-merge")));
+    QSignalSpy finished(&batch, &PageJoinBatch::finished);
+    if (!batch.start(m_dir->path(), options))
+        return {QStringLiteral("not started")};
+    if (!finished.wait(30000))
+        return {QStringLiteral("not finished")};
+    QStringList shown;
+    for (const PageJoinResult &result : batch.results())
+        shown << (OutcomeText(result.outcome) + QLatin1Char(' ') + result.detail).trimmed();
+    return shown;
+}
+
+QStringList PageJoinTest::leftovers() const
+{
+    return QDir(m_dir->path()).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QString PageJoinTest::hangingProgram()
+{
+    const QString script = path(QStringLiteral("hang.sh"));
+    // The last argument is the output: write half of it, then wait.
+    const QByteArray text = "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n";
+    if (!WriteBytes(script, text))
+        return {};
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+void PageJoinTest::outcomesOfAFolder()
+{
+    for (const char *name : {"b-002.pdf", "b-001.pdf", "b-003.pdf"})
+        page(QString::fromLatin1(name));
+    page(QStringLiteral("b-001[001].pdf"));                                 // renamed copy: skipped
+    page(QStringLiteral("gap-001.pdf"));
+    page(QStringLiteral("gap-004.pdf"));
+    page(QStringLiteral("html-001.pdf"));
+    page(QStringLiteral("html-002.pdf"), "<html><body>Not found</body></html>"); // a web page saved as .pdf
+    page(QStringLiteral("zero-001.pdf"), QByteArray());                         // a zero-byte page
+    page(QStringLiteral("clash-001.pdf"));
+    page(QStringLiteral("clash-0001.pdf"));
+    page(QStringLiteral("there-001.pdf"));
+    page(QStringLiteral("there.pdf"), "keep me");
+    const QByteArray whole = MakePdf({"cut-001"});
+    page(QStringLiteral("cut-001.pdf"), whole.left(whole.indexOf("endstream"))); // passes the check, cannot be read
+
+    PageJoinBatch batch;
+    const QStringList shown = run(batch, {});
+    QCOMPARE(batch.scan().skipped, QStringList{"b-001[001].pdf"});
+    QCOMPARE(shown.size(), 7);
+    QVERIFY2(shown.at(0).startsWith(QStringLiteral("完成 ")), qPrintable(shown.at(0))); // b
+    QVERIFY2(shown.at(0).endsWith(QStringLiteral(" KB")), qPrintable(shown.at(0)));
+    QCOMPARE(shown.at(1), QStringLiteral("出错 页码重复或为0：clash-0001.pdf, clash-001.pdf"));
+    QVERIFY2(shown.at(2).startsWith(QStringLiteral("出错 ")), qPrintable(shown.at(2))); // cut: the merge program's message
+    QCOMPARE(shown.at(3), QStringLiteral("缺页 2-3"));
+    QCOMPARE(shown.at(4), QStringLiteral("不合格 html-002.pdf"));
+    QCOMPARE(shown.at(5), QStringLiteral("已存在 there.pdf"));
+    QCOMPARE(shown.at(6), QStringLiteral("不合格 zero-001.pdf"));
+    QCOMPARE(batch.summary(), QStringLiteral("共7组：完成1，缺页1，不合格2，已存在1，出错2"));
+
+    QCOMPARE(PageMarkers(path(QStringLiteral("b.pdf"))), (QStringList{"b-001", "b-002", "b-003"}));
+    QCOMPARE(DocumentTitle(path(QStringLiteral("b.pdf"))), QStringLiteral("b"));
+    QCOMPARE(QFileInfo(path(QStringLiteral("b.pdf"))).size(), batch.results().at(0).bytes);
+    for (const char *name : {"gap.pdf", "html.pdf", "zero.pdf", "clash.pdf", "cut.pdf"})
+        QVERIFY2(!QFile::exists(path(QString::fromLatin1(name))), name);
+    QFile kept(path(QStringLiteral("there.pdf")));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("keep me"));
+    QVERIFY(QFile::exists(path(QStringLiteral("b-001.pdf"))));
+    QCOMPARE(leftovers(), QStringList());
+}
+
+void PageJoinTest::thousandPagesInPageOrder()
+{
+    // A title with characters beyond Latin-1, and 1,000 pages: 999 sorts after 1000 by name.
+    const QString prefix = QStringLiteral("装置-EP1");
+    for (int number = 1; number <= 1000; ++number)
+        page(prefix + QStringLiteral("-%1.pdf").arg(number, 3, 10, QLatin1Char('0')),
+             MakePdf({QStringLiteral("P%1").arg(number)}));
+    PageJoinBatch batch;
+    const QStringList shown = run(batch, {});
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("完成")), qPrintable(shown.first()));
+    const QStringList pages = PageMarkers(path(prefix + QStringLiteral(".pdf")));
+    QCOMPARE(pages.size(), 1000);
+    QCOMPARE(pages.at(0), QStringLiteral("P1"));
+    QCOMPARE(pages.at(998), QStringLiteral("P999"));
+    QCOMPARE(pages.at(999), QStringLiteral("P1000"));
+    QCOMPARE(DocumentTitle(path(prefix + QStringLiteral(".pdf"))), prefix);
+}
+
+void PageJoinTest::overwriteReplacesTheOldOutput()
+{
+    page(QStringLiteral("x-001.pdf"));
+    page(QStringLiteral("x.pdf"), "old");
+    PageJoinBatch batch;
+    PageJoinBatch::Options options;
+    options.overwrite = true;
+    const QStringList shown = run(batch, options);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("完成")), qPrintable(shown.first()));
+    QCOMPARE(PageMarkers(path(QStringLiteral("x.pdf"))), QStringList{"x-001"});
+}
+
+void PageJoinTest::trashOnlyAfterASuccessfulJoin()
+{
+    QVERIFY(QDir().mkpath(TrashFolder())); // as a desktop has it
+    page(QStringLiteral("trashok-001.pdf"));
+    page(QStringLiteral("trashok-002.pdf"));
+    page(QStringLiteral("trashbad-001.pdf"));
+    page(QStringLiteral("trashbad-002.pdf"), "<html></html>");
+    page(QStringLiteral("trashgap-002.pdf"));
+    const QByteArray whole = MakePdf({"c"});
+    page(QStringLiteral("trashcut-001.pdf"), whole.left(whole.indexOf("endstream")));
+    PageJoinBatch batch;
+    PageJoinBatch::Options options;
+    options.trashPages = true;
+    const QStringList shown = run(batch, options);
+    QCOMPARE(shown.size(), 4);
+    QVERIFY(shown.at(3).startsWith(QStringLiteral("完成"))); // trashok
+    QVERIFY(!QFile::exists(path(QStringLiteral("trashok-001.pdf"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("trashok-002.pdf"))));
+    QVERIFY(QFile::exists(TrashFolder() + QStringLiteral("trashok-002.pdf")));
+    QCOMPARE(PageMarkers(path(QStringLiteral("trashok.pdf"))), (QStringList{"trashok-001", "trashok-002"}));
+    // Every group that was not joined keeps its pages.
+    for (const char *name : {"trashbad-001.pdf", "trashbad-002.pdf", "trashgap-002.pdf", "trashcut-001.pdf"})
+        QVERIFY2(QFile::exists(path(QString::fromLatin1(name))), name);
+}
+
+void PageJoinTest::unfinishedPatentsWait()
+{
+    page(QStringLiteral("a-001.pdf"));
+    page(QStringLiteral("b-001.pdf"));
+    PageJoinBatch batch;
+    PageJoinBatch::Options options;
+    options.unfinished = [](const QString &prefix) { return prefix == QLatin1String("a"); };
+    const QStringList shown = run(batch, options);
+    QCOMPARE(shown.first(), QStringLiteral("未完成"));
+    QVERIFY(shown.at(1).startsWith(QStringLiteral("完成")));
+    QVERIFY(!QFile::exists(path(QStringLiteral("a.pdf"))));
+}
+
+void PageJoinTest::unwritableFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("the superuser writes into any folder");
+    page(QStringLiteral("a-001.pdf"));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+    PageJoinBatch batch;
+    QCOMPARE(run(batch, {}), QStringList{QStringLiteral("出错 ") + FolderNotWritableText});
+}
+
+void PageJoinTest::stopLeavesNothingBehind()
+{
+    page(QStringLiteral("a-001.pdf"));
+    page(QStringLiteral("b-001.pdf"));
+    PageJoinBatch batch;
+    batch.setProgram(hangingProgram());
+    PageJoinBatch::Options options;
+    options.parallel = 1;
+    QSignalSpy finished(&batch, &PageJoinBatch::finished);
+    QVERIFY(batch.start(m_dir->path(), options));
+    // The program has written half an output in its work folder.
+    QTRY_VERIFY(!leftovers().isEmpty());
+    QTRY_VERIFY(QFile::exists(m_dir->filePath(leftovers().first() + QStringLiteral("/joined.pdf.started"))));
+    batch.stop();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(batch.summary(), QStringLiteral("共2组：已停止2"));
+    QCOMPARE(leftovers(), QStringList());
+    QVERIFY(!QFile::exists(path(QStringLiteral("a.pdf"))));
+}
+
+void PageJoinTest::terminationSignalStopsTheRun()
+{
+    page(QStringLiteral("a-001.pdf"));
+    QVERIFY(TerminationSignals::instance().install());
+    PageJoinBatch batch;
+    batch.setProgram(hangingProgram());
+    QSignalSpy finished(&batch, &PageJoinBatch::finished);
+    QVERIFY(batch.start(m_dir->path(), {}));
+    QTRY_VERIFY(!leftovers().isEmpty());
+    QTRY_VERIFY(QFile::exists(m_dir->filePath(leftovers().first() + QStringLiteral("/joined.pdf.started"))));
+    ::raise(SIGTERM);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(TerminationSignals::instance().receivedSignal(), SIGTERM);
+    QCOMPARE(leftovers(), QStringList());
+    QVERIFY(!QFile::exists(path(QStringLiteral("a.pdf"))));
+}
+
+PATENTDL_TEST_MAIN(PageJoinTest)
+#include "tst_pagejoin.moc"
