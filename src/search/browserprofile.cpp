@@ -2,19 +2,43 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QWebEngineProfile>
+
+namespace {
+const QString ProfileName = QStringLiteral("patentdl");
+QWebEngineProfile *g_profile = nullptr;
+}
 
 QWebEngineProfile *BrowserProfile()
 {
     // Never deleted: panes of windows that are still open at exit must not
     // outlive their profile.
-    static QWebEngineProfile *profile = [] {
-        auto *created = new QWebEngineProfile(QStringLiteral("patentdl"));
-        created->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        created->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-        return created;
-    }();
-    return profile;
+    if (!g_profile) {
+        g_profile = new QWebEngineProfile(ProfileName);
+        // The engine's own default place, set so that it is known beforehand.
+        g_profile->setCachePath(BrowserCachePath());
+        g_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    }
+    return g_profile;
+}
+
+QString BrowserCachePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/QtWebEngine/")
+        + ProfileName;
+}
+
+QString BrowserHttpCacheFolder()
+{
+    return BrowserCachePath() + QStringLiteral("/Cache/Cache_Data");
+}
+
+void ClearBrowserHttpCache()
+{
+    if (g_profile)
+        g_profile->clearHttpCache();
 }
 
 void PrepareBrowserEnvironment()
