@@ -7,21 +7,21 @@
 
 namespace {
 const QString ProfileName = QStringLiteral("patentdl");
-QWebEngineProfile *g_profile = nullptr;
 }
 
 QWebEngineProfile *BrowserProfile()
 {
     // Never deleted: panes of windows that are still open at exit must not
     // outlive their profile.
-    if (!g_profile) {
-        g_profile = new QWebEngineProfile(ProfileName);
+    static QWebEngineProfile *profile = [] {
+        auto *created = new QWebEngineProfile(ProfileName);
         // The engine's own default place, set so that it is known beforehand.
-        g_profile->setCachePath(BrowserCachePath());
-        g_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-        g_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    }
-    return g_profile;
+        created->setCachePath(BrowserCachePath());
+        created->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        created->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        return created;
+    }();
+    return profile;
 }
 
 QString BrowserCachePath()
@@ -33,12 +33,6 @@ QString BrowserCachePath()
 QString BrowserHttpCacheFolder()
 {
     return BrowserCachePath() + QStringLiteral("/Cache/Cache_Data");
-}
-
-void ClearBrowserHttpCache()
-{
-    if (g_profile)
-        g_profile->clearHttpCache();
 }
 
 void PrepareBrowserEnvironment()

@@ -13,12 +13,6 @@ QWebEngineProfile *BrowserProfile();
 QString BrowserCachePath();
 QString BrowserHttpCacheFolder();
 
-// Asks the profile to drop its HTTP cache so the running browser forgets
-// what was deleted. Does nothing when no pane has made the profile yet (a
-// tidying step must not start the engine). The request completes on its
-// own; nothing waits for it.
-void ClearBrowserHttpCache();
-
 // Call before the first pane exists: on the offscreen platform the engine
 // renders without a GPU.
 void PrepareBrowserEnvironment();

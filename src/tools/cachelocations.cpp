@@ -43,7 +43,7 @@ QList<UserHome> SystemUserHomes()
 
 CacheLocations SystemCacheLocations()
 {
-    return {BrowserHttpCacheFolder(), QDir::homePath(), SystemUserHomes, ClearBrowserHttpCache};
+    return {BrowserHttpCacheFolder(), QDir::homePath(), SystemUserHomes};
 }
 
 QString CacheFolderUnderHome(const CacheLocations &locations)

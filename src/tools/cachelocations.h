@@ -24,12 +24,9 @@ struct CacheLocations
     QString ownCacheFolder; // this profile's HTTP cache folder
     QString ownHome;        // the home folder it lies under
     UserHomesProvider homes;
-    // Asked after "全部删除" so the running browser forgets the entries too.
-    std::function<void()> forgetEngineCache;
 };
 
-// Our profile's cache folder, our home, the machine's users and the
-// browser profile's own cache clearing.
+// Our profile's cache folder, our home and the machine's users.
 CacheLocations SystemCacheLocations();
 
 struct ProfileCacheFolder

@@ -118,8 +118,6 @@ void CacheViewer::deleteAll()
     for (int row = 0; row < rows.size(); ++row)
         rows[row] = row;
     deleteRows(rows);
-    if (m_locations.forgetEngineCache)
-        m_locations.forgetEngineCache();
 }
 
 void CacheViewer::clearEverything()

@@ -44,7 +44,6 @@ private:
     static inline const QString RelativeCache = QStringLiteral("/.cache/app/QtWebEngine/p/Cache/Cache_Data");
     std::unique_ptr<QTemporaryDir> m_root;
     QList<UserHome> m_homes;
-    int m_engineClears = 0;
 };
 
 void CacheViewerTest::init()
@@ -55,7 +54,6 @@ void CacheViewerTest::init()
                {QStringLiteral("bob"), home(QStringLiteral("bob"))}};
     for (const UserHome &user : std::as_const(m_homes))
         QVERIFY(QDir().mkpath(user.home));
-    m_engineClears = 0;
 }
 
 void CacheViewerTest::cleanup()
@@ -65,8 +63,7 @@ void CacheViewerTest::cleanup()
 
 CacheLocations CacheViewerTest::locations()
 {
-    return {cacheOf(QStringLiteral("me")), home(QStringLiteral("me")), [this] { return m_homes; },
-            [this] { ++m_engineClears; }};
+    return {cacheOf(QStringLiteral("me")), home(QStringLiteral("me")), [this] { return m_homes; }};
 }
 
 void CacheViewerTest::myCacheRowsShowAddressTypeSizeAndPath()
@@ -106,7 +103,6 @@ void CacheViewerTest::deleteAllKeepsCookiesAndRemovesEntries()
     QVERIFY(!QFileInfo::exists(cache + QStringLiteral("/00000000000000a1_1")));
     QVERIFY(QFileInfo::exists(cookie));
     QVERIFY(QFileInfo::exists(cache + QStringLiteral("/index")));
-    QCOMPARE(m_engineClears, 1);
     // Listed again at once.
     QCOMPARE(viewer.rows().rowCount(), 1);
     QCOMPARE(viewer.countText(), QStringLiteral("共有1 个文件"));
@@ -127,7 +123,6 @@ void CacheViewerTest::deleteSelectedTakesExactlyThoseRows()
     QVERIFY(QFileInfo::exists(paths.at(2)));
     QVERIFY(!QFileInfo::exists(paths.at(3)));
     QCOMPARE(viewer.rows().rowCount(), 2);
-    QCOMPARE(m_engineClears, 0);
 }
 
 void CacheViewerTest::brokenEnumerationShowsInTheCount()
@@ -222,7 +217,6 @@ void CacheViewerTest::clearBrowserCacheMessageOnlyFromTheMenus()
     ClearBrowserCache(showMessage, locations());
     QVERIFY(!QFileInfo::exists(mine));
     QVERIFY(!QFileInfo::exists(theirs));
-    QVERIFY(m_engineClears >= 1);
     const QList<FakePrompter::Call> expected =
         showMessage ? QList<FakePrompter::Call>{{QStringLiteral("info"), CacheClearedText}} : QList<FakePrompter::Call>{};
     QCOMPARE(prompts.calls(), expected);

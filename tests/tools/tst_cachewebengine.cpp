@@ -38,7 +38,8 @@ private slots:
 private:
     bool load(const QString &address);
     bool cached(const QString &address) const;
-    int hitsWithCookie() const;
+    // Loads the page; true when its request carried the fixture's cookie.
+    bool cookieSentTo(const QByteArray &path);
 
     std::unique_ptr<FixtureServer> m_server;
     std::unique_ptr<WebEnginePane> m_pane;
@@ -50,12 +51,15 @@ void CacheWebEngineTest::initTestCase()
     FixtureServer::Reply page = FixtureServer::ok("<html><head><link rel='stylesheet' href='/style.css'></head>"
                                                   "<body>cached page</body></html>",
                                                   "text/html");
-    page.headers.append({"Cache-Control", "max-age=3600"});
-    page.headers.append({"Set-Cookie", "keep=1; Max-Age=3600; Path=/"});
+    page.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=3600")));
+    page.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("keep=1; Max-Age=3600; Path=/")));
     m_server->setReply("/page", page);
     FixtureServer::Reply style = FixtureServer::ok("body { color: black }", "text/css");
-    style.headers.append({"Cache-Control", "max-age=3600"});
+    style.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=3600")));
     m_server->setReply("/style.css", style);
+    FixtureServer::Reply check = FixtureServer::ok("<html><body>check</body></html>", "text/html");
+    check.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("no-store")));
+    m_server->setReply("/check", check);
     m_pane = std::make_unique<WebEnginePane>();
     m_pane->setSilent(true);
 }
@@ -80,16 +84,6 @@ bool CacheWebEngineTest::cached(const QString &address) const
                        [&](const CacheEntry &entry) { return entry.address == address; });
 }
 
-int CacheWebEngineTest::hitsWithCookie() const
-{
-    int hits = 0;
-    for (const QByteArray &request : m_server->requests()) {
-        if (request.startsWith("GET /page ") && request.contains("\r\nCookie: keep=1"))
-            ++hits;
-    }
-    return hits;
-}
-
 void CacheWebEngineTest::loadedPageIsListedDeletedAndFetchedAgain()
 {
     const QString page = m_server->url("/page");
@@ -100,14 +94,8 @@ void CacheWebEngineTest::loadedPageIsListedDeletedAndFetchedAgain()
     QTRY_VERIFY_WITH_TIMEOUT(cached(page), 20000);
 
     // Only our own home stands in for the machine's users.
-    int forgets = 0;
-    CacheLocations locations{BrowserHttpCacheFolder(), QDir::homePath(),
-                             [] { return QList<UserHome>{{QStringLiteral("me"), QDir::homePath()}}; },
-                             [&forgets] {
-                                 ++forgets;
-                                 ClearBrowserHttpCache();
-                             }};
-    CacheViewer viewer(locations);
+    CacheViewer viewer(CacheLocations{BrowserHttpCacheFolder(), QDir::homePath(),
+                                      [] { return QList<UserHome>{{QStringLiteral("me"), QDir::homePath()}}; }});
     viewer.listMine();
     const QList<CacheRow> &rows = viewer.rows().rows();
     const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const CacheRow &r) { return r.url == page; });
@@ -117,26 +105,34 @@ void CacheWebEngineTest::loadedPageIsListedDeletedAndFetchedAgain()
     QCOMPARE(row->type, QString());
 
     viewer.deleteAll();
-    QCOMPARE(forgets, 1);
     QVERIFY(!cached(page));
-
-    // A navigation elsewhere and back: the page comes from the server again,
-    // with the cookie the first answer set.
-    QVERIFY(load(QStringLiteral("about:blank")));
+    // The cookie the page set is still sent to a page that does not set it.
+    QVERIFY(cookieSentTo("/check"));
+    // The running browser fetches the page from the server again.
     QVERIFY(load(page));
     QCOMPARE(m_server->hits("/page"), 2);
-    QCOMPARE(hitsWithCookie(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(cached(page), 20000);
 
-    // The all-users view deletes the files too; the cookie still holds.
+    // The all-users view deletes the entry files too.
     viewer.listAll();
-    QVERIFY(viewer.rows().rowCount() > 0);
+    const QList<CacheRow> &files = viewer.rows().rows();
+    QVERIFY(std::any_of(files.cbegin(), files.cend(), [](const CacheRow &r) { return r.path.endsWith("_0"); }));
     viewer.deleteAll();
     QVERIFY(!cached(page));
-    QVERIFY(load(QStringLiteral("about:blank")));
+    QVERIFY(cookieSentTo("/check"));
     QVERIFY(load(page));
     QCOMPARE(m_server->hits("/page"), 3);
-    QCOMPARE(hitsWithCookie(), 2);
+}
+
+bool CacheWebEngineTest::cookieSentTo(const QByteArray &path)
+{
+    const qsizetype before = m_server->requests().size();
+    if (!load(m_server->url(path)))
+        return false;
+    const QList<QByteArray> requests = m_server->requests().mid(before);
+    return std::any_of(requests.cbegin(), requests.cend(), [&](const QByteArray &request) {
+        return request.startsWith("GET " + path + " ") && request.contains("\r\nCookie: keep=1");
+    });
 }
 
 void CacheWebEngineTest::menusAndExitUseTheTools()
@@ -152,7 +148,7 @@ void CacheWebEngineTest::menusAndExitUseTheTools()
         return made.open(QIODevice::WriteOnly) && made.write("x") == 1;
     };
     InstallCacheTools([&] {
-        return CacheLocations{cache, home, [&] { return QList<UserHome>{{QStringLiteral("me"), home}}; }, {}};
+        return CacheLocations{cache, home, [&] { return QList<UserHome>{{QStringLiteral("me"), home}}; }};
     });
     FakePrompter prompts;
     auto action = [](QWidget *window, const QString &text) -> QAction * {
