@@ -5,6 +5,7 @@
 #include "download/downloadwindow.h"
 #include "pdf/formpdf.h"
 #include "search/searchwindow.h"
+#include "tools/cachetools.h"
 
 // A form name without a factory opens a temporary placeholder window.
 void InstallMainWindowFactories()
@@ -12,4 +13,5 @@ void InstallMainWindowFactories()
     MainWindows::instance().setFactory(FormNames::Search, [] { return new fPatentWebEuropean; });
     MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
     MainWindows::instance().setFactory(FormNames::Merge, [] { return new Form_PDF; });
+    InstallCacheTools();
 }

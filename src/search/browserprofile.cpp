@@ -2,19 +2,37 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QWebEngineProfile>
+
+namespace {
+const QString ProfileName = QStringLiteral("patentdl");
+}
 
 QWebEngineProfile *BrowserProfile()
 {
     // Never deleted: panes of windows that are still open at exit must not
     // outlive their profile.
     static QWebEngineProfile *profile = [] {
-        auto *created = new QWebEngineProfile(QStringLiteral("patentdl"));
+        auto *created = new QWebEngineProfile(ProfileName);
+        // The engine's own default place, set so that it is known beforehand.
+        created->setCachePath(BrowserCachePath());
         created->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
         created->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
         return created;
     }();
     return profile;
+}
+
+QString BrowserCachePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/QtWebEngine/")
+        + ProfileName;
+}
+
+QString BrowserHttpCacheFolder()
+{
+    return BrowserCachePath() + QStringLiteral("/Cache/Cache_Data");
 }
 
 void PrepareBrowserEnvironment()
