@@ -34,9 +34,10 @@ void LoginPanel::setPane(BrowserPane *pane)
     m_pane = pane;
     if (!pane)
         return;
-    connect(pane, &BrowserPane::documentComplete, this, [this](bool topLevel) {
-        // Frames of the page do not end a wait; the page itself does.
-        if (topLevel) {
+    connect(pane, &BrowserPane::documentComplete, this, [this](bool topLevel, const QString &address) {
+        // Frames of the page do not end a wait; the page itself does. The
+        // blank page finishing late does not end the wait for another page.
+        if (topLevel && (m_loadingBlank || address.trimmed().toLower() != BlankPage)) {
             m_pageLoading = false;
             WakeWaits();
         }
@@ -120,6 +121,7 @@ bool LoginPanel::loadAndWait(const QString &address)
     setBrowseEnabled(false);
     if (m_pane) {
         m_pageLoading = true;
+        m_loadingBlank = address.toLower() == BlankPage;
         m_pane->navigate(address);
         ProcessPendingEvents();
         if (!self)
@@ -139,6 +141,7 @@ bool LoginPanel::clickAndWait(const std::function<void(std::function<void(bool)>
     QElapsedTimer since;
     since.start();
     m_pageLoading = true;
+    m_loadingBlank = false;
     struct Answer
     {
         bool arrived = false;

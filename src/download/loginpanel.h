@@ -102,6 +102,7 @@ private:
     bool m_browseEnabled = true;
     bool m_loginEnabled = true;
     bool m_pageLoading = false;
+    bool m_loadingBlank = false; // the page waited for is the blank page
     bool m_autoLoginQueued = false;
     bool m_holding = false; // the session's login hold is ours
     int m_loadWaitMs = LoadWaitMs;
