@@ -395,13 +395,13 @@ void LoginPanelTest::automaticLoginAfterADownload()
 
     // Not ticked: nothing.
     emit session.loginPoint({0, DownloadEnd::Single, QStringLiteral("htm"), {}});
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // a queued login would run now
     QVERIFY(m_pane->filled.isEmpty());
 
     QVERIFY(m_panel->setAutoLogin(true));
     // A parallel download of xml does not ask for it.
     emit session.loginPoint({0, DownloadEnd::Parallel, QStringLiteral("xml"), {}});
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // a queued login would run now
     QVERIFY(m_pane->filled.isEmpty());
 
     // A single-connection web page: the next single start waits for the login.
