@@ -1,6 +1,7 @@
 // patentdl download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S]
 //     [--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT]
-//     [--auto-redownload failed|web|both] [--stop-after-errors] (--list FILE | URL...)
+//     [--auto-redownload failed|web|both] [--stop-after-errors]
+//     [--load-cookies FILE] [--user-agent TEXT] (--list FILE | URL...)
 //
 // Downloads a list unattended with the download window's scheduler and
 // engines. Progress goes to stderr (a bar on a terminal, the status line
@@ -10,11 +11,17 @@
 // usage error. Settings are not read: the defaults are those of the store.
 // As in the window, the named proxy serves the single-connection engine
 // (mode 1) only.
+// No browser is started: the cookies come only from --load-cookies (a
+// Netscape cookies file, kept in memory; a line that is no cookie is reported
+// with its number and skipped), and the User-Agent is by default the one the
+// program's browser profile sends.
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
 #include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
+#include "download/cookiefile.h"
+#include "download/downloadclient.h"
 #include "download/downloadlist.h"
 #include "download/listfile.h"
 #include "download/numerictext.h"
@@ -26,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -40,7 +48,8 @@ const Subcommand &downloadCommand()
         QStringLiteral("download"),
         QStringLiteral("download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S] "
                        "[--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT] "
-                       "[--auto-redownload failed|web|both] [--stop-after-errors] (--list FILE | URL...)"),
+                       "[--auto-redownload failed|web|both] [--stop-after-errors] [--load-cookies FILE] "
+                       "[--user-agent TEXT] (--list FILE | URL...)"),
         QStringLiteral("download addresses or a list file unattended, as the download window does"), false,
         runDownload};
     return command;
@@ -63,6 +72,8 @@ struct Options
     bool stopAfterErrors = false;
     QString listFile;
     QStringList urls;
+    QString cookieFile;
+    std::optional<QString> userAgent;
 };
 
 std::optional<int> intIn(const QString &text, int low, int high)
@@ -151,6 +162,14 @@ bool parse(const QStringList &args, Options &options)
             options.redownload = int(words.indexOf(value));
             if (options.redownload < 0)
                 return false;
+        } else if (arg == QLatin1String("--load-cookies")) {
+            if (value.isEmpty())
+                return false;
+            options.cookieFile = value;
+        } else if (arg == QLatin1String("--user-agent")) {
+            if (value.trimmed().isEmpty())
+                return false;
+            options.userAgent = value;
         } else if (arg == QLatin1String("--list")) {
             if (value.isEmpty())
                 return false;
@@ -292,6 +311,24 @@ int runDownload(const QStringList &args)
         item.folder = absoluteFolder(item.folder);
     }
 
+    DownloadClient client(options.userAgent.value_or(BrowserUserAgentText()));
+    if (!options.cookieFile.isEmpty()) {
+        QFile file(options.cookieFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            PrintErr(QStringLiteral("patentdl download: %1: %2").arg(options.cookieFile, file.errorString()));
+            setPrompter(nullptr);
+            return 2;
+        }
+        const CookieFile cookies = ReadCookieFile(file.readAll());
+        for (const CookieFileProblem &problem : cookies.problems)
+            PrintErr(QStringLiteral("patentdl download: %1:%2: %3; line skipped")
+                         .arg(options.cookieFile)
+                         .arg(problem.line)
+                         .arg(problem.reason));
+        for (const QNetworkCookie &cookie : cookies.cookies)
+            client.cookieJar()->takeCookie(cookie);
+    }
+
     RuntimeSettings &runtime = Runtime();
     runtime.downloadMode = qint16(options.mode);
     runtime.maxFileSizeMB = options.maxSizeMB;
@@ -302,6 +339,7 @@ int runDownload(const QStringList &args)
     DownloadList list;
     AppendDownloadRows(list, rows);
     DownloadScheduler scheduler(list);
+    scheduler.setDownloadClient(&client);
     scheduler.session().setPolicy(options.policy);
     scheduler.session().markCompletion();
     scheduler.setThreadCount(options.mode == 1 ? 1 : options.threads);

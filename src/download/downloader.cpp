@@ -73,6 +73,7 @@ void Downloader::onMetaDataChanged()
     if (!m_reply || IsFollowedRedirect(*m_reply))
         return;
     if (IsHttpErrorStatus(HttpStatus(*m_reply))) {
+        m_refusal = RefusalOf(*m_reply);
         fail(CannotDownload);
         return;
     }
@@ -123,6 +124,8 @@ void Downloader::onFinished()
     const bool refused = IsHttpErrorStatus(HttpStatus(*m_reply)) || error == QNetworkReply::InsecureRedirectError
         || error == QNetworkReply::TooManyRedirectsError;
     const qint64 total = declaredLength();
+    if (refused && m_refusal.status == 0)
+        m_refusal = RefusalOf(*m_reply);
     dropReply();
     m_watchdog.stop();
 

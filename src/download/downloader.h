@@ -1,5 +1,7 @@
 #pragma once
 
+#include "download/autologin.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,6 +35,8 @@ public:
     qint64 bytesTotal() const { return m_bytesTotal; }
     qint64 bytesRead() const { return m_bytesRead; }
     bool watchdogOn() const { return m_watchdog.isActive(); }
+    // How the server refused the file, when it answered with an error status.
+    Refusal refusal() const { return m_refusal; }
 
     // Reserves the name at path at once, then reads the address. The referer
     // is accepted and not used.
@@ -72,4 +76,5 @@ private:
     qint64 m_lastSeenBytes = 0;
     double m_lastProgressTime = 0;
     qint64 m_written = 0; // bytes in the temporary file
+    Refusal m_refusal;
 };

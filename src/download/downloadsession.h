@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/runtimesettings.h"
+#include "download/autologin.h"
 
 #include <QObject>
 #include <QString>
@@ -30,6 +31,11 @@ public:
     // supervisor keeps it up to date, the stop command clears it).
     bool busy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }
+    // The automatic login after a single-connection download holds the next
+    // single-connection start until it has ended, as the download itself
+    // would while the login is its last step.
+    bool loginHold() const { return m_loginHold; }
+    void setLoginHold(bool hold) { m_loginHold = hold; }
 
     // Seconds since midnight when the last download of either engine ended.
     double lastCompletionTime() const { return m_lastCompletionTime; }
@@ -69,9 +75,14 @@ signals:
     // After a download's common end, with the row it worked on (-1 when the
     // row has left the list). The login panel hooks its re-login here.
     void downloadEnded(int row);
+    // The point where the login panel's automatic login belongs (it decides
+    // whether to log in); emitted right after downloadEnded, and by the
+    // parallel engine also for a row that failed.
+    void loginPoint(const DownloadEnd &end);
 
 private:
     bool m_busy = false;
+    bool m_loginHold = false;
     double m_lastCompletionTime = 0;
     bool m_soundCues = false;
     bool m_autoLocate = false;

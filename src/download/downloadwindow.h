@@ -9,9 +9,12 @@
 
 #include <functional>
 
+class BrowserPane;
 class DownloadList;
 class DownloadScheduler;
 class DownloadView;
+class LoginPanel;
+class LoginPanelView;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -46,6 +49,14 @@ public:
     DownloadScheduler &scheduler() const { return *m_scheduler; }
     DownloadView *view() const { return ListView3; }
     QMenu *listMenu() const { return m_listMenu; }
+    LoginPanel &loginPanel() const { return *m_login; }
+    LoginPanelView *loginPanelView() const { return m_loginView; }
+    // Web1, made when the panel is first opened; null before.
+    BrowserPane *loginPane() const;
+    bool loginPanelShown() const;
+    // "网页登录" and "关闭(隐藏)".
+    void openLoginPanel();
+    void hideLoginPanel();
     QString statusPanelText(int panel) const;
     // Tests record the desktop openings instead of making them.
     void setRowOpeners(RowOpeners openers) { m_openers = std::move(openers); }
@@ -73,6 +84,8 @@ private:
     void buildStatusBar();
     void buildMenus();
     void buildListMenu(QMenu *menu);
+    void buildLoginPanel();
+    void ensureLoginPane();
     void connectScheduler();
     void loadSettings();
     void layoutWindow();
@@ -95,6 +108,8 @@ private:
     HeaderSort m_sort;
     RowOpeners m_openers;
     std::function<void(const QString &)> m_openInBrowser;
+    LoginPanel *m_login;
+    LoginPanelView *m_loginView = nullptr;
     bool m_closed = false;
 
     QFrame *Picture3;

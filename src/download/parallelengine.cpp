@@ -139,14 +139,18 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
     if (item.state == DownloadState::Failed)
         m_session.playCue(CueDownloadFailed);
     emit m_session.downloadEnded(row);
+    emit m_session.loginPoint({row, DownloadEnd::Parallel, item.type, {}});
     m_session.markCompletion();
 }
 
 void ParallelEngine::onError(int slot)
 {
     const int row = slotRow(slot);
+    const Refusal refusal = slotExists(slot) ? m_slots[size_t(slot)]->refusal() : Refusal{};
     if (row >= 0)
         m_list.setState(row, DownloadState::Failed);
     removeSlot(slot);
+    if (row >= 0)
+        emit m_session.loginPoint({row, DownloadEnd::Parallel, m_list.at(row).type, refusal});
     m_session.markCompletion();
 }

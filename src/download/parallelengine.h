@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/downloadnetwork.h"
+#include "download/downloadclient.h"
 #include "download/rowref.h"
 
 #include <QNetworkAccessManager>
@@ -47,6 +47,9 @@ public:
     void removeSlot(int slot);
     void removeAllSlots();
 
+    // The cookies and User-Agent the downloads send.
+    void setDownloadClient(DownloadClient *client) { m_manager.setClient(client); }
+
 private:
     void onProgress(int slot, qint64 bytesRead, qint64 bytesTotal);
     void onComplete(int slot, qint64 bytesRead, qint64 bytesTotal);
@@ -55,7 +58,7 @@ private:
 
     DownloadList &m_list;
     DownloadSession &m_session;
-    DownloadNetwork m_manager;
+    ClientNetworkManager m_manager;
     std::array<QPointer<Downloader>, MaxSlots + 1> m_slots;
     std::array<RowRef, MaxSlots + 1> m_rows;
 };

@@ -65,6 +65,12 @@ void DownloadScheduler::close()
     m_supervisor.stop();
 }
 
+void DownloadScheduler::setDownloadClient(DownloadClient *client)
+{
+    m_single.setDownloadClient(client);
+    m_parallel.setDownloadClient(client);
+}
+
 void DownloadScheduler::setInterval(int seconds)
 {
     m_interval = qBound(0, seconds, MaxInterval);
@@ -203,7 +209,7 @@ int DownloadScheduler::takeWaitingRow(bool ensureFolder)
 
 void DownloadScheduler::dispatchSingle()
 {
-    if (m_session.busy())
+    if (m_session.busy() || m_session.loginHold())
         return;
     const int row = takeWaitingRow(false);
     if (row < 0)

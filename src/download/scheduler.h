@@ -45,6 +45,8 @@ public:
     DownloadSession &session() { return m_session; }
     SingleEngine &single() { return m_single; }
     ParallelEngine &parallel() { return m_parallel; }
+    // Both engines send this client's cookies and User-Agent.
+    void setDownloadClient(DownloadClient *client);
 
     // The scheduling part of the window's load: LastCompletionTime = now,
     // the mode and the thread count from the store, interval 0, the first

@@ -96,6 +96,7 @@ void SingleEngine::Inet下载文件(int row)
     m_written = 0;
     m_lastLength = 0;
     m_clientState = -1;
+    m_refusal = {};
     const QString address = 选择url(item.key);
 
     m_phase = Phase::Headers;
@@ -214,6 +215,7 @@ void SingleEngine::onCheck()
 void SingleEngine::processHeaders()
 {
     const QString headers = RawHeaderText(*m_reply);
+    m_refusal = RefusalOf(*m_reply);
     if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(*m_reply))) {
         failWithoutBody();
         return;
@@ -467,6 +469,8 @@ void SingleEngine::finish(bool done, bool correctType)
     m_phase = Phase::Idle;
     m_row.clear();
     emit m_session.downloadEnded(row);
+    if (row >= 0)
+        emit m_session.loginPoint({row, DownloadEnd::Single, item.type, m_refusal});
     m_session.setBusy(false);
     emit finished(row, done);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "download/downloadnetwork.h"
+#include "download/autologin.h"
+#include "download/downloadclient.h"
 #include "download/rowref.h"
 
 #include <QFile>
@@ -43,6 +44,9 @@ public:
     // cancelled ("下载取消" once the body had begun).
     void cancel();
 
+    // The cookies and User-Agent the downloads send.
+    void setDownloadClient(DownloadClient *client) { m_manager.setClient(client); }
+
 signals:
     // The download of the row ended: done (downloaded, or skipped as too
     // big) or failed. row is -1 when the row left the list meanwhile.
@@ -78,7 +82,7 @@ private:
 
     DownloadList &m_list;
     DownloadSession &m_session;
-    DownloadNetwork m_manager;
+    ClientNetworkManager m_manager;
     QTimer m_check;
 
     Phase m_phase = Phase::Idle;
@@ -93,4 +97,5 @@ private:
     double m_lastProgressTime = 0;
     double m_requestTime = 0;
     int m_clientState = -1;
+    Refusal m_refusal;
 };

@@ -43,6 +43,12 @@ public:
     // Clicks the index-th A element of the document as a user would, when it
     // still has the given id.
     virtual void clickAnchor(int index, const QString &id) = 0;
+    // Writes the values into INPUT elements and then clicks the INPUT
+    // element at clickIndex (-1: none), as a user would. The answer, later
+    // on this thread, says whether it clicked; never when the pane goes.
+    virtual void fillInputs(const QList<InputValue> &values, int clickIndex, std::function<void(bool clicked)> answer) = 0;
+    // Clicks the element with the id as a user would, when there is one.
+    virtual void clickElement(const QString &id, std::function<void(bool clicked)> answer) = 0;
 
 signals:
     // A document has finished loading: the page itself (topLevel) or one of

@@ -8,7 +8,7 @@ namespace {
 // Runs in an isolated world, so page scripts that replace DOM methods do not
 // change what is read.
 const char *const SnapshotScriptBody = R"JS(
-(function (wantTable, wantAnchors, wantMarkup) {
+(function (wantTable, wantAnchors, wantMarkup, wantInputs) {
   var out = { doc: !!document.documentElement };
   if (wantTable) {
     var body = document.getElementById('pagebody');
@@ -37,8 +37,14 @@ const char *const SnapshotScriptBody = R"JS(
   }
   if (wantMarkup)
     out.markup = document.documentElement ? document.documentElement.outerHTML : '';
+  if (wantInputs) {
+    out.inputs = [];
+    var inputs = document.getElementsByTagName('input');
+    for (var m = 0; m < inputs.length; ++m)
+      out.inputs.push({ n: inputs[m].getAttribute('name') || '', y: inputs[m].type || '' });
+  }
   return JSON.stringify(out);
-})(%1, %2, %3)
+})(%1, %2, %3, %4)
 )JS";
 
 QString text(const QJsonValue &value)
@@ -60,7 +66,8 @@ QString DocumentSnapshotScript(DocumentSnapshot::Parts parts)
         return parts.testFlag(part) ? QStringLiteral("true") : QStringLiteral("false");
     };
     return QString::fromLatin1(SnapshotScriptBody)
-        .arg(flag(DocumentSnapshot::ResultTable), flag(DocumentSnapshot::Anchors), flag(DocumentSnapshot::Markup));
+        .arg(flag(DocumentSnapshot::ResultTable), flag(DocumentSnapshot::Anchors), flag(DocumentSnapshot::Markup),
+             flag(DocumentSnapshot::Inputs));
 }
 
 QString WithCrLfLineBreaks(const QString &text)
@@ -102,6 +109,10 @@ DocumentSnapshot ParseDocumentSnapshot(const QByteArray &json)
         snapshot.anchors.append({anchor.value(QLatin1String("id")).toString(), text(anchor.value(QLatin1String("t")))});
     }
     snapshot.markup = root.value(QLatin1String("markup")).toString();
+    for (const QJsonValue &inputValue : root.value(QLatin1String("inputs")).toArray()) {
+        const QJsonObject input = inputValue.toObject();
+        snapshot.inputs.append({input.value(QLatin1String("n")).toString(), input.value(QLatin1String("y")).toString()});
+    }
     return snapshot;
 }
 
@@ -110,5 +121,26 @@ QString ClickAnchorScript(int index, const QString &id)
     return QStringLiteral("(function () { var a = document.getElementsByTagName('a')[%1];"
                           " if (!a || (a.id || '') !== %2) return false; a.click(); return true; })()")
         .arg(index)
+        .arg(jsString(id));
+}
+
+QString FillInputsScript(const QList<InputValue> &values, int clickIndex)
+{
+    QJsonArray fills;
+    for (const InputValue &value : values)
+        fills.append(QJsonObject{{QStringLiteral("i"), value.index}, {QStringLiteral("n"), value.name},
+                                 {QStringLiteral("v"), value.value}});
+    const QString json = QString::fromUtf8(QJsonDocument(fills).toJson(QJsonDocument::Compact));
+    return QStringLiteral("(function (fills, click) { var inputs = document.getElementsByTagName('input');"
+                          " fills.forEach(function (f) { var e = inputs[f.i];"
+                          " if (e && (e.getAttribute('name') || '') === f.n) e.value = f.v; });"
+                          " var c = click >= 0 ? inputs[click] : null; if (!c) return false; c.click(); return true; })(%1, %2)")
+        .arg(json)
+        .arg(clickIndex);
+}
+
+QString ClickElementScript(const QString &id)
+{
+    return QStringLiteral("(function () { var e = document.getElementById(%1); if (!e) return false; e.click(); return true; })()")
         .arg(jsString(id));
 }

@@ -14,6 +14,7 @@ struct DocumentSnapshot
         ResultTable = 0x1, // the first table inside the "pagebody" element
         Anchors = 0x2,     // every A element: id and text
         Markup = 0x4,      // documentElement.outerHTML
+        Inputs = 0x8,      // every INPUT element: name and type
     };
     Q_DECLARE_FLAGS(Parts, Part)
 
@@ -29,6 +30,11 @@ struct DocumentSnapshot
         QString id;
         QString text;
     };
+    struct Input
+    {
+        QString name; // the name attribute, empty when there is none
+        QString type; // the element's type, as the page reports it ("text" when not given)
+    };
 
     bool hasDocument = false;
     bool hasPagebody = false;
@@ -36,6 +42,7 @@ struct DocumentSnapshot
     QList<QList<Cell>> tableRows; // rows of that table, each a list of cells
     QList<Anchor> anchors;        // in document order
     QString markup;
+    QList<Input> inputs;          // in document order
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentSnapshot::Parts)
 
@@ -48,3 +55,22 @@ QString WithCrLfLineBreaks(const QString &text);
 // The script that clicks the index-th A element of the document, as a user
 // would, provided its id is still the given one. Answers true when clicked.
 QString ClickAnchorScript(int index, const QString &id);
+
+// One value for an INPUT element, by its position among the document's
+// INPUT elements, written only while the element still has that name.
+struct InputValue
+{
+    int index = -1;
+    QString name;
+    QString value;
+    bool operator==(const InputValue &other) const
+    {
+        return index == other.index && name == other.name && value == other.value;
+    }
+};
+// The script that writes the values and then clicks the INPUT element at
+// clickIndex (-1: none). Answers true when it clicked.
+QString FillInputsScript(const QList<InputValue> &values, int clickIndex);
+// The script that clicks the element with the id, when there is one.
+// Answers true when it clicked.
+QString ClickElementScript(const QString &id);

@@ -210,6 +210,18 @@ void WebEnginePane::clickAnchor(int index, const QString &id)
     m_page->runJavaScript(ClickAnchorScript(index, id), QWebEngineScript::ApplicationWorld);
 }
 
+void WebEnginePane::fillInputs(const QList<InputValue> &values, int clickIndex, std::function<void(bool clicked)> answer)
+{
+    m_page->runJavaScript(FillInputsScript(values, clickIndex), QWebEngineScript::ApplicationWorld,
+                          [answer](const QVariant &result) { answer(result.toBool()); });
+}
+
+void WebEnginePane::clickElement(const QString &id, std::function<void(bool clicked)> answer)
+{
+    m_page->runJavaScript(ClickElementScript(id), QWebEngineScript::ApplicationWorld,
+                          [answer](const QVariant &result) { answer(result.toBool()); });
+}
+
 void WebEnginePane::frameFinished(const QString &address)
 {
     emit documentComplete(false, address);

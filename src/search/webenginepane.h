@@ -30,6 +30,8 @@ public:
     void setNullPageDialogs(bool enabled) override;
     void readDocument(DocumentSnapshot::Parts parts, std::function<void(const DocumentSnapshot &)> answer) override;
     void clickAnchor(int index, const QString &id) override;
+    void fillInputs(const QList<InputValue> &values, int clickIndex, std::function<void(bool clicked)> answer) override;
+    void clickElement(const QString &id, std::function<void(bool clicked)> answer) override;
 
 private:
     class Page;

@@ -19,6 +19,8 @@ public:
         int loadMs = 5;
         bool neverFinishes = false;
         QMap<int, QString> links; // anchor index -> address it leads to
+        QMap<int, QString> inputTargets;     // INPUT index -> address a click leads to
+        QMap<QString, QString> elementTargets; // element id -> address a click leads to
     };
 
     static Page page(const QString &markup, int frames = 1)
@@ -57,7 +59,7 @@ public:
     QString address() const override { return m_address; }
     void goBack() override {}
     void goForward() override {}
-    void refresh() override {}
+    void refresh() override { ++refreshes; }
     void setSilent(bool silent) override { this->silent = silent; }
     void setCancelledAddressPart(const QString &part) override { cancelledPart = part; }
     void setNullPageDialogs(bool enabled) override { nullDialogs = enabled; }
@@ -72,6 +74,36 @@ public:
             navigate(m_current.links.value(index));
     }
 
+    void fillInputs(const QList<InputValue> &values, int clickIndex, std::function<void(bool)> answer) override
+    {
+        filled.append(values);
+        const bool clicked = clickIndex >= 0 && clickIndex < m_current.snapshot.inputs.size();
+        if (clicked)
+            clickedInputs.append(clickIndex);
+        const QString target = m_current.inputTargets.value(clickIndex);
+        QTimer::singleShot(0, this, [this, answer, clicked, target] {
+            answer(clicked);
+            if (clicked && !target.isEmpty())
+                navigate(target);
+        });
+    }
+    void clickElement(const QString &id, std::function<void(bool)> answer) override
+    {
+        const bool clicked = m_current.elementTargets.contains(id);
+        if (clicked)
+            clickedElements.append(id);
+        const QString target = m_current.elementTargets.value(id);
+        QTimer::singleShot(0, this, [this, answer, clicked, target] {
+            answer(clicked);
+            if (clicked && !target.isEmpty())
+                navigate(target);
+        });
+    }
+
+    QList<QList<InputValue>> filled; // each fillInputs call's values
+    QList<int> clickedInputs;
+    QStringList clickedElements;
+    int refreshes = 0;
     bool silent = false;
     bool nullDialogs = false;
     QString cancelledPart;

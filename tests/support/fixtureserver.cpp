@@ -12,6 +12,13 @@ FixtureServer::FixtureServer(QObject *parent)
     listen();
 }
 
+FixtureServer::FixtureServer(const QHostAddress &address, QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<QTcpServer>())
+{
+    listen(address);
+}
+
 FixtureServer::FixtureServer(const QSslConfiguration &tls, QObject *parent)
     : QObject(parent)
     , m_tls(true)
@@ -27,16 +34,21 @@ FixtureServer::~FixtureServer()
     m_server->close();
 }
 
-void FixtureServer::listen()
+void FixtureServer::listen(const QHostAddress &address)
 {
     // Emitted once a connection is usable, after the TLS handshake for HTTPS.
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &FixtureServer::onConnection);
-    m_server->listen(QHostAddress::LocalHost, 0);
+    m_server->listen(address, 0);
 }
 
 void FixtureServer::setReply(const QByteArray &path, const Reply &reply)
 {
     m_replies.insert(path, reply);
+}
+
+void FixtureServer::setReplyWithCookie(const QByteArray &path, const QByteArray &cookie, const Reply &reply)
+{
+    m_cookieReplies.insert(path, qMakePair(cookie, reply));
 }
 
 FixtureServer::Reply FixtureServer::ok(const QByteArray &body, const QByteArray &contentType)
@@ -58,8 +70,9 @@ FixtureServer::Reply FixtureServer::redirect(const QByteArray &location, int sta
 
 QString FixtureServer::url(const QByteArray &path) const
 {
-    return QStringLiteral("%1://127.0.0.1:%2%3")
+    return QStringLiteral("%1://%2:%3%4")
         .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_server->serverAddress().toString())
         .arg(port())
         .arg(QString::fromLatin1(path));
 }
@@ -97,14 +110,32 @@ void FixtureServer::onReadyRead(QTcpSocket *socket)
         buffer.remove(0, end + 4);
         m_requests.append(head);
         const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-        answer(socket, requestLine.value(1));
+        answer(socket, requestLine.value(1), head);
     }
 }
 
-void FixtureServer::answer(QTcpSocket *socket, const QByteArray &path)
+namespace {
+// The request's cookies, "name=value" each.
+QList<QByteArray> requestCookies(const QByteArray &head)
+{
+    QList<QByteArray> cookies;
+    for (const QByteArray &line : head.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (!trimmed.toLower().startsWith("cookie:"))
+            continue;
+        for (const QByteArray &pair : trimmed.mid(7).split(';'))
+            cookies.append(pair.trimmed());
+    }
+    return cookies;
+}
+}
+
+void FixtureServer::answer(QTcpSocket *socket, const QByteArray &path, const QByteArray &head)
 {
     Reply reply;
-    if (m_replies.contains(path)) {
+    if (m_cookieReplies.contains(path) && requestCookies(head).contains(m_cookieReplies.value(path).first)) {
+        reply = m_cookieReplies.value(path).second;
+    } else if (m_replies.contains(path)) {
         reply = m_replies.value(path);
     } else {
         reply.statusLine = "HTTP/1.1 404 Not Found";

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
 
@@ -32,12 +33,18 @@ public:
     };
 
     explicit FixtureServer(QObject *parent = nullptr);
+    // A server on another loopback address (127.0.0.2, ...): cookies tell
+    // hosts apart, not ports.
+    explicit FixtureServer(const QHostAddress &address, QObject *parent = nullptr);
     // An HTTPS server with the given certificate and key.
     FixtureServer(const QSslConfiguration &tls, QObject *parent = nullptr);
     ~FixtureServer() override;
 
     // Path (with query) -> reply. Unknown paths answer 404.
     void setReply(const QByteArray &path, const Reply &reply);
+    // The reply for the path when the request carries the cookie
+    // "name=value"; without it the path answers as setReply says.
+    void setReplyWithCookie(const QByteArray &path, const QByteArray &cookie, const Reply &reply);
     static Reply ok(const QByteArray &body, const QByteArray &contentType = "application/octet-stream");
     static Reply redirect(const QByteArray &location, int status = 302);
 
@@ -51,14 +58,15 @@ public:
 private:
     void onConnection();
     void onReadyRead(QTcpSocket *socket);
-    void answer(QTcpSocket *socket, const QByteArray &path);
+    void answer(QTcpSocket *socket, const QByteArray &path, const QByteArray &head);
     void sendBody(QTcpSocket *socket, const Reply &reply, int offset);
 
-    void listen();
+    void listen(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     QHash<QByteArray, Reply> m_replies;
+    QHash<QByteArray, QPair<QByteArray, Reply>> m_cookieReplies;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<QByteArray> m_requests;
 };

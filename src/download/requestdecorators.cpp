@@ -1,4 +1,4 @@
-#include "download/downloadnetwork.h"
+#include "download/requestdecorators.h"
 
 #include <QMap>
 #include <QNetworkRequest>
@@ -9,18 +9,6 @@ QMap<QString, RequestDecorator> &decorators()
     static QMap<QString, RequestDecorator> map;
     return map;
 }
-}
-
-DownloadNetwork::DownloadNetwork(QObject *parent)
-    : QNetworkAccessManager(parent)
-{
-}
-
-QNetworkReply *DownloadNetwork::createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData)
-{
-    QNetworkRequest decorated(request);
-    DecorateRequest(decorated);
-    return QNetworkAccessManager::createRequest(op, decorated, outgoingData);
 }
 
 void SetRequestDecorator(const QString &name, RequestDecorator decorator)

@@ -1,0 +1,85 @@
+#include "download/downloadclient.h"
+
+#include "download/requestdecorators.h"
+
+#include <QDateTime>
+#include <QNetworkCookie>
+#include <QNetworkRequest>
+#include <QSysInfo>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+bool SharedCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList, const QUrl &url)
+{
+    QList<QNetworkCookie> accepted;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (QNetworkCookie cookie : cookieList) {
+        cookie.normalize(url);
+        if (!validateCookie(cookie, url))
+            continue;
+        const bool deletion = !cookie.isSessionCookie() && cookie.expirationDate() < now;
+        if (insertCookie(cookie) || deletion)
+            accepted.append(cookie);
+    }
+    if (!accepted.isEmpty())
+        emit answerCookies(accepted, url);
+    return !accepted.isEmpty();
+}
+
+void SharedCookieJar::takeCookie(const QNetworkCookie &cookie)
+{
+    insertCookie(cookie);
+}
+
+void SharedCookieJar::dropCookie(const QNetworkCookie &cookie)
+{
+    deleteCookie(cookie);
+}
+
+DownloadClient::DownloadClient(const QString &userAgent, QObject *parent)
+    : QObject(parent)
+    , m_jar(new SharedCookieJar(this))
+    , m_userAgent(userAgent)
+{
+}
+
+DownloadClient::~DownloadClient() = default;
+
+void ClientNetworkManager::setClient(DownloadClient *client)
+{
+    if (m_client)
+        disconnect(m_client, nullptr, this, nullptr);
+    m_client = client;
+    if (!client) {
+        setCookieJar(new QNetworkCookieJar(this));
+        return;
+    }
+    setCookieJar(client->cookieJar());
+    // setCookieJar adopts the jar; it belongs to the client, which other
+    // managers share.
+    client->cookieJar()->setParent(client);
+    connect(client, &QObject::destroyed, this, [this] { setCookieJar(new QNetworkCookieJar(this)); });
+}
+
+QNetworkReply *ClientNetworkManager::createRequest(Operation op, const QNetworkRequest &request,
+                                                   QIODevice *outgoingData)
+{
+    QNetworkRequest identified(request);
+    if (m_client && !request.hasRawHeader("User-Agent") && !m_client->userAgent().isEmpty())
+        identified.setHeader(QNetworkRequest::UserAgentHeader, m_client->userAgent());
+    DecorateRequest(identified);
+    return QNetworkAccessManager::createRequest(op, identified, outgoingData);
+}
+
+QString BrowserUserAgentText()
+{
+    // The engine's own default: the platform part, then the engine versions.
+#if defined(Q_OS_WIN)
+    const QString platform = QStringLiteral("Windows NT 10.0; Win64; x64");
+#elif defined(Q_OS_MACOS)
+    const QString platform = QStringLiteral("Macintosh; Intel Mac OS X 10_15_7");
+#else
+    const QString platform = QStringLiteral("X11; Linux ") + QSysInfo::currentCpuArchitecture();
+#endif
+    return QStringLiteral("Mozilla/5.0 (%1) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/%2 Chrome/%3 Safari/537.36")
+        .arg(platform, QLatin1String(qWebEngineVersion()), QLatin1String(qWebEngineChromiumVersion()));
+}

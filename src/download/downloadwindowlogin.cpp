@@ -1,0 +1,66 @@
+#include "download/downloadwindow.h"
+
+#include "download/downloadlist.h"
+#include "download/downloadsession.h"
+#include "download/downloadview.h"
+#include "download/loginpanel.h"
+#include "download/loginpanelview.h"
+#include "download/scheduler.h"
+#include "download/urlalternatives.h"
+#include "search/webenginepane.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+void fFileDownload::buildLoginPanel()
+{
+    m_loginView = new LoginPanelView(*m_login, PicWebBK);
+    auto *fill = new QVBoxLayout(PicWebBK);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_loginView);
+    m_login->attachSession(&m_scheduler->session());
+    connect(m_login, &LoginPanel::titleText, this, [this](const QString &title) { m_panels[2]->setText(title); });
+    connect(m_loginView, &LoginPanelView::hideRequested, PicWebBK, &QWidget::hide);
+    connect(Command1, &QPushButton::clicked, this, &fFileDownload::openLoginPanel);
+}
+
+void fFileDownload::ensureLoginPane()
+{
+    if (m_login->pane())
+        return;
+    // The browser starts with the first opening of the panel; the
+    // downloads do not need it.
+    auto *pane = new WebEnginePane(m_login);
+    auto *view = new QWebEngineView;
+    view->setPage(pane->page());
+    m_loginView->setPaneWidget(view);
+    m_login->setPane(pane);
+}
+
+BrowserPane *fFileDownload::loginPane() const
+{
+    return m_login->pane();
+}
+
+bool fFileDownload::loginPanelShown() const
+{
+    return PicWebBK->isVisible();
+}
+
+void fFileDownload::openLoginPanel()
+{
+    ensureLoginPane();
+    PicWebBK->show();
+    PicWebBK->raise();
+    const int row = ListView3->currentRow();
+    m_login->open(m_list->isValidRow(row) ? 选择url(m_list->at(row).key) : QString());
+}
+
+void fFileDownload::hideLoginPanel()
+{
+    m_login->hide();
+    PicWebBK->hide();
+}

@@ -1,0 +1,148 @@
+#include "download/downloadclient.h"
+#include "support/fixtureserver.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+const QByteArray PdfBody = "%PDF-1.4\n" + QByteArray(64, 'p');
+
+struct Run
+{
+    int exitCode = -1;
+    QString err;
+};
+}
+
+// patentdl download --load-cookies FILE --user-agent TEXT
+class CookieCliTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void cookiesFromTheFileAreSent();
+    void userAgentDefaultAndGiven();
+    void fileErrors_data();
+    void fileErrors();
+
+private:
+    static QString program() { return qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl"); }
+    Run download(const QStringList &args);
+    QString writeCookies(const QByteArray &text);
+    QByteArray lastHeader(const QByteArray &path, const QByteArray &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FixtureServer> m_server;
+};
+
+void CookieCliTest::initTestCase()
+{
+    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
+}
+
+void CookieCliTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_server = std::make_unique<FixtureServer>();
+}
+
+Run CookieCliTest::download(const QStringList &args)
+{
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(program(), QStringList{QStringLiteral("download")} + args);
+    Run run;
+    if (!finished.wait(30000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString CookieCliTest::writeCookies(const QByteArray &text)
+{
+    const QString path = m_dir->filePath(QStringLiteral("cookies.txt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+QByteArray CookieCliTest::lastHeader(const QByteArray &path, const QByteArray &name) const
+{
+    const QList<QByteArray> requests = m_server->requests();
+    for (qsizetype i = requests.size() - 1; i >= 0; --i) {
+        if (!requests.at(i).startsWith("GET " + path + " "))
+            continue;
+        for (const QByteArray &line : requests.at(i).split('\n')) {
+            if (line.toLower().startsWith(name.toLower() + ":"))
+                return line.mid(name.size() + 1).trimmed();
+        }
+        return {};
+    }
+    return "(no request)";
+}
+
+void CookieCliTest::cookiesFromTheFileAreSent()
+{
+    FixtureServer::Reply refused = FixtureServer::ok("<html>log in</html>", "text/html");
+    refused.statusLine = "HTTP/1.1 403 Forbidden";
+    m_server->setReply("/file.pdf", refused);
+    m_server->setReplyWithCookie("/file.pdf", "session=xyz", FixtureServer::ok(PdfBody, "application/pdf"));
+    const QString cookies = writeCookies("# Netscape HTTP Cookie File\n"
+                                         "#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\txyz\n"
+                                         "127.0.0.1\tFALSE\t/\tFALSE\tnever\tbroken\t1\n"
+                                         "127.0.0.1\tFALSE\t/other\tFALSE\t0\telsewhere\t1\n"
+                                         "127.0.0.2\tFALSE\t/\tFALSE\t0\tforeign\t1\n");
+    for (const char *mode : {"1", "2"}) {
+        const Run run = download({"--mode", mode, "--load-cookies", cookies, m_server->url("/file.pdf")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains(cookies + QStringLiteral(":3: the expiry is not a number of seconds; line skipped")),
+                 qPrintable(run.err));
+        QCOMPARE(lastHeader("/file.pdf", "Cookie"), QByteArray("session=xyz"));
+    }
+    QFile file(m_dir->filePath(QStringLiteral("file.pdf")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), PdfBody);
+}
+
+void CookieCliTest::userAgentDefaultAndGiven()
+{
+    m_server->setReply("/a.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    QCOMPARE(download({m_server->url("/a.pdf")}).exitCode, 0);
+    QCOMPARE(QString::fromLatin1(lastHeader("/a.pdf", "User-Agent")), BrowserUserAgentText());
+    QCOMPARE(lastHeader("/a.pdf", "Cookie"), QByteArray());
+    QCOMPARE(download({"--mode", "1", "--user-agent", "Collector/2.0 (test)", m_server->url("/a.pdf")}).exitCode, 0);
+    QCOMPARE(lastHeader("/a.pdf", "User-Agent"), QByteArray("Collector/2.0 (test)"));
+}
+
+void CookieCliTest::fileErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message"); // empty: only the usage text
+
+    QTest::newRow("cookies file missing") << QStringList{"--load-cookies", "missing.txt", "http://127.0.0.1:9/a"}
+                                          << "patentdl download: missing.txt:";
+    QTest::newRow("no cookies file named") << QStringList{"--load-cookies"} << QString();
+    QTest::newRow("empty user agent") << QStringList{"--user-agent=", "http://127.0.0.1:9/a"} << QString();
+}
+
+void CookieCliTest::fileErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run run = download(args);
+    QCOMPARE(run.exitCode, 2);
+    if (!message.isEmpty())
+        QVERIFY2(run.err.startsWith(message), qPrintable(run.err));
+}
+
+PATENTDL_TEST_MAIN(CookieCliTest)
+#include "tst_cookiecli.moc"

@@ -1,0 +1,166 @@
+#include "download/cookiefile.h"
+#include "download/downloadclient.h"
+#include "support/testmain.h"
+
+#include <QDateTime>
+
+// The Netscape cookies file of `patentdl download --load-cookies`.
+class CookieFileTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void goodLines_data();
+    void goodLines();
+    void badLines_data();
+    void badLines();
+    void wholeFileCountsLinesAndSkipsComments();
+    void domainRulesInTheJar_data();
+    void domainRulesInTheJar();
+};
+
+void CookieFileTest::goodLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("domain");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("secure");
+    QTest::addColumn<bool>("httpOnly");
+    QTest::addColumn<qint64>("expiry"); // 0: session cookie
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("value");
+
+    QTest::newRow("host only, session") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tabc") << "example.org"
+                                        << "/" << false << false << qint64(0) << QByteArray("sid") << QByteArray("abc");
+    QTest::newRow("subdomains flag adds the dot")
+        << QByteArray(".example.org\tTRUE\t/docs\tTRUE\t2000000000\ttoken\tx=y") << ".example.org" << "/docs" << true
+        << false << qint64(2000000000) << QByteArray("token") << QByteArray("x=y");
+    QTest::newRow("subdomains flag on a bare domain")
+        << QByteArray("example.org\tTRUE\t/\tFALSE\t0\ta\t1") << ".example.org" << "/" << false << false << qint64(0)
+        << QByteArray("a") << QByteArray("1");
+    QTest::newRow("no subdomains drops a leading dot")
+        << QByteArray(".example.org\tFALSE\t/\tFALSE\t0\ta\t1") << "example.org" << "/" << false << false << qint64(0)
+        << QByteArray("a") << QByteArray("1");
+    QTest::newRow("#HttpOnly_ prefix") << QByteArray("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tS1")
+                                       << "127.0.0.1" << "/" << false << true << qint64(0) << QByteArray("session")
+                                       << QByteArray("S1");
+    QTest::newRow("flags in lower case, CR LF") << QByteArray("example.org\tfalse\t/\ttrue\t0\ta\tb\r") << "example.org"
+                                                << "/" << true << false << qint64(0) << QByteArray("a") << QByteArray("b");
+    QTest::newRow("empty value with its tab") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tempty\t") << "example.org"
+                                              << "/" << false << false << qint64(0) << QByteArray("empty") << QByteArray();
+    QTest::newRow("empty value without its tab") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tempty")
+                                                 << "example.org" << "/" << false << false << qint64(0)
+                                                 << QByteArray("empty") << QByteArray();
+}
+
+void CookieFileTest::goodLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, domain);
+    QFETCH(QString, path);
+    QFETCH(bool, secure);
+    QFETCH(bool, httpOnly);
+    QFETCH(qint64, expiry);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, value);
+
+    const CookieFile file = ReadCookieFile(line);
+    QVERIFY(file.problems.isEmpty());
+    QCOMPARE(file.cookies.size(), 1);
+    const QNetworkCookie &cookie = file.cookies.first();
+    QCOMPARE(cookie.domain(), domain);
+    QCOMPARE(cookie.path(), path);
+    QCOMPARE(cookie.isSecure(), secure);
+    QCOMPARE(cookie.isHttpOnly(), httpOnly);
+    QCOMPARE(cookie.isSessionCookie(), expiry == 0);
+    if (expiry != 0)
+        QCOMPARE(cookie.expirationDate().toSecsSinceEpoch(), expiry);
+    QCOMPARE(cookie.name(), name);
+    QCOMPARE(cookie.value(), value);
+}
+
+void CookieFileTest::badLines_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("too few fields") << QByteArray("example.org\tFALSE\t/\t0\tsid") << "5 fields where 7 are expected";
+    QTest::newRow("too many fields") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tabc\textra")
+                                     << "8 fields where 7 are expected";
+    QTest::newRow("spaces instead of tabs") << QByteArray("example.org FALSE / FALSE 0 sid abc")
+                                            << "1 fields where 7 are expected";
+    QTest::newRow("no domain") << QByteArray("\tFALSE\t/\tFALSE\t0\tsid\tabc") << "no domain";
+    QTest::newRow("subdomain flag is a word") << QByteArray("example.org\tYES\t/\tFALSE\t0\tsid\tabc")
+                                              << "the include-subdomains flag is not TRUE or FALSE";
+    QTest::newRow("secure flag is a number") << QByteArray("example.org\tFALSE\t/\t1\t0\tsid\tabc")
+                                             << "the secure flag is not TRUE or FALSE";
+    QTest::newRow("expiry is a date") << QByteArray("example.org\tFALSE\t/\tFALSE\t2030-01-01\tsid\tabc")
+                                      << "the expiry is not a number of seconds";
+    QTest::newRow("negative expiry") << QByteArray("example.org\tFALSE\t/\tFALSE\t-5\tsid\tabc")
+                                     << "the expiry is not a number of seconds";
+    QTest::newRow("no name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\t\tabc") << "no cookie name";
+}
+
+void CookieFileTest::badLines()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reason);
+    const CookieFile file = ReadCookieFile(line);
+    QVERIFY(file.cookies.isEmpty());
+    QCOMPARE(file.problems.size(), 1);
+    QCOMPARE(file.problems.first().line, 1);
+    QCOMPARE(file.problems.first().reason, reason);
+}
+
+void CookieFileTest::wholeFileCountsLinesAndSkipsComments()
+{
+    const QByteArray text = "# Netscape HTTP Cookie File\r\n"
+                            "\r\n"
+                            "example.org\tFALSE\t/\tFALSE\t0\tfirst\t1\r\n"
+                            "not a cookie\r\n"
+                            "   \r\n"
+                            "#HttpOnly_example.org\tFALSE\t/\tFALSE\t0\tsecond\t2\r\n"
+                            "# example.org\tFALSE\t/\tFALSE\t0\tcommented\t3\r\n"
+                            "example.org\tFALSE\t/\tFALSE\tsoon\tthird\t3";
+    const CookieFile file = ReadCookieFile(text);
+    QCOMPARE(file.cookies.size(), 2);
+    QCOMPARE(file.cookies.at(0).name(), QByteArray("first"));
+    QCOMPARE(file.cookies.at(1).name(), QByteArray("second"));
+    QCOMPARE(file.problems.size(), 2);
+    QCOMPARE(file.problems.at(0).line, 4);
+    QCOMPARE(file.problems.at(1).line, 8);
+}
+
+void CookieFileTest::domainRulesInTheJar_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("the host itself") << "http://example.org/docs/a.pdf" << QStringList{"host", "wide", "docs"};
+    QTest::newRow("a subdomain gets only the wide cookie") << "http://www.example.org/docs/a.pdf" << QStringList{"wide", "docs"};
+    QTest::newRow("another path") << "http://example.org/other" << QStringList{"host", "wide"};
+    QTest::newRow("another site") << "http://example.com/docs/a.pdf" << QStringList{};
+    QTest::newRow("https also gets the secure one") << "https://example.org/" << QStringList{"host", "wide", "safe"};
+}
+
+void CookieFileTest::domainRulesInTheJar()
+{
+    QFETCH(QString, url);
+    QFETCH(QStringList, sent);
+    const CookieFile file = ReadCookieFile("example.org\tFALSE\t/\tFALSE\t0\thost\t1\n"
+                                           ".example.org\tTRUE\t/\tFALSE\t0\twide\t2\n"
+                                           "example.org\tTRUE\t/docs\tFALSE\t4000000000\tdocs\t3\n"
+                                           "example.org\tFALSE\t/\tTRUE\t0\tsafe\t4\n"
+                                           "example.org\tFALSE\t/\tFALSE\t1000\texpired\t5\n");
+    SharedCookieJar jar;
+    for (const QNetworkCookie &cookie : file.cookies)
+        jar.takeCookie(cookie);
+    QStringList names;
+    for (const QNetworkCookie &cookie : jar.cookiesForUrl(QUrl(url)))
+        names.append(QString::fromLatin1(cookie.name()));
+    names.sort();
+    sent.sort();
+    QCOMPARE(names, sent);
+}
+
+PATENTDL_TEST_MAIN(CookieFileTest)
+#include "tst_cookiefile.moc"
