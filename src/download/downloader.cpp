@@ -31,6 +31,8 @@ Downloader::Downloader(int number, QNetworkAccessManager &manager, int checkInte
 Downloader::~Downloader()
 {
     dropReply();
+    m_body.reset();
+    removeReservation();
 }
 
 void Downloader::BeginDownload(const QString &address, const QString &path, const QString &referer)
@@ -38,7 +40,7 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
     Q_UNUSED(referer)
     m_saveFile = path;
     // A read-only file is the user's and is never replaced.
-    if (IsReadOnlyFile(path) || !ReservePlaceholder(path)) {
+    if (IsReadOnlyFile(path) || !ReservePlaceholder(path, &m_reserved)) {
         failLater(CannotDownload);
         return;
     }
@@ -66,6 +68,14 @@ void Downloader::CancelAsyncRead()
     m_watchdog.stop();
     dropReply();
     m_body.reset(); // an uncommitted temporary file is removed
+}
+
+void Downloader::removeReservation()
+{
+    if (!m_reserved)
+        return;
+    m_reserved = false;
+    RemovePlaceholder(m_saveFile);
 }
 
 void Downloader::onMetaDataChanged()
@@ -149,6 +159,7 @@ void Downloader::onFinished()
         return;
     }
     m_body.reset();
+    m_reserved = false; // the body took its place
     if (whole)
         emit DownloadComplete(m_written, m_written, m_saveFile);
     else

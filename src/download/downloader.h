@@ -39,6 +39,9 @@ public:
     void BeginDownload(const QString &address, const QString &path, const QString &referer);
     // Cancels the read and the watchdog; no event follows.
     void CancelAsyncRead();
+    // Removes the name reservation this slot made, unless a body took its
+    // place or the file changed since.
+    void removeReservation();
 
     inline static const QString TimedOut = QStringLiteral("超时");
     inline static const QString CannotDownload = QStringLiteral("无法下载");
@@ -72,4 +75,5 @@ private:
     qint64 m_lastSeenBytes = 0;
     double m_lastProgressTime = 0;
     qint64 m_written = 0; // bytes in the temporary file
+    bool m_reserved = false; // the two-byte reservation at SaveFile is this slot's
 };

@@ -80,6 +80,9 @@ void ParallelEngine::removeSlot(int slot)
     m_slots[size_t(slot)] = nullptr;
     m_rows[size_t(slot)].clear();
     downloader->CancelAsyncRead();
+    // A row that ends without its body (failed, too big, stopped) leaves no
+    // two-byte file under its name.
+    downloader->removeReservation();
     disconnect(downloader, nullptr, this, nullptr);
     // Its own signal may be on the stack.
     downloader->deleteLater();

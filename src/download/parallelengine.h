@@ -41,8 +41,9 @@ public:
     int slotRow(int slot) const;
     Downloader *downloader(int slot) const;
 
-    // Switches the slot's watchdog off, cancels its read and destroys it; the
-    // target file keeps what it holds. A slot that does not exist is skipped.
+    // Switches the slot's watchdog off, cancels its read, removes its name
+    // reservation when no body replaced it, and destroys it. A slot that does
+    // not exist is skipped.
     void removeSlot(int slot);
     void removeAllSlots();
 
