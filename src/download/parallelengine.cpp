@@ -116,6 +116,7 @@ void ParallelEngine::onProgress(int slot, qint64 bytesRead, qint64 bytesTotal)
         });
         m_session.markCompletion();
         removeSlot(slot);
+        emit slotFreed(slot);
     }
 }
 
@@ -126,6 +127,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
         // The row left the list: the file is written, the slot is freed.
         removeSlot(slot);
         m_session.markCompletion();
+        emit slotFreed(slot);
         return;
     }
     if (bytesTotal > 0 && bytesTotal >= bytesRead)
@@ -143,6 +145,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
         m_session.playCue(CueDownloadFailed);
     emit m_session.downloadEnded(row);
     m_session.markCompletion();
+    emit slotFreed(slot);
 }
 
 void ParallelEngine::onError(int slot)
@@ -152,4 +155,5 @@ void ParallelEngine::onError(int slot)
         m_list.setState(row, DownloadState::Failed);
     removeSlot(slot);
     m_session.markCompletion();
+    emit slotFreed(slot);
 }

@@ -47,6 +47,11 @@ public:
     void removeSlot(int slot);
     void removeAllSlots();
 
+signals:
+    // A slot's download ended (completed, too big or failed) and the slot is
+    // free again; emitted after the handler's last step.
+    void slotFreed(int slot);
+
 private:
     void onProgress(int slot, qint64 bytesRead, qint64 bytesTotal);
     void onComplete(int slot, qint64 bytesRead, qint64 bytesTotal);

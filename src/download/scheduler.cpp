@@ -37,6 +37,10 @@ DownloadScheduler::DownloadScheduler(DownloadList &list, QObject *parent)
     m_supervisor.setInterval(TickMs);
     connect(&m_dispatcher, &QTimer::timeout, this, &DownloadScheduler::dispatcherTick);
     connect(&m_supervisor, &QTimer::timeout, this, &DownloadScheduler::supervisorTick);
+    // Queued: the refill comes after the end's last step (the login panel's
+    // automatic login included) has returned.
+    connect(&m_single, &SingleEngine::finished, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
+    connect(&m_parallel, &ParallelEngine::slotFreed, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
 }
 
 DownloadScheduler::~DownloadScheduler() = default;
@@ -162,8 +166,29 @@ void DownloadScheduler::dispatcherTick()
         setDispatcher(false);
         return;
     }
-    if (SecondsApart(m_session.lastCompletionTime(), appClock().secondsSinceMidnight()) <= m_interval)
+    // Interval 0 means no pause at all.
+    if (m_interval > 0 && SecondsApart(m_session.lastCompletionTime(), appClock().secondsSinceMidnight()) <= m_interval)
         return;
+    dispatch();
+}
+
+void DownloadScheduler::refillAfterEnd()
+{
+    if (m_interval != 0 || !dispatcherOn())
+        return;
+    // Rows fail faster than the supervisor looks: a list that the
+    // stop-after-errors rule is about to stop starts nothing more.
+    if (m_stopAfterErrors && m_list.CountFailedOrWebPages() >= StopAfterErrorCount)
+        return;
+    if (m_list.isEmpty()) {
+        setDispatcher(false);
+        return;
+    }
+    dispatch();
+}
+
+void DownloadScheduler::dispatch()
+{
     if (downloadMode() == 1)
         dispatchSingle();
     else

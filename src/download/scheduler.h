@@ -105,6 +105,11 @@ public:
 
     void dispatcherTick();
     void supervisorTick();
+    // At interval 0 the end of a download (either engine, any outcome) runs
+    // the dispatch step at once for the freed slot, after everything that
+    // end does has returned, instead of waiting for the next tick. With an
+    // interval of 1 s or more only the tick starts rows.
+    void refillAfterEnd();
     // Both timers run at this period; 1000 ms unless a test shortens it.
     void setTickInterval(int ms);
 
@@ -122,6 +127,7 @@ signals:
 
 private:
     void setDispatcher(bool on);
+    void dispatch();
     void dispatchSingle();
     void dispatchParallel();
     int takeWaitingRow(bool ensureFolder);

@@ -180,7 +180,10 @@ void DownloadCliTest::autoRedownloadTriesTheNextAlternative()
 
 void DownloadCliTest::stopAfterErrorsLeavesRowsWaiting()
 {
-    QStringList args{QStringLiteral("--threads"), QStringLiteral("6"), QStringLiteral("--stop-after-errors")};
+    // At interval 0 a freed slot would take the next row at once; with a
+    // pause the supervisor sees the errors first.
+    QStringList args{QStringLiteral("--threads"), QStringLiteral("6"), QStringLiteral("--stop-after-errors"),
+                     QStringLiteral("--interval"), QStringLiteral("1")};
     for (int i = 0; i < 8; ++i)
         args.append(m_server->url("/missing" + QByteArray::number(i) + ".pdf")); // all 404
     const Run run = download(args);
