@@ -56,7 +56,12 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
         failLater(CannotDownload);
         return;
     }
-    m_reply = m_manager.get(DownloadRequest(url, QString(), true));
+    startRequest();
+}
+
+void Downloader::startRequest()
+{
+    m_reply = m_manager.get(DownloadRequest(DownloadAddress(m_url), QString(), true));
     m_reply->setReadBufferSize(ReadBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
@@ -80,7 +85,9 @@ void Downloader::removeReservation()
 
 void Downloader::onMetaDataChanged()
 {
-    if (!m_reply || IsFollowedRedirect(*m_reply))
+    // A reply that broke off is judged when it finishes: the headers seen
+    // may be those of a redirect.
+    if (!m_reply || IsFollowedRedirect(*m_reply) || m_reply->error() != QNetworkReply::NoError)
         return;
     if (IsHttpErrorStatus(HttpStatus(*m_reply))) {
         fail(CannotDownload);
@@ -133,7 +140,17 @@ void Downloader::onFinished()
     const bool refused = IsHttpErrorStatus(HttpStatus(*m_reply)) || error == QNetworkReply::InsecureRedirectError
         || error == QNetworkReply::TooManyRedirectsError;
     const qint64 total = declaredLength();
+    const int status = HttpStatus(*m_reply);
     dropReply();
+    if (IsLostRequest(error, status) && m_written == 0 && !m_retried) {
+        // The connection closed before the file's answer came (a kept-alive
+        // connection that the server or an aborted transfer had just closed):
+        // the request is sent once more instead of failing a row that the
+        // server never saw.
+        m_retried = true;
+        startRequest();
+        return;
+    }
     m_watchdog.stop();
 
     if (refused) {

@@ -52,6 +52,7 @@ signals:
     void DownloadError(const QString &description, const QString &path);
 
 private:
+    void startRequest();
     void onMetaDataChanged();
     void onReadyRead();
     void onProgress(qint64 received, qint64 total);
@@ -76,4 +77,5 @@ private:
     double m_lastProgressTime = 0;
     qint64 m_written = 0; // bytes in the temporary file
     bool m_reserved = false; // the two-byte reservation at SaveFile is this slot's
+    bool m_retried = false;
 };

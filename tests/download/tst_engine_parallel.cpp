@@ -55,6 +55,8 @@ private slots:
     void reservationThatChangedIsKept_data();
     void reservationThatChangedIsKept();
     void rowRemovedDuringTheDownload();
+    void lostRequestIsSentOnceMore_data();
+    void lostRequestIsSentOnceMore();
     void completionCorrectsTypeAndCues();
 
 private:
@@ -383,6 +385,45 @@ void ParallelEngineTest::completionCorrectsTypeAndCues()
     const int failing = addRow(m_server->url("/cut"), QStringLiteral("other"));
     QVERIFY(run(3, failing));
     QCOMPARE(m_cues, QList<int>{103});
+}
+
+void ParallelEngineTest::lostRequestIsSentOnceMore_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("maxHits");
+    // Qt sends a request once more by itself after the first loss.
+    QTest::newRow("closed twice: sent again, done") << QByteArray("/file") << 2 << 3 << 3;
+    QTest::newRow("redirect's next request closed twice: done") << QByteArray("/hop") << 2 << 3 << 3;
+    QTest::newRow("closed every time: failed cleanly, asked a few times only") << QByteArray("/file") << 100 << 4 << 4;
+}
+
+// The server closes the connection without answering: the row neither
+// fails at the first loss nor keeps asking for ever.
+void ParallelEngineTest::lostRequestIsSentOnceMore()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(int, dropped);
+    QFETCH(int, state);
+    QFETCH(int, maxHits);
+    FixtureServer::Reply reply = FixtureServer::ok(PdfBody, "application/pdf");
+    reply.dropRequests = dropped;
+    m_server->setReply("/file", reply);
+    FixtureServer::Reply hop = FixtureServer::redirect("/file");
+    hop.body = QByteArray(145, 'r'); // a redirect with a body of its own
+    m_server->setReply("/hop", hop);
+    const int row = addRow(m_server->url(address));
+    QVERIFY(run(1, row));
+    QCOMPARE(int(m_list->at(row).state), state);
+    QVERIFY(m_server->hits("/file") <= maxHits);
+    if (state == 3) {
+        QCOMPARE(m_list->at(row).size, QStringLiteral("1000"));
+        QCOMPARE(readFile(path("doc.pdf")), PdfBody);
+    } else {
+        QVERIFY(m_list->at(row).size.isEmpty());
+        QCOMPARE(files(), QStringList());
+    }
 }
 
 PATENTDL_TEST_MAIN(ParallelEngineTest)

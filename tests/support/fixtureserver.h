@@ -29,6 +29,7 @@ public:
         int closeAfter = -1;        // bytes of body sent before closing the connection
         int delayMs = 0;            // wait before answering at all
         int chunkBytes = 0;         // >0: send the body in pieces of this size, a few ms apart
+        int dropRequests = 0;       // the first N requests of the path: close the connection without answering
     };
 
     explicit FixtureServer(QObject *parent = nullptr);
@@ -59,6 +60,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     QHash<QByteArray, Reply> m_replies;
+    QHash<QByteArray, int> m_dropped;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<QByteArray> m_requests;
 };
