@@ -38,6 +38,8 @@ inline constexpr SettingKey PlacementTop{"fFileDownload", "上", "100"};
 inline constexpr SettingKey PlacementLeft{"fFileDownload", "左", "100"};
 inline constexpr SettingKey PlacementWidth{"fFileDownload", "宽", "15000"};
 inline constexpr SettingKey PlacementHeight{"fFileDownload", "高", "10000"};
+// "fFileDownload": the menu entry "启动时恢复上次的下载列表" ("1" checked, "0" not)
+inline constexpr SettingKey RestoreDownloadList{"fFileDownload", "启动时恢复上次的下载列表", "1"};
 // "Form_Copy_Move"
 inline constexpr SettingKey CopyTargetFolder{"Form_Copy_Move", "目的文件夹", nullptr}; // default: ProgramDataFolder()
 inline constexpr SettingKey CopyOpIndex{"Form_Copy_Move", "OpIndex", "4"};

@@ -1,8 +1,10 @@
 #include "app/appidentity.h"
+#include "app/exitpath.h"
 #include "app/formregistry.h"
 #include "app/launcher.h"
 #include "app/mainwindowfactories.h"
 #include "app/mainwindows.h"
+#include "app/terminationsignals.h"
 #include "cli/subcommands.h"
 #include "download/downloadwindow.h"
 #include "search/searchhost.h"
@@ -60,6 +62,11 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
     InstallMainWindowFactories();
+    // SIGTERM (a logout, a kill) and Ctrl-C end the windows as "停止下载"
+    // does, after the download list is kept; no question is asked.
+    TerminationSignals signalWatch;
+    QObject::connect(&signalWatch, &TerminationSignals::received,
+                     [](int signal) { ExitPath::terminate(TerminationSignals::exitStatusFor(signal)); });
     return body();
 }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class DownloadList;
+class DownloadListSession;
 class DownloadScheduler;
 class DownloadView;
 class QAction;
@@ -46,7 +47,10 @@ public:
     DownloadScheduler &scheduler() const { return *m_scheduler; }
     DownloadView *view() const { return ListView3; }
     QMenu *listMenu() const { return m_listMenu; }
+    // Panels 1 to 4 as described; panel 5 holds the program's own notes
+    // (the kept list, servers' pauses).
     QString statusPanelText(int panel) const;
+    DownloadListSession *listSession() const { return m_listSession; }
     // Tests record the desktop openings instead of making them.
     void setRowOpeners(RowOpeners openers) { m_openers = std::move(openers); }
     void setBrowserOpener(std::function<void(const QString &)> opener) { m_openInBrowser = std::move(opener); }
@@ -75,6 +79,7 @@ private:
     void buildListMenu(QMenu *menu);
     void connectScheduler();
     void loadSettings();
+    void startListSession();
     void layoutWindow();
     void updateCount();
     void applyContextMenuEnabling();
@@ -118,6 +123,8 @@ private:
     DownloadView *ListView3;
     QFrame *PicWebBK;      // the login panel's place
     QLabel *m_panels[4];
+    QLabel *m_notePanel;
+    DownloadListSession *m_listSession = nullptr;
 
     QMenu *m_listMenu;
     QMenu *m_clearMenu;
@@ -126,4 +133,5 @@ private:
     QAction *m_clearAllAction;
     QAction *m_selectAllAction;
     QAction *m_autoLocateAction;
+    QAction *m_restoreListAction;
 };
