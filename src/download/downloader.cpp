@@ -87,7 +87,11 @@ void Downloader::onMetaDataChanged()
 {
     // A reply that broke off is judged when it finishes: the headers seen
     // may be those of a redirect.
-    if (!m_reply || IsFollowedRedirect(*m_reply) || m_reply->error() != QNetworkReply::NoError)
+    if (!m_reply || IsFollowedRedirect(*m_reply))
+        return;
+    if (HttpStatus(*m_reply) != 0)
+        emit answered(m_reply->url(), HttpStatus(*m_reply), m_reply->rawHeader("Retry-After"));
+    if (!m_reply || m_reply->error() != QNetworkReply::NoError)
         return;
     if (IsHttpErrorStatus(HttpStatus(*m_reply))) {
         fail(CannotDownload);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -50,6 +52,8 @@ signals:
     void DownloadProgress(qint64 bytesRead, qint64 bytesTotal, const QString &path);
     void DownloadComplete(qint64 bytesRead, qint64 bytesTotal, const QString &path);
     void DownloadError(const QString &description, const QString &path);
+    // The server's answer to the request (not to a redirect it followed).
+    void answered(const QUrl &url, int status, const QByteArray &retryAfter);
 
 private:
     void startRequest();

@@ -47,8 +47,8 @@ public:
     DownloadScheduler &scheduler() const { return *m_scheduler; }
     DownloadView *view() const { return ListView3; }
     QMenu *listMenu() const { return m_listMenu; }
-    // Panels 1 to 4 as described; panel 5 holds the program's own notes
-    // (the kept list, servers' pauses).
+    // Panels 1 to 4 as described; panel 5 holds the program's notes on the
+    // kept list, panel 6 the servers' pauses.
     QString statusPanelText(int panel) const;
     DownloadListSession *listSession() const { return m_listSession; }
     // Tests record the desktop openings instead of making them.
@@ -124,6 +124,7 @@ private:
     QFrame *PicWebBK;      // the login panel's place
     QLabel *m_panels[4];
     QLabel *m_notePanel;
+    QLabel *m_pausePanel;
     DownloadListSession *m_listSession = nullptr;
 
     QMenu *m_listMenu;

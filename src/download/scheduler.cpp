@@ -8,6 +8,7 @@
 #include "app/soundcue.h"
 #include "download/downloadlist.h"
 #include "download/naming.h"
+#include "download/networkpolicy.h"
 #include "download/requeue.h"
 #include "download/urlalternatives.h"
 
@@ -197,9 +198,14 @@ void DownloadScheduler::dispatch()
 
 int DownloadScheduler::takeWaitingRow(bool ensureFolder)
 {
+    HostPacing &pacing = m_session.pacing();
     for (int row = 0; row < m_list.count(); ++row) {
         const DownloadItem &item = m_list.at(row);
         if (item.state != DownloadState::Waiting)
+            continue;
+        // A server that asked for a pause: its rows wait, other servers' go.
+        const QString host = HostPacing::keyOf(DownloadAddress(选择url(item.key)));
+        if (!pacing.mayStart(host))
             continue;
         QString folder = item.folder;
         if (ensureFolder) {
@@ -220,8 +226,10 @@ int DownloadScheduler::takeWaitingRow(bool ensureFolder)
             changed.name = name;
             changed.folder = folder;
         });
-        if (确定是需要下载(m_list, row, m_session.policy()))
+        if (确定是需要下载(m_list, row, m_session.policy())) {
+            pacing.noteRequest(host);
             return row;
+        }
     }
     return -1;
 }
@@ -290,6 +298,11 @@ void DownloadScheduler::supervisorTick()
     }
     // 4.
     m_list.UpdateListCounters();
+    const QString pauseText = PauseStatusText(m_session.pacing());
+    if (pauseText != m_pauseText) {
+        m_pauseText = pauseText;
+        emit pauseTextChanged(pauseText);
+    }
     // 5. Auto-start.
     if (m_autoStart && m_list.统计未下载项数目() >= 1)
         setDispatcher(true);

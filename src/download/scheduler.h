@@ -121,6 +121,8 @@ signals:
     void autoRedownloadChanged(bool on);
     void threadCountChanged(int count, bool enabled);
     void downloadModeChanged(int mode);
+    // Which servers asked for a pause and for how long; empty when none.
+    void pauseTextChanged(const QString &text);
     // Supervisor step 1 found the list finished with the dispatcher on.
     void listFinished();
     void supervisorTicked();
@@ -152,4 +154,5 @@ private:
     bool m_shape1Visible = false;
     bool m_startMenuEnabled = true;
     int m_lastRedownloadCount = 0;
+    QString m_pauseText;
 };

@@ -210,6 +210,9 @@ void SingleEngine::onCheck()
 void SingleEngine::processHeaders()
 {
     const QString headers = RawHeaderText(*m_reply);
+    if (HttpStatus(*m_reply) != 0)
+        m_session.pacing().noteHttpAnswer(HostPacing::keyOf(m_reply->url()), HttpStatus(*m_reply),
+                                          m_reply->rawHeader("Retry-After"));
     if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(*m_reply))) {
         failWithoutBody();
         return;
