@@ -11,7 +11,7 @@
 
 namespace {
 constexpr double WatchdogSeconds = 300;
-constexpr qint64 ReadBufferBytes = 256 * 1024;
+constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
 double now()
 {
