@@ -1,6 +1,7 @@
 #include "download/sessionfile.h"
 
 #include <QDataStream>
+#include <QStringEncoder>
 #include <QIODevice>
 
 namespace SessionFile {
@@ -8,20 +9,79 @@ namespace {
 constexpr quint32 Magic = 0x50444C53; // "PDLS"
 constexpr int HeaderBytes = 4 + 4 + 4 + 4; // magic, version, row count, checksum
 
-void writeRow(QDataStream &out, const DownloadItem &row)
+// Each text is its UTF-8 length (4 bytes, big-endian) and its bytes; the
+// state and the selection are one byte each.
+void putText(QByteArray &out, const QString &text)
 {
-    out << row.key << row.name << row.type << row.folder << row.referer << qint32(row.state) << row.size
-        << row.received << row.percent << row.selected;
+    // Encoded straight into the buffer: no text of its own per field.
+    const qsizetype start = out.size();
+    out.resize(start + 4 + text.size() * 3);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char *end = encoder.appendToBuffer(out.data() + start + 4, text);
+    const qsizetype length = end - (out.data() + start + 4);
+    out.resize(start + 4 + length);
+    const quint32 n = quint32(length);
+    char *at = out.data() + start;
+    at[0] = char(n >> 24);
+    at[1] = char(n >> 16);
+    at[2] = char(n >> 8);
+    at[3] = char(n);
 }
 
-bool readRow(QDataStream &in, DownloadItem &row)
+void writeRow(QByteArray &out, const DownloadItem &row)
 {
-    qint32 state = 0;
-    in >> row.key >> row.name >> row.type >> row.folder >> row.referer >> state >> row.size >> row.received
-        >> row.percent >> row.selected;
-    if (in.status() != QDataStream::Ok || state < 1 || state > 4)
+    for (const QString *text : {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received,
+                                &row.percent})
+        putText(out, *text);
+    out.append(char(int(row.state)));
+    out.append(char(row.selected ? 1 : 0));
+}
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &bytes) : m_data(bytes.constData()), m_size(bytes.size()) {}
+    bool atEnd() const { return m_at == m_size; }
+    bool text(QString &text)
+    {
+        if (m_size - m_at < 4)
+            return false;
+        const auto *p = reinterpret_cast<const quint8 *>(m_data + m_at);
+        const quint32 n = (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+        m_at += 4;
+        if (qint64(n) > m_size - m_at)
+            return false;
+        text = QString::fromUtf8(m_data + m_at, qsizetype(n));
+        m_at += n;
+        return true;
+    }
+    bool byte(int &value)
+    {
+        if (m_at >= m_size)
+            return false;
+        value = quint8(m_data[m_at++]);
+        return true;
+    }
+
+private:
+    const char *m_data;
+    qsizetype m_size;
+    qsizetype m_at = 0;
+};
+
+bool readRow(Reader &in, DownloadItem &row)
+{
+    for (QString *text : {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received,
+                          &row.percent}) {
+        if (!in.text(*text))
+            return false;
+    }
+    int state = 0;
+    int selected = 0;
+    if (!in.byte(state) || !in.byte(selected) || state < 1 || state > 4 || selected > 1)
         return false;
     row.state = DownloadState(state);
+    row.selected = selected == 1;
     return true;
 }
 
@@ -51,12 +111,9 @@ quint32 checksum(const QByteArray &rows)
 QByteArray encode(const QList<DownloadItem> &rows)
 {
     QByteArray body;
-    {
-        QDataStream out(&body, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        for (const DownloadItem &row : rows)
-            writeRow(out, row);
-    }
+    body.reserve(rows.size() * 256);
+    for (const DownloadItem &row : rows)
+        writeRow(body, row);
     QByteArray bytes;
     bytes.reserve(HeaderBytes + body.size());
     QDataStream header(&bytes, QIODevice::WriteOnly);
@@ -84,8 +141,7 @@ ReadResult decode(const QByteArray &bytes)
     const QByteArray body = bytes.mid(HeaderBytes);
     if (result.version != FormatVersion || checksum(body) != sum)
         return result;
-    QDataStream in(body);
-    in.setVersion(QDataStream::Qt_6_0);
+    Reader in(body);
     QList<DownloadItem> rows;
     rows.reserve(qsizetype(qMin<quint32>(count, 10'000'000)));
     for (quint32 i = 0; i < count; ++i) {
