@@ -31,6 +31,7 @@ private slots:
     void threeThreadsStartThreeRowsAndRefill();
     void intervalZeroRefillsAtOnce_data();
     void intervalZeroRefillsAtOnce();
+    void refillStopsWhereStopAfterErrorsWould();
     void skippedRowsAreWalkedPastInOneTick();
     void singleModeStartsOneRowAtATime();
     void folderThatCannotBeMadeFailsTheRow();
@@ -272,6 +273,29 @@ void SchedulerTest::intervalZeroRefillsAtOnce()
         QCOMPARE(waitingAtEnd.last(), 0);
     if (mode == 1)
         QCOMPARE(waitingAtEnd, (QList<int>{3, 2, 1, 0}));
+}
+
+// Rows failing faster than the supervisor looks: once five have failed, no
+// end starts another row, and the next supervisor tick switches off.
+void SchedulerTest::refillStopsWhereStopAfterErrorsWould()
+{
+    setMode(2, 6);
+    m_scheduler->setStopAfterErrors(true);
+    QList<int> rows;
+    for (int i = 0; i < 20; ++i)
+        rows << addRow("/stall-missing" + QByteArray::number(i)); // no reply: 404
+    m_scheduler->start();
+    m_scheduler->dispatcherTick();
+    // Until the ends and the refills they queued have all run.
+    QTRY_VERIFY([&] {
+        QCoreApplication::processEvents();
+        return m_scheduler->parallel().CountDownloaderSlots() == 1 && m_list->countStates().downloading == 0;
+    }());
+    const DownloadList::Counters counters = m_list->countStates();
+    QVERIFY2(counters.failed <= 10, qPrintable(QString::number(counters.failed))); // 6 + one per end before the fifth
+    QCOMPARE(counters.waiting, 20 - counters.failed);
+    m_scheduler->supervisorTick();
+    QVERIFY(!m_scheduler->dispatcherOn());
 }
 
 void SchedulerTest::skippedRowsAreWalkedPastInOneTick()
