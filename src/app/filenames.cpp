@@ -6,6 +6,17 @@
 
 namespace {
 constexpr int LegacyNameBytes = 400;
+
+QString withoutOuterDots(const QString &name)
+{
+    qsizetype first = 0;
+    while (first < name.size() && name.at(first) == QLatin1Char('.'))
+        ++first;
+    qsizetype last = name.size();
+    while (last > first && name.at(last - 1) == QLatin1Char('.'))
+        --last;
+    return name.mid(first, last - first);
+}
 }
 
 QString SafeFileName(const QString &text)
@@ -19,15 +30,15 @@ QString SafeFileName(const QString &text)
     name.remove(QLatin1Char('\r'));
     name.remove(QChar(0));
 
-    qsizetype first = 0;
-    while (first < name.size() && name.at(first) == QLatin1Char('.'))
-        ++first;
-    qsizetype last = name.size();
-    while (last > first && name.at(last - 1) == QLatin1Char('.'))
-        --last;
-    name = name.mid(first, last - first);
-
+    name = withoutOuterDots(name);
     name = PrefixWithinBytes(name, LegacyNameBytes, LegacyCodePageName());
-    // The file system counts bytes of its own encoding (UTF-8 here).
-    return PrefixWithinBytes(name, FileSystemNameLimit - NameSuffixReserve, QByteArrayLiteral("UTF-8"));
+    // The file system counts bytes of its own encoding (UTF-8 here). A cut
+    // may end at a dot, which goes too, so that a second cleaning keeps the
+    // name as it is.
+    return withoutOuterDots(Utf8PrefixWithin(name, NameByteBudget));
+}
+
+QString Utf8PrefixWithin(const QString &text, int maxBytes)
+{
+    return PrefixWithinBytes(text, maxBytes, QByteArrayLiteral("UTF-8"));
 }

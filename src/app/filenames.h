@@ -4,12 +4,24 @@
 
 // The longest name the file system takes (bytes of its encoding).
 inline constexpr int FileSystemNameLimit = 255;
-// Room kept for what the program appends to a cleaned name: "-1000",
-// "[0001]" and "." with a six-letter type.
-inline constexpr int NameSuffixReserve = 5 + 6 + 7;
+// What the program may append to a row's Name on disk: a counter of the
+// rename policy up to "[99999]", "." with a type of up to six letters, and
+// the suffix of the file a body is written to before it is complete
+// (".XXXXXX.part").
+inline constexpr int CounterSuffixReserve = 7;
+inline constexpr int TypeSuffixReserve = 7;
+inline constexpr int PartFileSuffixBytes = 12;
+inline constexpr int NameSuffixReserve = CounterSuffixReserve + TypeSuffixReserve + PartFileSuffixBytes;
+// The most a Name may hold (bytes of UTF-8), so that a Name cleaned once is
+// never cut again and every suffix still fits the file system.
+inline constexpr int NameByteBudget = FileSystemNameLimit - NameSuffixReserve;
+
+// The longest leading part of text that fits maxBytes of UTF-8, cut between
+// characters.
+QString Utf8PrefixWithin(const QString &text, int maxBytes);
 
 // Cleans text for use as one file or folder name: forbidden characters and
 // line breaks removed, leading and trailing dots dropped, length limited to
-// 400 bytes of the legacy code page and to what the file system takes with
-// the program's suffixes. May return an empty text.
+// 400 bytes of the legacy code page and to NameByteBudget. Cleaning a
+// cleaned name changes nothing. May return an empty text.
 QString SafeFileName(const QString &text);

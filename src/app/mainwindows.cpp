@@ -1,5 +1,6 @@
 #include "app/mainwindows.h"
 
+#include "app/exitpath.h"
 #include "app/formregistry.h"
 #include "app/placeholderwindow.h"
 
@@ -56,6 +57,7 @@ void MainWindows::exitProgram()
 {
     if (m_launcher)
         m_launcher->hide();
+    ExitPath::keep();
     for (const auto &step : std::as_const(m_exitSteps))
         step();
     // Ends at once: the other windows' close steps do not run.

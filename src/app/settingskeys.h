@@ -46,6 +46,8 @@ inline constexpr SettingKey AutoPageJoin{"fFileDownload", "下载完成后自动
 // "按专利合并": the options of the per-patent join, for the window and the automatic join
 inline constexpr SettingKey PageJoinOverwrite{"按专利合并", "覆盖已有文件", "0"};
 inline constexpr SettingKey PageJoinTrashPages{"按专利合并", "合并后删除页面文件", "0"};
+// "fFileDownload": the menu entry "启动时恢复上次的下载列表" ("1" checked, "0" not)
+inline constexpr SettingKey RestoreDownloadList{"fFileDownload", "启动时恢复上次的下载列表", "1"};
 // "Form_Copy_Move"
 inline constexpr SettingKey CopyTargetFolder{"Form_Copy_Move", "目的文件夹", nullptr}; // default: ProgramDataFolder()
 inline constexpr SettingKey CopyOpIndex{"Form_Copy_Move", "OpIndex", "4"};

@@ -13,9 +13,17 @@ namespace {
 #ifdef Q_OS_UNIX
 int g_pipe[2] = {-1, -1};
 volatile std::sig_atomic_t g_first = 0;
+volatile std::sig_atomic_t g_interrupted = 0;
 
 extern "C" void OnTerminationSignal(int signalNumber)
 {
+    // A second Ctrl-C while the first is being handled ends at once, so a
+    // stuck stop can always be interrupted.
+    if (signalNumber == SIGINT) {
+        if (g_interrupted)
+            ::_exit(128 + SIGINT);
+        g_interrupted = 1;
+    }
     if (g_first == 0)
         g_first = signalNumber;
     const char byte = char(signalNumber);

@@ -8,7 +8,8 @@ class QSocketNotifier;
 // signal no longer ends the program on the spot: received() is emitted on
 // the main thread, where work under way (a merge program, its work folder)
 // can be ended cleanly, and whoever installed the watch then ends the
-// program with ExitStatusFor(signal).
+// program with ExitStatusFor(signal). A second SIGINT while the first is
+// being handled ends the process at once (exit status 130).
 class TerminationSignals final : public QObject
 {
     Q_OBJECT

@@ -8,7 +8,10 @@
 // otherwise); when the list has finished, one line per row on stdout, in list
 // order: STATE<TAB>NAME<TAB>TYPE<TAB>SIZE<TAB>RECEIVED<TAB>PERCENT<TAB>TARGETPATH.
 // Exit status 0 when every row ended done (state 3), 1 otherwise, 2 on a
-// usage error. Settings are not read: the defaults are those of the store.
+// usage error. SIGINT (Ctrl-C) and SIGTERM stop the downloads as "停止下载"
+// does: unfinished rows fail, leaving neither partial files nor name
+// reservations, the result lines are printed, and the exit status is 130 or
+// 143. A second Ctrl-C ends at once. Settings are not read: the defaults are those of the store.
 // As in the window, the named proxy serves the single-connection engine
 // (mode 1) only.
 // No browser is started: the cookies come only from --load-cookies (a
@@ -18,6 +21,7 @@
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
+#include "app/terminationsignals.h"
 #include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
 #include "download/cookiefile.h"
@@ -376,6 +380,17 @@ int runDownload(const QStringList &args)
 
     if (!prepareOpsRows(list))
         return 1;
+    int signalStatus = 0;
+    TerminationSignals &signalWatch = TerminationSignals::instance();
+    signalWatch.install();
+    // Connected for as long as the scheduler lives.
+    QObject::connect(&signalWatch, &TerminationSignals::received, &scheduler, [&](int signal) {
+        if (signalStatus == 0)
+            signalStatus = TerminationSignals::ExitStatusFor(signal);
+        scheduler.stop();
+        QCoreApplication::quit();
+    });
+
     if (!list.isEmpty()) {
         scheduler.startSupervisor();
         scheduler.start();
@@ -393,6 +408,8 @@ int runDownload(const QStringList &args)
                              item.percent, TargetPath(item)}
                      .join(QLatin1Char('\t')));
     }
+    if (signalStatus != 0)
+        return signalStatus;
     return allDone ? 0 : 1;
 }
 }

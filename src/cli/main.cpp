@@ -1,4 +1,5 @@
 #include "app/appidentity.h"
+#include "app/exitpath.h"
 #include "app/formregistry.h"
 #include "app/launcher.h"
 #include "app/mainwindowfactories.h"
@@ -62,11 +63,12 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
     InstallMainWindowFactories();
-    // Ended from outside (at logout, say): the merges under way clean up
-    // first, on the same signal, then the program ends.
+    // Ended from outside (at logout, say) or by Ctrl-C: the download list is
+    // kept, downloads stop as "停止下载" does and merges under way clean up,
+    // all on the same signal; no question is asked. Then the program ends.
     if (TerminationSignals::instance().install()) {
         QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &app,
-                         [](int signalNumber) { QCoreApplication::exit(TerminationSignals::ExitStatusFor(signalNumber)); },
+                         [](int signalNumber) { ExitPath::terminate(TerminationSignals::ExitStatusFor(signalNumber)); },
                          Qt::QueuedConnection);
     }
     return body();

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr double WatchdogSeconds = 300;
-constexpr qint64 ReadBufferBytes = 256 * 1024;
+constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
 double now()
 {
@@ -31,6 +31,8 @@ Downloader::Downloader(int number, QNetworkAccessManager &manager, int checkInte
 Downloader::~Downloader()
 {
     dropReply();
+    m_body.reset();
+    removeReservation();
 }
 
 void Downloader::BeginDownload(const QString &address, const QString &path, const QString &referer)
@@ -38,7 +40,7 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
     Q_UNUSED(referer)
     m_saveFile = path;
     // A read-only file is the user's and is never replaced.
-    if (IsReadOnlyFile(path) || !ReservePlaceholder(path)) {
+    if (IsReadOnlyFile(path) || !ReservePlaceholder(path, &m_reserved)) {
         failLater(CannotDownload);
         return;
     }
@@ -54,7 +56,12 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
         failLater(CannotDownload);
         return;
     }
-    m_reply = m_manager.get(DownloadRequest(url, QString(), true));
+    startRequest();
+}
+
+void Downloader::startRequest()
+{
+    m_reply = m_manager.get(DownloadRequest(DownloadAddress(m_url), QString(), true));
     m_reply->setReadBufferSize(ReadBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
@@ -68,9 +75,23 @@ void Downloader::CancelAsyncRead()
     m_body.reset(); // an uncommitted temporary file is removed
 }
 
+void Downloader::removeReservation()
+{
+    if (!m_reserved)
+        return;
+    m_reserved = false;
+    RemovePlaceholder(m_saveFile);
+}
+
 void Downloader::onMetaDataChanged()
 {
+    // A reply that broke off is judged when it finishes: the headers seen
+    // may be those of a redirect.
     if (!m_reply || IsFollowedRedirect(*m_reply))
+        return;
+    if (HttpStatus(*m_reply) != 0)
+        emit answered(m_reply->url(), HttpStatus(*m_reply), m_reply->rawHeader("Retry-After"));
+    if (!m_reply || m_reply->error() != QNetworkReply::NoError)
         return;
     if (IsHttpErrorStatus(HttpStatus(*m_reply))) {
         m_refusal = RefusalOf(*m_reply);
@@ -126,7 +147,17 @@ void Downloader::onFinished()
     const qint64 total = declaredLength();
     if (refused && m_refusal.status == 0)
         m_refusal = RefusalOf(*m_reply);
+    const int status = HttpStatus(*m_reply);
     dropReply();
+    if (IsLostRequest(error, status) && m_written == 0 && !m_retried) {
+        // The connection closed before the file's answer came (a kept-alive
+        // connection that the server or an aborted transfer had just closed):
+        // the request is sent once more instead of failing a row that the
+        // server never saw.
+        m_retried = true;
+        startRequest();
+        return;
+    }
     m_watchdog.stop();
 
     if (refused) {
@@ -152,6 +183,7 @@ void Downloader::onFinished()
         return;
     }
     m_body.reset();
+    m_reserved = false; // the body took its place
     if (whole)
         emit DownloadComplete(m_written, m_written, m_saveFile);
     else

@@ -2,10 +2,12 @@
 
 #include "download/autologin.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -43,6 +45,9 @@ public:
     void BeginDownload(const QString &address, const QString &path, const QString &referer);
     // Cancels the read and the watchdog; no event follows.
     void CancelAsyncRead();
+    // Removes the name reservation this slot made, unless a body took its
+    // place or the file changed since.
+    void removeReservation();
 
     inline static const QString TimedOut = QStringLiteral("超时");
     inline static const QString CannotDownload = QStringLiteral("无法下载");
@@ -51,8 +56,11 @@ signals:
     void DownloadProgress(qint64 bytesRead, qint64 bytesTotal, const QString &path);
     void DownloadComplete(qint64 bytesRead, qint64 bytesTotal, const QString &path);
     void DownloadError(const QString &description, const QString &path);
+    // The server's answer to the request (not to a redirect it followed).
+    void answered(const QUrl &url, int status, const QByteArray &retryAfter);
 
 private:
+    void startRequest();
     void onMetaDataChanged();
     void onReadyRead();
     void onProgress(qint64 received, qint64 total);
@@ -77,4 +85,6 @@ private:
     double m_lastProgressTime = 0;
     qint64 m_written = 0; // bytes in the temporary file
     Refusal m_refusal;
+    bool m_reserved = false; // the two-byte reservation at SaveFile is this slot's
+    bool m_retried = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/runtimesettings.h"
 #include "download/autologin.h"
+#include "download/hostpacing.h"
 
 #include <QObject>
 #include <QString>
@@ -68,6 +69,11 @@ public:
 
     void showStatus(int panel, const QString &text) { emit statusText(panel, text); }
 
+    // Servers' pauses: the engines report answers, the scheduler asks before
+    // it starts a row.
+    HostPacing &pacing() { return m_pacing; }
+    const HostPacing &pacing() const { return m_pacing; }
+
 signals:
     // Panel 2: "正在下载:" / "完成下载:" + Name; panel 3: the client's state.
     void statusText(int panel, const QString &text);
@@ -89,4 +95,5 @@ private:
     DuplicatePolicy m_policy = DuplicatePolicy::Rename;
     int m_checkIntervalMs = 1000;
     std::function<void(int)> m_cuePlayer;
+    HostPacing m_pacing;
 };

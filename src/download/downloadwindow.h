@@ -11,6 +11,7 @@
 
 class BrowserPane;
 class DownloadList;
+class DownloadListSession;
 class DownloadScheduler;
 class DownloadView;
 class LoginPanel;
@@ -57,7 +58,10 @@ public:
     // "网页登录" and "关闭(隐藏)".
     void openLoginPanel();
     void hideLoginPanel();
+    // Panels 1 to 4 as described; panel 5 holds the program's notes on the
+    // kept list, panel 6 the servers' pauses.
     QString statusPanelText(int panel) const;
+    DownloadListSession *listSession() const { return m_listSession; }
     // Tests record the desktop openings instead of making them.
     void setRowOpeners(RowOpeners openers) { m_openers = std::move(openers); }
     void setBrowserOpener(std::function<void(const QString &)> opener) { m_openInBrowser = std::move(opener); }
@@ -88,6 +92,7 @@ private:
     void ensureLoginPane();
     void connectScheduler();
     void loadSettings();
+    void startListSession();
     void layoutWindow();
     void updateCount();
     void applyContextMenuEnabling();
@@ -133,6 +138,9 @@ private:
     DownloadView *ListView3;
     QFrame *PicWebBK;      // the login panel's place
     QLabel *m_panels[4];
+    QLabel *m_notePanel;
+    QLabel *m_pausePanel;
+    DownloadListSession *m_listSession = nullptr;
 
     QMenu *m_listMenu;
     QMenu *m_clearMenu;
@@ -141,4 +149,5 @@ private:
     QAction *m_clearAllAction;
     QAction *m_selectAllAction;
     QAction *m_autoLocateAction;
+    QAction *m_restoreListAction;
 };

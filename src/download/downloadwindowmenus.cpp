@@ -9,6 +9,7 @@
 #include "app/mainwindows.h"
 #include "app/optionsdialog.h"
 #include "app/prompter.h"
+#include "app/settingskeys.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/downloadview.h"
@@ -63,6 +64,12 @@ void fFileDownload::buildMenus()
         m_scheduler->session().setAutoLocate(m_autoLocateAction->isChecked());
     });
     m_autoLocateAction->setCheckable(true);
+    m_restoreListAction = add(tools, QStringLiteral("启动时恢复上次的下载列表"), "menuRestoreList", this, [this] {
+        WriteSetting(Keys::RestoreDownloadList, m_restoreListAction->isChecked() ? QStringLiteral("1")
+                                                                                 : QStringLiteral("0"));
+    });
+    m_restoreListAction->setCheckable(true);
+    m_restoreListAction->setChecked(ReadSetting(Keys::RestoreDownloadList) != QLatin1String("0"));
     tools->addSeparator();
     add(tools, QStringLiteral("检查文件是否存在"), "menuCheckFiles", this,
         [this] { bulk([this] { CheckFilesExistCommand(*m_list); }); });

@@ -1,5 +1,6 @@
 #include "download/naming.h"
 
+#include "app/filenames.h"
 #include "app/folders.h"
 #include "download/downloadlist.h"
 #include "download/numerictext.h"
@@ -61,6 +62,10 @@ SaveTarget 重命名保存路径(const QString &folder, const QString &name, con
     }
     stem.replace(QLatin1Char('['), QStringLiteral("『"));
     stem.replace(QLatin1Char(']'), QStringLiteral("』"));
+    // The corner brackets take three bytes where "[" took one: the stem
+    // stays within the name budget so that counter, type and the part
+    // file's suffix still fit.
+    stem = Utf8PrefixWithin(stem, NameByteBudget);
 
     const auto target = [&](const QString &newName) { return SaveTarget{withType(base + newName, type), newName}; };
     // Without a counter the bare name is tried first; once counting, every

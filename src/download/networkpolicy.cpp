@@ -81,6 +81,14 @@ bool IsFollowedRedirect(const QNetworkReply &reply)
         && reply.error() == QNetworkReply::NoError && !reply.isFinished();
 }
 
+bool IsLostRequest(int error, int status)
+{
+    const bool connectionFailure = error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError
+        && error != QNetworkReply::OperationCanceledError && error != QNetworkReply::SslHandshakeFailedError
+        && error != QNetworkReply::TooManyRedirectsError && error != QNetworkReply::InsecureRedirectError;
+    return connectionFailure && (status == 0 || (status >= 300 && status < 400));
+}
+
 void AbortLater(QNetworkReply *reply)
 {
     QMetaObject::invokeMethod(

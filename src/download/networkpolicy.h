@@ -39,6 +39,11 @@ bool IsHttpErrorStatus(int status);
 // True while the reply is on its way to another address (Qt follows it).
 bool IsFollowedRedirect(const QNetworkReply &reply);
 
+// A request that ended in a connection failure before the answer to it
+// arrived (no status yet, or only a redirect's): sending it again is safe.
+// An abort by the program itself is not such a failure.
+bool IsLostRequest(int error, int status);
+
 // Aborts the reply (unless finished) and deletes it, from the event loop:
 // aborting inside the reply's own signal upsets its error bookkeeping.
 void AbortLater(QNetworkReply *reply);

@@ -35,6 +35,9 @@ void ParallelEngine::多线程下载(int slot, int row, const QString &address, 
     connect(downloader, &Downloader::DownloadComplete, this,
             [this, slot](qint64 read, qint64 total, const QString &) { onComplete(slot, read, total); });
     connect(downloader, &Downloader::DownloadError, this, [this, slot](const QString &, const QString &) { onError(slot); });
+    connect(downloader, &Downloader::answered, this, [this](const QUrl &url, int status, const QByteArray &retryAfter) {
+        m_session.pacing().noteHttpAnswer(HostPacing::keyOf(url), status, retryAfter);
+    });
 
     m_session.setBusy(true);
     m_list.modify(row, [](DownloadItem &item) {
@@ -80,6 +83,9 @@ void ParallelEngine::removeSlot(int slot)
     m_slots[size_t(slot)] = nullptr;
     m_rows[size_t(slot)].clear();
     downloader->CancelAsyncRead();
+    // A row that ends without its body (failed, too big, stopped) leaves no
+    // two-byte file under its name.
+    downloader->removeReservation();
     disconnect(downloader, nullptr, this, nullptr);
     // Its own signal may be on the stack.
     downloader->deleteLater();
@@ -113,6 +119,7 @@ void ParallelEngine::onProgress(int slot, qint64 bytesRead, qint64 bytesTotal)
         });
         m_session.markCompletion();
         removeSlot(slot);
+        emit slotFreed(slot);
     }
 }
 
@@ -123,6 +130,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
         // The row left the list: the file is written, the slot is freed.
         removeSlot(slot);
         m_session.markCompletion();
+        emit slotFreed(slot);
         return;
     }
     if (bytesTotal > 0 && bytesTotal >= bytesRead)
@@ -141,6 +149,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
     emit m_session.downloadEnded(row);
     emit m_session.loginPoint({row, DownloadEnd::Parallel, item.type, {}});
     m_session.markCompletion();
+    emit slotFreed(slot);
 }
 
 void ParallelEngine::onError(int slot)
@@ -153,4 +162,5 @@ void ParallelEngine::onError(int slot)
     if (row >= 0)
         emit m_session.loginPoint({row, DownloadEnd::Parallel, m_list.at(row).type, refusal});
     m_session.markCompletion();
+    emit slotFreed(slot);
 }

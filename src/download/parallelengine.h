@@ -42,13 +42,18 @@ public:
     int slotRow(int slot) const;
     Downloader *downloader(int slot) const;
 
-    // Switches the slot's watchdog off, cancels its read and destroys it; the
-    // target file keeps what it holds. A slot that does not exist is skipped.
+    // Switches the slot's watchdog off, cancels its read, removes its name
+    // reservation when no body replaced it, and destroys it. A slot that does
+    // not exist is skipped.
     void removeSlot(int slot);
     void removeAllSlots();
 
     // The cookies and User-Agent the downloads send.
     void setDownloadClient(DownloadClient *client) { m_manager.setClient(client); }
+signals:
+    // A slot's download ended (completed, too big or failed) and the slot is
+    // free again; emitted after the handler's last step.
+    void slotFreed(int slot);
 
 private:
     void onProgress(int slot, qint64 bytesRead, qint64 bytesTotal);

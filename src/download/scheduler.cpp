@@ -8,6 +8,7 @@
 #include "app/soundcue.h"
 #include "download/downloadlist.h"
 #include "download/naming.h"
+#include "download/networkpolicy.h"
 #include "download/requeue.h"
 #include "download/urlalternatives.h"
 
@@ -37,6 +38,10 @@ DownloadScheduler::DownloadScheduler(DownloadList &list, QObject *parent)
     m_supervisor.setInterval(TickMs);
     connect(&m_dispatcher, &QTimer::timeout, this, &DownloadScheduler::dispatcherTick);
     connect(&m_supervisor, &QTimer::timeout, this, &DownloadScheduler::supervisorTick);
+    // Queued: the refill comes after the end's last step (the login panel's
+    // automatic login included) has returned.
+    connect(&m_single, &SingleEngine::finished, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
+    connect(&m_parallel, &ParallelEngine::slotFreed, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
 }
 
 DownloadScheduler::~DownloadScheduler() = default;
@@ -168,8 +173,29 @@ void DownloadScheduler::dispatcherTick()
         setDispatcher(false);
         return;
     }
-    if (SecondsApart(m_session.lastCompletionTime(), appClock().secondsSinceMidnight()) <= m_interval)
+    // Interval 0 means no pause at all.
+    if (m_interval > 0 && SecondsApart(m_session.lastCompletionTime(), appClock().secondsSinceMidnight()) <= m_interval)
         return;
+    dispatch();
+}
+
+void DownloadScheduler::refillAfterEnd()
+{
+    if (m_interval != 0 || !dispatcherOn())
+        return;
+    // Rows fail faster than the supervisor looks: a list that the
+    // stop-after-errors rule is about to stop starts nothing more.
+    if (m_stopAfterErrors && m_list.CountFailedOrWebPages() >= StopAfterErrorCount)
+        return;
+    if (m_list.isEmpty()) {
+        setDispatcher(false);
+        return;
+    }
+    dispatch();
+}
+
+void DownloadScheduler::dispatch()
+{
     if (downloadMode() == 1)
         dispatchSingle();
     else
@@ -178,9 +204,14 @@ void DownloadScheduler::dispatcherTick()
 
 int DownloadScheduler::takeWaitingRow(bool ensureFolder)
 {
+    HostPacing &pacing = m_session.pacing();
     for (int row = 0; row < m_list.count(); ++row) {
         const DownloadItem &item = m_list.at(row);
         if (item.state != DownloadState::Waiting)
+            continue;
+        // A server that asked for a pause: its rows wait, other servers' go.
+        const QString host = HostPacing::keyOf(DownloadAddress(选择url(item.key)));
+        if (!pacing.mayStart(host))
             continue;
         QString folder = item.folder;
         if (ensureFolder) {
@@ -201,8 +232,10 @@ int DownloadScheduler::takeWaitingRow(bool ensureFolder)
             changed.name = name;
             changed.folder = folder;
         });
-        if (确定是需要下载(m_list, row, m_session.policy()))
+        if (确定是需要下载(m_list, row, m_session.policy())) {
+            pacing.noteRequest(host);
             return row;
+        }
     }
     return -1;
 }
@@ -271,6 +304,11 @@ void DownloadScheduler::supervisorTick()
     }
     // 4.
     m_list.UpdateListCounters();
+    const QString pauseText = PauseStatusText(m_session.pacing());
+    if (pauseText != m_pauseText) {
+        m_pauseText = pauseText;
+        emit pauseTextChanged(pauseText);
+    }
     // 5. Auto-start.
     if (m_autoStart && m_list.统计未下载项数目() >= 1)
         setDispatcher(true);

@@ -107,6 +107,11 @@ public:
 
     void dispatcherTick();
     void supervisorTick();
+    // At interval 0 the end of a download (either engine, any outcome) runs
+    // the dispatch step at once for the freed slot, after everything that
+    // end does has returned, instead of waiting for the next tick. With an
+    // interval of 1 s or more only the tick starts rows.
+    void refillAfterEnd();
     // Both timers run at this period; 1000 ms unless a test shortens it.
     void setTickInterval(int ms);
 
@@ -118,12 +123,15 @@ signals:
     void autoRedownloadChanged(bool on);
     void threadCountChanged(int count, bool enabled);
     void downloadModeChanged(int mode);
+    // Which servers asked for a pause and for how long; empty when none.
+    void pauseTextChanged(const QString &text);
     // Supervisor step 1 found the list finished with the dispatcher on.
     void listFinished();
     void supervisorTicked();
 
 private:
     void setDispatcher(bool on);
+    void dispatch();
     void dispatchSingle();
     void dispatchParallel();
     int takeWaitingRow(bool ensureFolder);
@@ -148,4 +156,5 @@ private:
     bool m_shape1Visible = false;
     bool m_startMenuEnabled = true;
     int m_lastRedownloadCount = 0;
+    QString m_pauseText;
 };

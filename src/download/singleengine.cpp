@@ -47,11 +47,7 @@ SingleEngine::SingleEngine(DownloadList &list, DownloadSession &session, QObject
 SingleEngine::~SingleEngine()
 {
     dropReply();
-    // An unfinished stream is no file: leave nothing behind.
-    if (m_file.isOpen()) {
-        m_file.close();
-        m_file.remove();
-    }
+    m_body.reset(); // an unfinished body is no file: nothing is left behind
 }
 
 bool SingleEngine::Inet下载当前文件(int row)
@@ -216,6 +212,9 @@ void SingleEngine::processHeaders()
 {
     const QString headers = RawHeaderText(*m_reply);
     m_refusal = RefusalOf(*m_reply);
+    if (HttpStatus(*m_reply) != 0)
+        m_session.pacing().noteHttpAnswer(HostPacing::keyOf(m_reply->url()), HttpStatus(*m_reply),
+                                          m_reply->rawHeader("Retry-After"));
     if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(*m_reply))) {
         failWithoutBody();
         return;
@@ -281,9 +280,9 @@ void SingleEngine::beginStream(const QString &path)
         item.size = size;
         item.received = QStringLiteral("0");
     });
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || !FileExists(path)) {
-        m_file.close();
+    m_body = std::make_unique<PartFile>(path);
+    if (!m_body->open()) {
+        m_body.reset();
         dropReply();
         failRow(RowText::DownloadFailed);
         return;
@@ -295,9 +294,9 @@ void SingleEngine::beginStream(const QString &path)
 void SingleEngine::beginWhole(const QString &path)
 {
     modifyRow([](DownloadItem &item) { item.size = RowText::SizeUnknown; });
-    m_whole = std::make_unique<PartFile>(path);
-    if (!m_whole->open()) {
-        m_whole.reset();
+    m_body = std::make_unique<PartFile>(path);
+    if (!m_body->open()) {
+        m_body.reset();
         dropReply();
         failRow(RowText::DownloadFailed);
         return;
@@ -310,7 +309,7 @@ void SingleEngine::readStream()
 {
     while (m_reply && m_reply->bytesAvailable() > 0) {
         const QByteArray data = m_reply->readAll();
-        if (m_file.write(data) != data.size()) {
+        if (!m_body->write(data)) {
             failStream(RowText::DownloadFailed); // disk full or gone
             return;
         }
@@ -334,9 +333,12 @@ void SingleEngine::readStream()
             return;
         }
     } else if (megabytes(double(m_written)) > Runtime().maxFileSizeMB) {
-        // The part already on disk stays; the row counts as skipped.
+        // The part already on disk stays under the target's name; the row
+        // counts as skipped.
         dropReply();
-        m_file.close();
+        if (!m_body->commit())
+            m_body->discard();
+        m_body.reset();
         modifyRow([](DownloadItem &item) {
             item.state = DownloadState::Done;
             item.percent = RowText::TooBigSkipped;
@@ -352,7 +354,7 @@ void SingleEngine::readWhole()
 {
     while (m_reply && m_reply->bytesAvailable() > 0) {
         const QByteArray data = m_reply->readAll();
-        if (!m_whole->write(data)) {
+        if (!m_body->write(data)) {
             failWhole(QString());
             return;
         }
@@ -373,10 +375,9 @@ void SingleEngine::noteGrowth()
 void SingleEngine::completeStream()
 {
     dropReply(true);
-    const bool written = m_file.flush();
-    m_file.close();
+    const bool written = m_body->commit();
+    m_body.reset(); // removes the part file when it could not be moved
     if (!written) {
-        m_file.remove();
         failRow(RowText::DownloadFailed);
         return;
     }
@@ -393,12 +394,12 @@ void SingleEngine::completeStream()
 void SingleEngine::completeWhole()
 {
     dropReply();
-    const QString path = m_whole->target();
-    if (m_written < 1 || !m_whole->commit()) {
+    const QString path = m_body->target();
+    if (m_written < 1 || !m_body->commit()) {
         failWhole(QString());
         return;
     }
-    m_whole.reset();
+    m_body.reset();
     const QString size = QString::number(QFileInfo(path).size());
     const QString received = QString::number(m_written + (m_written % 2)); // an even count, as the list has always shown
     modifyRow([&](DownloadItem &item) {
@@ -413,8 +414,7 @@ void SingleEngine::completeWhole()
 void SingleEngine::failStream(const QString &sizeText)
 {
     dropReply();
-    m_file.close();
-    m_file.remove();
+    m_body.reset();
     failRow(sizeText);
 }
 
@@ -430,7 +430,7 @@ void SingleEngine::failRow(const QString &sizeText)
 void SingleEngine::failWhole(const QString &sizeText)
 {
     dropReply();
-    m_whole.reset(); // nothing is written to the target
+    m_body.reset(); // nothing is written to the target
     modifyRow([&](DownloadItem &item) {
         item.state = DownloadState::Failed;
         item.size = sizeText;

@@ -4,7 +4,6 @@
 #include "download/downloadclient.h"
 #include "download/rowref.h"
 
-#include <QFile>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -21,7 +20,9 @@ class PartFile;
 // named proxy when it is enabled. Inet下载当前文件 starts a download and
 // returns; the reply's signals and a one-second check carry it to its end,
 // and until then the engine is "still executing" (the scheduler keeps Busy
-// set). The body streams into the target file as it arrives.
+// set). The body streams into a part file beside the target as it arrives
+// and takes the target's name once complete; a body that ends any other way
+// leaves no file under the target's name.
 class SingleEngine final : public QObject
 {
     Q_OBJECT
@@ -89,8 +90,7 @@ private:
     RowRef m_row;
     QString m_name;          // the row's Name as last written, for the panel text
     QPointer<QNetworkReply> m_reply;
-    QFile m_file;            // streaming target
-    std::unique_ptr<PartFile> m_whole; // whole-body target, written on success only
+    std::unique_ptr<PartFile> m_body; // the streamed or whole body until it is complete
     double m_contentLength = 0;
     qint64 m_written = 0;
     qint64 m_lastLength = 0;

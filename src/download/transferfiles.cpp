@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <cstdio>
+#include <sys/stat.h>
 #endif
 
 bool IsReadOnlyFile(const QString &path)
@@ -30,16 +31,35 @@ bool RemoveForReplacement(const QString &path)
     return !FileExists(path);
 }
 
-bool ReservePlaceholder(const QString &path)
+namespace {
+const QByteArray PlaceholderBytes("\x01\x00", 2);
+}
+
+bool ReservePlaceholder(const QString &path, bool *created)
 {
+    if (created)
+        *created = false;
     if (FileExists(path))
         return true;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return FileExists(path);
-    file.write("\x01\x00", 2);
+    const bool written = file.write(PlaceholderBytes) == PlaceholderBytes.size();
     file.close();
+    if (created)
+        *created = written;
     return FileExists(path);
+}
+
+void RemovePlaceholder(const QString &path)
+{
+    QFile file(path);
+    if (file.size() != PlaceholderBytes.size() || !file.open(QIODevice::ReadOnly))
+        return;
+    const bool untouched = file.readAll() == PlaceholderBytes;
+    file.close();
+    if (untouched)
+        file.remove();
 }
 
 PreparedTarget PrepareTarget(DownloadItem &item, const QString &extension, DuplicatePolicy policy)
@@ -82,9 +102,41 @@ QString ByteCountText(double bytes)
     return QString::number(bytes, 'g', 15);
 }
 
+namespace {
+constexpr char PartSuffix[] = ".XXXXXX.part";
+
+#ifndef Q_OS_WIN
+// umask() can only be read by setting it, which would race with threads
+// creating files: Linux shows it in /proc, elsewhere it is read once before
+// any thread starts.
+const mode_t StartupUmask = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}();
+
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return StartupUmask;
+}
+#endif
+static_assert(sizeof(PartSuffix) - 1 == PartFileSuffixBytes, "names leave room for the part file's suffix");
+}
+
 PartFile::PartFile(const QString &target)
     : m_target(target)
-    , m_file(target + QStringLiteral(".XXXXXX.part"))
+    , m_file(target + QLatin1String(PartSuffix))
 {
 }
 
@@ -110,6 +162,12 @@ bool PartFile::commit()
 {
     if (!m_file.isOpen() || !m_file.flush())
         return false;
+#ifndef Q_OS_WIN
+    // A temporary file is made for its owner alone; the finished file gets
+    // what any new file gets under the user's umask.
+    if (::fchmod(m_file.handle(), 0666 & ~currentUmask()) != 0)
+        return false;
+#endif
     const QString part = m_file.fileName();
 #ifdef Q_OS_WIN
     m_file.close();

@@ -21,8 +21,11 @@ bool RemoveForReplacement(const QString &path);
 // 01 00 so that the next slot started in the same tick sees the name taken.
 // An existing file is left as it is (it reserves the name already and may be
 // the user's file that only a finished download replaces). False when no file
-// is at path afterwards.
-bool ReservePlaceholder(const QString &path);
+// is at path afterwards; created says whether this call made the file.
+bool ReservePlaceholder(const QString &path, bool *created = nullptr);
+// Removes the reservation made by ReservePlaceholder, unless the file is no
+// longer the two bytes it wrote.
+void RemovePlaceholder(const QString &path);
 
 // "NN%": the whole part of received / total x 100, computed in integers so
 // that a file one byte short of its length never shows "100%".

@@ -9,7 +9,11 @@
 int QueuePagePdfs(DownloadList &list, const QString &folder, const QString &namePrefix,
                   const QStringList &pageAddresses, const QString &documentPageUrl)
 {
-    const QString base = SafeFileName(namePrefix);
+    // The prefix leaves room for the longest page number of the document, so
+    // that every page keeps its number when the Name is cleaned again before
+    // its download.
+    const QString longestSuffix = QLatin1Char('-') + PageNumberText(int(pageAddresses.size()));
+    const QString base = Utf8PrefixWithin(SafeFileName(namePrefix), NameByteBudget - int(longestSuffix.toUtf8().size()));
     int added = 0;
     for (int i = 0; i < pageAddresses.size(); ++i) {
         const QString &address = pageAddresses.at(i);

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 namespace {
 const QByteArray PdfBody = "%PDF-1.4\n" + QByteArray(91, 'p');
 
@@ -32,6 +34,8 @@ private slots:
     void listFile();
     void autoRedownloadTriesTheNextAlternative();
     void stopAfterErrorsLeavesRowsWaiting();
+    void signalStopsAndLeavesNoDebris_data();
+    void signalStopsAndLeavesNoDebris();
 
 private:
     static QString program() { return qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl"); }
@@ -176,7 +180,10 @@ void DownloadCliTest::autoRedownloadTriesTheNextAlternative()
 
 void DownloadCliTest::stopAfterErrorsLeavesRowsWaiting()
 {
-    QStringList args{QStringLiteral("--threads"), QStringLiteral("6"), QStringLiteral("--stop-after-errors")};
+    // At interval 0 a freed slot would take the next row at once; with a
+    // pause the supervisor sees the errors first.
+    QStringList args{QStringLiteral("--threads"), QStringLiteral("6"), QStringLiteral("--stop-after-errors"),
+                     QStringLiteral("--interval"), QStringLiteral("1")};
     for (int i = 0; i < 8; ++i)
         args.append(m_server->url("/missing" + QByteArray::number(i) + ".pdf")); // all 404
     const Run run = download(args);
@@ -184,6 +191,64 @@ void DownloadCliTest::stopAfterErrorsLeavesRowsWaiting()
     QCOMPARE(run.lines.size(), 8);
     for (int i = 0; i < 8; ++i)
         QCOMPARE(run.lines.at(i).left(2), i < 6 ? QStringLiteral("4\t") : QStringLiteral("1\t"));
+}
+
+void DownloadCliTest::signalStopsAndLeavesNoDebris_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("mode 1, Ctrl-C: the partial body goes") << "1" << int(SIGINT) << 130;
+    QTest::newRow("mode 2, SIGTERM: the reservations go") << "2" << int(SIGTERM) << 143;
+    QTest::newRow("mode 1, SIGTERM") << "1" << int(SIGTERM) << 143;
+    QTest::newRow("mode 2, Ctrl-C") << "2" << int(SIGINT) << 130;
+}
+
+// A download that stalls in the middle of its body is interrupted: every
+// unfinished row fails, the folder holds only finished files, and every row
+// has its result line.
+void DownloadCliTest::signalStopsAndLeavesNoDebris()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, signal);
+    QFETCH(int, exitCode);
+    FixtureServer::Reply stall = FixtureServer::ok(QByteArray(200000, 'p'), "application/pdf");
+    stall.stallAfter = 60000;
+    m_server->setReply("/1.pdf", stall);
+    m_server->setReply("/2.pdf", stall);
+    m_server->setReply("/done.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    QDir(m_dir->path()).mkdir(QStringLiteral("out"));
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(program(), {QStringLiteral("download"), QStringLiteral("--mode"), mode, QStringLiteral("--threads"),
+                              QStringLiteral("3"), QStringLiteral("--folder"), out, m_server->url("/done.pdf"),
+                              m_server->url("/1.pdf"), m_server->url("/2.pdf"), m_server->url("/later.pdf")});
+    QVERIFY(process.waitForStarted());
+    // Wait until the stalled body is written (the part file may have no name
+    // yet): the process's own count of bytes written tells.
+    const auto written = [&] {
+        QFile io(QStringLiteral("/proc/%1/io").arg(process.processId()));
+        if (!io.open(QIODevice::ReadOnly))
+            return qint64(0);
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("wchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        }
+        return qint64(0);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(written() >= 60000, 15000);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("3\tdone\t")), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).startsWith(QStringLiteral("4\t1\t")), qPrintable(lines.at(1)));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("done.pdf")});
 }
 
 PATENTDL_TEST_MAIN(DownloadCliTest)

@@ -9,6 +9,7 @@
 #include "download/downloadsession.h"
 #include "download/downloadview.h"
 #include "download/downloadwindow.h"
+#include "download/listsession.h"
 #include "download/scheduler.h"
 #include "support/fakeprompter.h"
 #include "support/fixtureserver.h"
@@ -75,6 +76,8 @@ private slots:
 
     void createdOnceStaysLoadedWhileHiddenAndUnloadsOnClose();
     void initialState();
+    void closedWindowComesBackWithItsList_data();
+    void closedWindowComesBackWithItsList();
     void loadReadsTheStore_data();
     void loadReadsTheStore();
     void closeStoresTheSettings();
@@ -231,7 +234,10 @@ void DownloadWindowTest::initialState()
     QCOMPARE(w->view()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(w->view()->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(w->view()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("百分比"));
-    QCOMPARE(w->findChild<QStatusBar *>("StatusBar1")->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).size(), 4);
+    // The four panels, and the program's own: the kept list, servers' pauses.
+    QCOMPARE(w->findChild<QStatusBar *>("StatusBar1")->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).size(), 6);
+    QVERIFY(child<QAction>(w, "menuRestoreList")->isChecked());
+    QCOMPARE(child<QAction>(w, "menuRestoreList")->text(), QStringLiteral("启动时恢复上次的下载列表"));
     QVERIFY(!child<QAction>(w, "menuAutoLocate")->isChecked());
     QVERIFY(!child<QAction>(w, "menuClearCache")->isEnabled()); // until the cache viewer is installed
     QVERIFY(w->scheduler().supervisorOn());
@@ -586,6 +592,42 @@ void DownloadWindowTest::downloadListOption()
     QCOMPARE(process.exitCode(), exitCode);
     const QString err = QString::fromLocal8Bit(process.readAllStandardError());
     QVERIFY2(err.contains(errorStart), qPrintable(err));
+}
+
+void DownloadWindowTest::closedWindowComesBackWithItsList_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("启动时恢复上次的下载列表 checked") << true;
+    QTest::newRow("unchecked: the window opens empty") << false;
+}
+
+// The close keeps the list as it was before the stop command failed the
+// running rows; the next window brings the rows back, a downloading one as
+// waiting.
+void DownloadWindowTest::closedWindowComesBackWithItsList()
+{
+    QFETCH(bool, restore);
+    fFileDownload *w = window();
+    addRow(QStringLiteral("done"), DownloadState::Done);
+    addRow(QStringLiteral("running"), DownloadState::Downloading);
+    if (!restore)
+        child<QAction>(w, "menuRestoreList")->trigger();
+    m_prompter->queueAnswer(true); // force the close
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FormIsLoaded(FormNames::Download));
+
+    w = window();
+    DownloadList &list = w->downloadList();
+    if (!restore) {
+        QCOMPARE(list.count(), 0);
+        return;
+    }
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.at(0).name, QStringLiteral("done"));
+    QCOMPARE(list.at(0).state, DownloadState::Done);
+    QCOMPARE(list.at(1).state, DownloadState::Waiting);
+    QVERIFY(w->statusPanelText(5).isEmpty());
 }
 
 void DownloadWindowTest::statusPanelTwo()

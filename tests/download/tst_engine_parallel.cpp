@@ -51,8 +51,12 @@ private slots:
     void watchdogGivesUpAfter300Seconds();
     void overwriteKeepsTheOldFileUntilTheNewOneIsComplete();
     void readOnlyTargetIsNotReplaced();
-    void removedSlotKeepsThePlaceholder();
+    void removedSlotLeavesNoReservation();
+    void reservationThatChangedIsKept_data();
+    void reservationThatChangedIsKept();
     void rowRemovedDuringTheDownload();
+    void lostRequestIsSentOnceMore_data();
+    void lostRequestIsSentOnceMore();
     void completionCorrectsTypeAndCues();
 
 private:
@@ -147,12 +151,12 @@ void ParallelEngineTest::outcomes_data()
 
     FixtureServer::Reply notFound = FixtureServer::ok("<html>missing</html>", "text/html");
     notFound.statusLine = "HTTP/1.1 404 Not Found";
-    QTest::newRow("404: failed, the placeholder stays") << notFound << 4 << "" << "" << "" << Placeholder;
+    QTest::newRow("404: failed, the reservation removed") << notFound << 4 << "" << "" << "" << QByteArray();
     FixtureServer::Reply serverError = notFound;
     serverError.statusLine = "HTTP/1.1 500 Internal Server Error";
-    QTest::newRow("500: failed") << serverError << 4 << "" << "" << "" << Placeholder;
+    QTest::newRow("500: failed") << serverError << 4 << "" << "" << "" << QByteArray();
     FixtureServer::Reply empty = FixtureServer::ok("", "application/pdf");
-    QTest::newRow("0-byte body: nothing to write, failed") << empty << 4 << "" << "" << "" << Placeholder;
+    QTest::newRow("0-byte body: nothing to write, failed") << empty << 4 << "" << "" << "" << QByteArray();
     FixtureServer::Reply cut = FixtureServer::ok(PdfBody, "application/pdf");
     cut.closeAfter = 500;
     QTest::newRow("cut at half: failed at 50%") << cut << 4 << "1000" << "500" << "50%" << PdfBody.left(500);
@@ -178,7 +182,8 @@ void ParallelEngineTest::outcomes()
     QCOMPARE(item.received, received);
     QCOMPARE(item.percent, percent);
     QCOMPARE(readFile(path("doc.pdf")), content);
-    QCOMPARE(files(), QStringList{"doc.pdf"}); // no temporary file left over
+    // No temporary file left over, and no reservation of a failed row.
+    QCOMPARE(files(), content.isEmpty() ? QStringList() : QStringList{"doc.pdf"});
     QCOMPARE(m_engine->CountDownloaderSlots(), 1);
     QVERIFY(m_session->busy()); // cleared by the supervisor, not by the engine
 }
@@ -232,8 +237,7 @@ void ParallelEngineTest::tooBigAtTheFirstProgressReport()
     QCOMPARE(int(item.state), int(DownloadState::Done));
     QCOMPARE(item.percent, QStringLiteral("大文件，跳过"));
     QCOMPARE(item.size, QString::number(2 * 1024 * 1024));
-    QCOMPARE(readFile(path("doc.pdf")), Placeholder);
-    QCOMPARE(files(), QStringList{"doc.pdf"});
+    QCOMPARE(files(), QStringList());
     QCOMPARE(m_session->lastCompletionTime(), m_clock->secondsSinceMidnight());
 }
 
@@ -259,8 +263,7 @@ void ParallelEngineTest::watchdogGivesUpAfter300Seconds()
     QTRY_VERIFY(!m_engine->slotExists(1));
     QCOMPARE(int(m_list->at(row).state), int(DownloadState::Failed));
     QCOMPARE(m_list->at(row).percent, QStringLiteral("40%"));
-    QCOMPARE(readFile(path("doc.pdf")), Placeholder);
-    QCOMPARE(files(), QStringList{"doc.pdf"});
+    QCOMPARE(files(), QStringList());
 }
 
 void ParallelEngineTest::overwriteKeepsTheOldFileUntilTheNewOneIsComplete()
@@ -295,7 +298,7 @@ void ParallelEngineTest::readOnlyTargetIsNotReplaced()
     QCOMPARE(m_server->hits("/file"), 0);
 }
 
-void ParallelEngineTest::removedSlotKeepsThePlaceholder()
+void ParallelEngineTest::removedSlotLeavesNoReservation()
 {
     FixtureServer::Reply reply = FixtureServer::ok(PdfBody, "application/pdf");
     reply.stallAfter = 300;
@@ -306,9 +309,38 @@ void ParallelEngineTest::removedSlotKeepsThePlaceholder()
     m_engine->removeAllSlots();
     QCOMPARE(m_engine->CountDownloaderSlots(), 1);
     QTest::qWait(30);
-    QCOMPARE(readFile(path("doc.pdf")), Placeholder);
-    QCOMPARE(files(), QStringList{"doc.pdf"});
+    QCOMPARE(files(), QStringList());
     QCOMPARE(int(m_list->at(row).state), int(DownloadState::Downloading)); // the stop command marks it
+}
+
+// A file that is not this slot's untouched reservation stays when the row
+// fails: one that was there before the slot started, or one that something
+// else wrote meanwhile.
+void ParallelEngineTest::reservationThatChangedIsKept_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("two bytes 01 00 that were there before") << true << Placeholder;
+    QTest::newRow("written over during the download") << false << QByteArray("someone's file");
+}
+
+void ParallelEngineTest::reservationThatChangedIsKept()
+{
+    QFETCH(bool, before);
+    QFETCH(QByteArray, content);
+    m_session->setPolicy(DuplicatePolicy::Overwrite);
+    if (before)
+        writeFile(path("doc.pdf"), content);
+    FixtureServer::Reply reply = FixtureServer::ok(PdfBody, "application/pdf");
+    reply.stallAfter = 10;
+    m_server->setReply("/stall", reply);
+    const int row = addRow(m_server->url("/stall"));
+    m_engine->多线程下载(1, row, m_list->at(row).key, path("doc.pdf"));
+    QTRY_COMPARE(m_list->at(row).received, QStringLiteral("10"));
+    if (!before)
+        writeFile(path("doc.pdf"), content);
+    m_engine->removeSlot(1);
+    QCOMPARE(readFile(path("doc.pdf")), content);
 }
 
 void ParallelEngineTest::rowRemovedDuringTheDownload()
@@ -353,6 +385,45 @@ void ParallelEngineTest::completionCorrectsTypeAndCues()
     const int failing = addRow(m_server->url("/cut"), QStringLiteral("other"));
     QVERIFY(run(3, failing));
     QCOMPARE(m_cues, QList<int>{103});
+}
+
+void ParallelEngineTest::lostRequestIsSentOnceMore_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("maxHits");
+    // Qt sends a request once more by itself after the first loss.
+    QTest::newRow("closed twice: sent again, done") << QByteArray("/file") << 2 << 3 << 3;
+    QTest::newRow("redirect's next request closed twice: done") << QByteArray("/hop") << 2 << 3 << 3;
+    QTest::newRow("closed every time: failed cleanly, asked a few times only") << QByteArray("/file") << 100 << 4 << 4;
+}
+
+// The server closes the connection without answering: the row neither
+// fails at the first loss nor keeps asking for ever.
+void ParallelEngineTest::lostRequestIsSentOnceMore()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(int, dropped);
+    QFETCH(int, state);
+    QFETCH(int, maxHits);
+    FixtureServer::Reply reply = FixtureServer::ok(PdfBody, "application/pdf");
+    reply.dropRequests = dropped;
+    m_server->setReply("/file", reply);
+    FixtureServer::Reply hop = FixtureServer::redirect("/file");
+    hop.body = QByteArray(145, 'r'); // a redirect with a body of its own
+    m_server->setReply("/hop", hop);
+    const int row = addRow(m_server->url(address));
+    QVERIFY(run(1, row));
+    QCOMPARE(int(m_list->at(row).state), state);
+    QVERIFY(m_server->hits("/file") <= maxHits);
+    if (state == 3) {
+        QCOMPARE(m_list->at(row).size, QStringLiteral("1000"));
+        QCOMPARE(readFile(path("doc.pdf")), PdfBody);
+    } else {
+        QVERIFY(m_list->at(row).size.isEmpty());
+        QCOMPARE(files(), QStringList());
+    }
 }
 
 PATENTDL_TEST_MAIN(ParallelEngineTest)

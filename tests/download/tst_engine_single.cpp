@@ -383,12 +383,16 @@ void SingleEngineTest::stallOf120SecondsFailsAndDeletes()
     m_clock->advance(120); // not more than 120 s yet
     QTest::qWait(60);
     QVERIFY(m_engine->stillExecuting());
-    QVERIFY(QFile::exists(path("doc.pdf")));
+    // The partial body is in a part file (which may have no name yet), never
+    // under the target's name.
+    const QStringList files = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(files.isEmpty() || (files.size() == 1 && files.first().endsWith(QLatin1String(".part"))),
+             qPrintable(files.join(QLatin1Char(' '))));
 
     m_clock->advance(1);
     QVERIFY(finished.wait(2000));
     compareRow(row, DownloadState::Failed, "下载失败", "300", "30%");
-    QVERIFY(!QFile::exists(path("doc.pdf")));
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(!m_session->busy());
 }
 
@@ -422,7 +426,7 @@ void SingleEngineTest::stopCommandCancels()
     m_engine->cancel();
     QCOMPARE(finished.size(), 1);
     compareRow(row, DownloadState::Failed, "下载取消", "100", "10%");
-    QVERIFY(!QFile::exists(path("doc.pdf")));
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(!m_engine->stillExecuting());
 }
 

@@ -29,6 +29,9 @@ private slots:
     void loadSetsTheToolbar();
     void intervalCountsFromTheLastCompletion();
     void threeThreadsStartThreeRowsAndRefill();
+    void intervalZeroRefillsAtOnce_data();
+    void intervalZeroRefillsAtOnce();
+    void refillStopsWhereStopAfterErrorsWould();
     void skippedRowsAreWalkedPastInOneTick();
     void singleModeStartsOneRowAtATime();
     void folderThatCannotBeMadeFailsTheRow();
@@ -189,6 +192,7 @@ void SchedulerTest::intervalCountsFromTheLastCompletion()
 void SchedulerTest::threeThreadsStartThreeRowsAndRefill()
 {
     setMode(2, 3);
+    m_scheduler->setInterval(1); // only the tick refills
     QList<int> rows;
     rows << addRow("/stall-a") << addRow("/quick") << addRow("/stall-c");
     for (int i = 0; i < 7; ++i)
@@ -207,12 +211,91 @@ void SchedulerTest::threeThreadsStartThreeRowsAndRefill()
     QCOMPARE(int(m_list->at(rows[3]).state), int(DownloadState::Waiting));
 
     QTRY_COMPARE(int(m_list->at(rows[1]).state), int(DownloadState::Done));
+    QTest::qWait(20);
+    QVERIFY(!m_scheduler->parallel().slotExists(2));
     m_clock->advance(1);
+    m_scheduler->dispatcherTick(); // not more than the interval yet
+    QVERIFY(!m_scheduler->parallel().slotExists(2));
+    m_clock->advance(0.5);
     m_scheduler->dispatcherTick();
     QCOMPARE(m_scheduler->slotRow(2), rows[3]);
     QCOMPARE(m_scheduler->slotRow(1), rows[0]);
     QCOMPARE(m_scheduler->slotRow(3), rows[2]);
     QCOMPARE(int(m_list->at(rows[4]).state), int(DownloadState::Waiting));
+}
+
+void SchedulerTest::intervalZeroRefillsAtOnce_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("first"); // how the first row ends
+    QTest::addColumn<int>("firstState");
+    for (int mode : {1, 2}) {
+        QTest::addRow("mode %d: done", mode) << mode << QByteArray("/one") << 3;
+        QTest::addRow("mode %d: failed (404)", mode) << mode << QByteArray("/missing") << 4;
+        QTest::addRow("mode %d: too big", mode) << mode << QByteArray("/big") << 3;
+    }
+}
+
+// No tick comes (the timers never fire here): the end of each download
+// starts the next row by itself, after the end's own steps.
+void SchedulerTest::intervalZeroRefillsAtOnce()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, first);
+    QFETCH(int, firstState);
+    setMode(mode, 1);
+    Runtime().maxFileSizeMB = 1;
+    FixtureServer::Reply big = FixtureServer::ok(QByteArray(2 * 1024 * 1024, 'b'), "application/pdf");
+    big.stallAfter = 100;
+    m_server->setReply("/big", big);
+    FixtureServer::Reply missing = FixtureServer::ok("gone", "text/plain");
+    missing.statusLine = "HTTP/1.1 404 Not Found";
+    m_server->setReply("/missing", missing);
+    m_server->setReply("/one", FixtureServer::ok(PdfBody, "application/pdf"));
+    const int firstRow = addRow("/stall" + first, QStringLiteral("first"));
+    m_list->setKey(firstRow, m_server->url(first));
+    QList<int> rows;
+    for (const char *path : {"/two", "/three", "/four"})
+        rows << addRow(path);
+
+    QList<int> waitingAtEnd; // rows still waiting when each end's hook ran
+    connect(&m_scheduler->session(), &DownloadSession::downloadEnded, this, [&] {
+        waitingAtEnd << m_list->countStates().waiting;
+    });
+    m_scheduler->start();
+    m_scheduler->dispatcherTick();
+    QTRY_VERIFY(m_list->检测是否下载列表完毕());
+    QCOMPARE(int(m_list->at(firstRow).state), firstState);
+    for (int row : std::as_const(rows))
+        QCOMPARE(int(m_list->at(row).state), int(DownloadState::Done));
+    QCOMPARE(m_server->hits("/four"), 1);
+    if (!waitingAtEnd.isEmpty())
+        QCOMPARE(waitingAtEnd.last(), 0);
+    if (mode == 1)
+        QCOMPARE(waitingAtEnd, (QList<int>{3, 2, 1, 0}));
+}
+
+// Rows failing faster than the supervisor looks: once five have failed, no
+// end starts another row, and the next supervisor tick switches off.
+void SchedulerTest::refillStopsWhereStopAfterErrorsWould()
+{
+    setMode(2, 6);
+    m_scheduler->setStopAfterErrors(true);
+    QList<int> rows;
+    for (int i = 0; i < 20; ++i)
+        rows << addRow("/stall-missing" + QByteArray::number(i)); // no reply: 404
+    m_scheduler->start();
+    m_scheduler->dispatcherTick();
+    // Until the ends and the refills they queued have all run.
+    QTRY_VERIFY([&] {
+        QCoreApplication::processEvents();
+        return m_scheduler->parallel().CountDownloaderSlots() == 1 && m_list->countStates().downloading == 0;
+    }());
+    const DownloadList::Counters counters = m_list->countStates();
+    QVERIFY2(counters.failed <= 10, qPrintable(QString::number(counters.failed))); // 6 + one per end before the fifth
+    QCOMPARE(counters.waiting, 20 - counters.failed);
+    m_scheduler->supervisorTick();
+    QVERIFY(!m_scheduler->dispatcherOn());
 }
 
 void SchedulerTest::skippedRowsAreWalkedPastInOneTick()
@@ -422,7 +505,8 @@ void SchedulerTest::stopFailsEveryRunningSlot()
         QCOMPARE(int(m_list->at(row).state), int(DownloadState::Failed));
     }
     QCOMPARE(m_list->at(first).received, QStringLiteral("20")); // columns unchanged by the stop
-    QCOMPARE(QFile(m_dir->filePath(QStringLiteral("a.pdf"))).size(), 2);
+    // The stopped rows leave neither reservation nor part file.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void SchedulerTest::lowerThreadCountLeavesRunningSlotsAlone()

@@ -142,6 +142,11 @@ void FixtureServer::answer(QTcpSocket *socket, const QByteArray &path, const QBy
         reply.body = "<html><body>not found</body></html>";
         reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
     }
+    if (m_dropped.value(path) < reply.dropRequests) {
+        m_dropped[path] += 1;
+        socket->abort();
+        return;
+    }
     QPointer<QTcpSocket> guard(socket);
     auto send = [this, guard, reply] {
         if (!guard)

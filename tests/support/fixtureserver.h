@@ -30,6 +30,7 @@ public:
         int closeAfter = -1;        // bytes of body sent before closing the connection
         int delayMs = 0;            // wait before answering at all
         int chunkBytes = 0;         // >0: send the body in pieces of this size, a few ms apart
+        int dropRequests = 0;       // the first N requests of the path: close the connection without answering
     };
 
     explicit FixtureServer(QObject *parent = nullptr);
@@ -67,6 +68,7 @@ private:
     bool m_tls = false;
     QHash<QByteArray, Reply> m_replies;
     QHash<QByteArray, QPair<QByteArray, Reply>> m_cookieReplies;
+    QHash<QByteArray, int> m_dropped;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<QByteArray> m_requests;
 };

@@ -39,4 +39,6 @@ void UseFreshSettings()
     const QString path = TestHome() + QStringLiteral("/config/settings-%1.ini").arg(++g_settingsGeneration);
     QFile::remove(path);
     SettingsStore::instance().setFilePath(path);
+    // A data folder of its own too: no test restores another's download list.
+    qputenv("XDG_DATA_HOME", QStringLiteral("%1/data-%2").arg(TestHome()).arg(g_settingsGeneration).toLocal8Bit());
 }

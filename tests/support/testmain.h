@@ -11,8 +11,8 @@ void PrepareTestEnvironment();
 // The temporary home of this test run.
 QString TestHome();
 
-// A fresh, empty settings file for one test; restores nothing (each test
-// takes its own).
+// A fresh, empty settings file and data folder for one test; restores
+// nothing (each test takes its own).
 void UseFreshSettings();
 
 #define PATENTDL_TEST_MAIN(TestClass)                                                                   \

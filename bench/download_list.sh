@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The download list against its peers on nginx on loopback, in one run:
+#  - 600 files of 100 KB, 6 threads, interval 0: `patentdl download --mode 2`
+#    against `aria2c -j 6 -i LIST` and `--mode 1` against `wget -i LIST`,
+#    each after subtracting the scheduler's first tick (aim: ratio <= 2);
+#  - one 512 MiB file: transfer rate in mode 1 and mode 2 against `curl`,
+#    best of three, the rate taken between 10 % and 90 % of the bytes written
+#    as the process's own write counter (/proc/PID/io, wchar) shows them,
+#    since part files may have no name yet (aim: ratio >= 0.9).
+#
+# usage: bench/download_list.sh [BIN_DIR]   (default: build/bin)
+# Installs nginx-light, aria2, wget and curl with apt-get when missing.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+bin="${1:-$here/../build/bin}"
+bin="$(cd "$bin" && pwd)"
+[[ -x "$bin/patentdl" ]] || { echo "patentdl not found in $bin (build first)" >&2; exit 2; }
+
+need=()
+command -v nginx >/dev/null || [[ -x /usr/sbin/nginx ]] || need+=(nginx-light)
+command -v aria2c >/dev/null || need+=(aria2)
+command -v wget >/dev/null || need+=(wget)
+command -v curl >/dev/null || need+=(curl)
+if ((${#need[@]})); then
+    echo "installing ${need[*]} ..." >&2
+    sudo_cmd=()
+    [[ "$(id -u)" -ne 0 ]] && sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${need[@]}" >/dev/null
+fi
+nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
+command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 2; }
+
+work="$(mktemp -d)"
+chmod 755 "$work"
+nginx_pid=""
+cleanup() {
+    [[ -n "$nginx_pid" ]] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/www/small" "$work/nginx" "$work/out"
+echo "preparing files in $work ..." >&2
+for i in $(seq 1 600); do head -c 102400 /dev/urandom >"$work/www/small/f$i.pdf"; done
+head -c $((512 * 1024 * 1024)) /dev/urandom >"$work/www/big.bin"
+chmod -R a+rX "$work/www"
+
+port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+cat >"$work/nginx/nginx.conf" <<CONF
+daemon off;
+worker_processes 2;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 512; }
+http {
+    access_log off;
+    sendfile on;
+    keepalive_requests 100000;
+    default_type application/octet-stream;
+    client_body_temp_path $work/nginx/body;
+    proxy_temp_path $work/nginx/proxy;
+    fastcgi_temp_path $work/nginx/fastcgi;
+    uwsgi_temp_path $work/nginx/uwsgi;
+    scgi_temp_path $work/nginx/scgi;
+    server { listen 127.0.0.1:$port; root $work/www; }
+}
+CONF
+"$nginx_bin" -c "$work/nginx/nginx.conf" -p "$work/nginx" &
+nginx_pid=$!
+for _ in $(seq 1 50); do curl -sf "http://127.0.0.1:$port/small/f1.pdf" -o /dev/null && break; sleep 0.1; done
+
+base="http://127.0.0.1:$port"
+list="$work/list.txt"
+for i in $(seq 1 600); do echo "$base/small/f$i.pdf"; done >"$list"
+
+seconds() { # command... -> wall seconds
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1 || true
+    end=$(date +%s.%N)
+    python3 -c "print($end - $start)"
+}
+fresh() { rm -rf "$work/out" && mkdir -p "$work/out"; }
+
+first_tick=1.0
+fresh; t_aria=$(cd "$work/out" && seconds aria2c -q -j 6 -i "$list" -d "$work/out")
+fresh; t_mode2=$(seconds "$bin/patentdl" download --mode 2 --threads 6 --interval 0 --folder "$work/out" --list "$list")
+fresh; t_wget=$(cd "$work/out" && seconds wget -q -i "$list" -P "$work/out")
+fresh; t_mode1=$(seconds "$bin/patentdl" download --mode 1 --interval 0 --folder "$work/out" --list "$list")
+python3 - "$t_aria" "$t_mode2" "$t_wget" "$t_mode1" "$first_tick" <<'PY'
+import sys
+aria, mode2, wget, mode1, tick = map(float, sys.argv[1:])
+print(f"600 x 100 KB, mode 2, 6 threads: {mode2:6.2f} s, aria2c -j 6: {aria:5.2f} s, "
+      f"ratio after the first tick {(mode2 - tick) / aria:5.2f} (aim <= 2)")
+print(f"600 x 100 KB, mode 1:            {mode1:6.2f} s, wget -i:     {wget:5.2f} s, "
+      f"ratio after the first tick {(mode1 - tick) / wget:5.2f} (aim <= 2)")
+PY
+
+rate() { # command... -> MB/s between 10 % and 90 % of 512 MiB written
+    python3 - "$@" <<'PY'
+import subprocess, sys, time
+size = 512 * 1024 * 1024
+p = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+t10 = t90 = None
+while p.poll() is None:
+    written = 0
+    try:
+        with open(f"/proc/{p.pid}/io") as io:
+            for line in io:
+                if line.startswith("wchar:"):
+                    written = int(line.split()[1])
+    except OSError:
+        pass
+    now = time.perf_counter()
+    if t10 is None and written >= size * 0.1:
+        t10 = now
+    if t90 is None and written >= size * 0.9:
+        t90 = now
+    time.sleep(0.001)
+print(f"{size * 0.8 / (t90 - t10) / 1e6:.0f}" if t10 and t90 else "0")
+PY
+}
+best_curl=0; best_m1=0; best_m2=0
+for run in 1 2 3; do
+    fresh; r=$(rate curl -s -o "$work/out/big.bin" "$base/big.bin"); ((r > best_curl)) && best_curl=$r
+    fresh; r=$(rate "$bin/patentdl" download --mode 1 --max-size 1000 --folder "$work/out" "$base/big.bin"); ((r > best_m1)) && best_m1=$r
+    fresh; r=$(rate "$bin/patentdl" download --mode 2 --max-size 1000 --folder "$work/out" "$base/big.bin"); ((r > best_m2)) && best_m2=$r
+done
+python3 - "$best_curl" "$best_m1" "$best_m2" <<'PY'
+import sys
+curl, m1, m2 = map(float, sys.argv[1:])
+print(f"512 MiB, best of three: curl {curl:.0f} MB/s, mode 1 {m1:.0f} MB/s (ratio {m1 / curl:.2f}), "
+      f"mode 2 {m2:.0f} MB/s (ratio {m2 / curl:.2f}) (aim >= 0.9)")
+PY

@@ -1,0 +1,94 @@
+// Keeping the download list: 100,000 rows saved to the session file and
+// restored into a list, next to writing the same rows as plain tab-separated
+// text with QSaveFile. Aims: saved in under 200 ms, restored in under 1 s.
+#include "download/downloadlist.h"
+#include "download/listsession.h"
+#include "download/sessionfile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+constexpr int Rows = 100000;
+
+void fill(DownloadList &list)
+{
+    for (int i = 0; i < Rows; ++i) {
+        DownloadItem item;
+        item.key = QStringLiteral("https://worldwide.espacenet.com/data/publicationDetails/originalDocument?CC=EP&NR=%1A1&KC=A1&FT=D&pageNumber=%2")
+                       .arg(1000000 + i / 20)
+                       .arg(i % 20 + 1);
+        item.name = QStringLiteral("小部件支架及其制造方法-EP%1A1-%2").arg(1000000 + i / 20).arg(i % 20 + 1, 3, 10, QLatin1Char('0'));
+        item.type = QStringLiteral("pdf");
+        item.folder = QStringLiteral("/home/user/12345/");
+        item.referer = QStringLiteral("https://worldwide.espacenet.com/publicationDetails/originalDocument?CC=EP&NR=%1A1")
+                           .arg(1000000 + i / 20);
+        item.state = DownloadState(i % 4 + 1);
+        item.size = QStringLiteral("123456");
+        item.received = QStringLiteral("123456");
+        item.percent = QStringLiteral("100%");
+        list.append(item);
+    }
+}
+
+double writeTsv(const DownloadList &list, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSaveFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QByteArray text;
+    for (int row = 0; row < list.count(); ++row) {
+        const DownloadItem &item = list.at(row);
+        text += QStringList{item.key, item.name, item.type, item.folder, item.referer, QString::number(int(item.state)),
+                            item.size, item.received, item.percent, item.selected ? QStringLiteral("1") : QStringLiteral("0")}
+                    .join(QLatin1Char('\t'))
+                    .toUtf8();
+        text += '\n';
+    }
+    file.write(text);
+    file.commit();
+    return timer.nsecsElapsed() / 1e6;
+}
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("downloadlist.session"));
+    DownloadList list;
+    fill(list);
+
+    double best = 1e9;
+    double bestTsv = 1e9;
+    double bestRestore = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        DownloadListSession session(list, path);
+        QElapsedTimer timer;
+        timer.start();
+        session.saveNow();
+        best = qMin(best, timer.nsecsElapsed() / 1e6);
+        bestTsv = qMin(bestTsv, writeTsv(list, dir.filePath(QStringLiteral("rows.tsv"))));
+
+        DownloadList restored;
+        DownloadListSession reader(restored, path);
+        timer.restart();
+        const int rows = reader.restore();
+        bestRestore = qMin(bestRestore, timer.nsecsElapsed() / 1e6);
+        if (rows != Rows) {
+            std::fprintf(stderr, "restored %d rows of %d\n", rows, Rows);
+            return 1;
+        }
+    }
+    std::printf("save %d rows:    %7.1f ms (aim < 200 ms)\n", Rows, best);
+    std::printf("plain TSV:        %7.1f ms   ratio save/TSV %.2f\n", bestTsv, best / bestTsv);
+    std::printf("restore %d rows: %7.1f ms (aim < 1000 ms)   ratio restore/TSV %.2f\n", Rows, bestRestore,
+                bestRestore / bestTsv);
+    return best < 200 && bestRestore < 1000 ? 0 : 1;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <deque>
+#include <optional>
+
+// Servers' pauses in one place for both engines: per key, "paused until T"
+// and "at most N requests a minute". A key is a server (scheme, host and
+// port) or a server and one of its services. Each source of pauses reads its
+// own headers and tells this component for how long; the scheduler asks it
+// before it starts a row. Times come from the program's clock.
+class HostPacing
+{
+public:
+    static constexpr double MaxPauseSeconds = 3600;
+    static constexpr double FirstBackOffSeconds = 2;
+    static constexpr double MaxBackOffSeconds = 300;
+
+    // "http://host:80": scheme, host and port (the scheme's default when
+    // the address names none).
+    static QString keyOf(const QUrl &url);
+
+    // True when a request to the key may start now.
+    bool mayStart(const QString &key) const;
+    // A request to the key starts now (counted against its rate).
+    void noteRequest(const QString &key);
+
+    // No request to the key before seconds from now (capped at one hour);
+    // a later pause already set stays.
+    void pauseFor(const QString &key, double seconds);
+    // At most perMinute requests in any 60 seconds; 0 removes the limit.
+    void setRate(const QString &key, int perMinute);
+
+    // An HTTP answer from the server: 429 or 503 pause the key for the
+    // Retry-After time, or without a usable one for 2, 4, 8 ... up to 300
+    // seconds; a success (2xx) resets that back-off.
+    void noteHttpAnswer(const QString &key, int status, const QByteArray &retryAfter);
+
+    // Whole seconds until the key may start again (0 when it may).
+    int secondsLeft(const QString &key) const;
+    // Keys that pause now, in the order they were first seen.
+    QStringList pausedKeys() const;
+
+private:
+    struct Pace
+    {
+        double pausedUntil = 0;
+        double nextBackOff = FirstBackOffSeconds;
+        int perMinute = 0;
+        std::deque<double> recent; // request times within the last minute
+    };
+    double now() const;
+    Pace &pace(const QString &key);
+
+    QHash<QString, Pace> m_paces;
+    QStringList m_order;
+    mutable double m_lastReading = -1;
+    mutable double m_dayOffset = 0;
+};
+
+// The Retry-After value in seconds: a whole number of seconds, or an HTTP
+// date (a date in the past gives 0). Capped at one hour. Nothing for a
+// negative number or text that is neither.
+std::optional<double> ParseRetryAfter(const QByteArray &value, const QDateTime &now);
+
+// "服务器要求暂停：HOST，N秒后继续", one part per pausing key.
+QString PauseStatusText(const HostPacing &pacing);

@@ -1,0 +1,290 @@
+#include "download/downloadlist.h"
+#include "download/listsession.h"
+#include "download/sessionfile.h"
+#include "support/testmain.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+// The download list kept in the session file: the format, the damage
+// cases, restoring, the throttled writes and a program killed mid-run.
+class ListSessionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void roundTripKeepsEveryColumn();
+    void damagedFilesAreSetAside_data();
+    void damagedFilesAreSetAside();
+    void downloadingRowsComeBackWaiting();
+    void changesAreWrittenOnceAfterTheDelay();
+    void unwritableFolderSaysTheListIsNotKept();
+    void killedProgramGetsItsListBack();
+
+private:
+    QList<DownloadItem> sampleRows() const;
+    QString sessionPath() const { return m_dir->filePath(QStringLiteral("downloadlist.session")); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+}
+
+void ListSessionTest::init()
+{
+    UseFreshSettings();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QList<DownloadItem> ListSessionTest::sampleRows() const
+{
+    QList<DownloadItem> rows;
+    DownloadItem done;
+    done.key = QStringLiteral("http://h/a.pdf|http://h/b.pdf");
+    done.name = QStringLiteral("很长的标题-EP1-001");
+    done.type = QStringLiteral("pdf");
+    done.folder = m_dir->path() + QLatin1Char('/');
+    done.referer = QStringLiteral("http://h/doc");
+    done.state = DownloadState::Done;
+    done.size = QStringLiteral("1000");
+    done.received = QStringLiteral("1000");
+    done.percent = QStringLiteral("100%");
+    done.selected = true;
+    rows << done;
+    DownloadItem failed = done;
+    failed.key = QStringLiteral("http://h/c.pdf");
+    failed.state = DownloadState::Failed;
+    failed.size = QStringLiteral("下载失败");
+    failed.percent.clear();
+    failed.selected = false;
+    rows << failed;
+    DownloadItem waiting;
+    waiting.key = QStringLiteral("http://h/d");
+    waiting.folder = m_dir->path();
+    rows << waiting;
+    return rows;
+}
+
+void ListSessionTest::roundTripKeepsEveryColumn()
+{
+    const QList<DownloadItem> rows = sampleRows();
+    writeBytes(sessionPath(), SessionFile::encode(rows));
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    QCOMPARE(session.restore(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const DownloadItem &got = list.at(i);
+        const DownloadItem &want = rows.at(i);
+        QCOMPARE(got.key, want.key);
+        QCOMPARE(got.name, want.name);
+        QCOMPARE(got.type, want.type);
+        QCOMPARE(got.folder, want.folder);
+        QCOMPARE(got.referer, want.referer);
+        QCOMPARE(got.state, want.state);
+        QCOMPARE(got.size, want.size);
+        QCOMPARE(got.received, want.received);
+        QCOMPARE(got.percent, want.percent);
+        QCOMPARE(got.selected, want.selected);
+        QCOMPARE(TargetPath(got), TargetPath(want));
+    }
+    QCOMPARE(SessionFile::decode(SessionFile::encode({})).status, SessionFile::ReadStatus::Ok);
+}
+
+void ListSessionTest::damagedFilesAreSetAside_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("newer");
+    const QByteArray good = SessionFile::encode(sampleRows());
+    QTest::newRow("cut in the middle") << good.left(good.size() / 2) << false;
+    QTest::newRow("cut in the header") << good.left(6) << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("binary noise") << QByteArray(500, '\xA7') << false;
+    QByteArray flipped = good;
+    flipped[flipped.size() - 3] = char(flipped.at(flipped.size() - 3) ^ 0x20);
+    QTest::newRow("one byte changed") << flipped << false;
+    QTest::newRow("a row too many at the end") << good + QByteArray(8, '\0') << false;
+    QByteArray newer = good;
+    QDataStream(&newer, QIODevice::ReadWrite).skipRawData(4);
+    {
+        QDataStream out(&newer, QIODevice::ReadWrite);
+        out.skipRawData(4);
+        out << quint32(SessionFile::FormatVersion + 1);
+    }
+    QTest::newRow("from a newer program") << newer << true;
+}
+
+// Nothing is restored, nothing crashes, the file is renamed aside with its
+// bytes as they were, and the status bar says why the list is empty.
+void ListSessionTest::damagedFilesAreSetAside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, newer);
+    writeBytes(sessionPath(), bytes);
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+    QCOMPARE(session.restore(), 0);
+    QCOMPARE(list.count(), 0);
+    QVERIFY(!QFile::exists(sessionPath()));
+    const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("downloadlist.session.broken-*")});
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readBytes(m_dir->filePath(aside.first())), bytes);
+    QCOMPARE(messages.size(), 1);
+    const QString expected = (newer ? DownloadListSession::NewerText : DownloadListSession::DamagedText).arg(aside.first());
+    QCOMPARE(messages.first().first().toString(), expected);
+
+    // The next save writes a new file and leaves the one set aside alone.
+    list.append(sampleRows().first());
+    QVERIFY(session.saveNow());
+    QCOMPARE(readBytes(m_dir->filePath(aside.first())), bytes);
+    QCOMPARE(SessionFile::decode(readBytes(sessionPath())).rows.size(), 1);
+}
+
+void ListSessionTest::downloadingRowsComeBackWaiting()
+{
+    QList<DownloadItem> rows = sampleRows();
+    for (DownloadItem &row : rows) {
+        row.state = DownloadState::Downloading;
+        row.size = QStringLiteral("1000");
+        row.received = QStringLiteral("20");
+        row.percent = QStringLiteral("2%");
+    }
+    rows[1].name = QStringLiteral("kept");
+    rows[2].name = QStringLiteral("part");
+    rows[2].type = QStringLiteral("pdf");
+    writeBytes(sessionPath(), SessionFile::encode(rows));
+    const QString reservation = TargetPath(rows[0]);
+    writeBytes(reservation, QByteArray("\x01\x00", 2));
+    writeBytes(TargetPath(rows[1]), "a file that is not a reservation");
+    writeBytes(TargetPath(rows[2]) + QStringLiteral(".a1B2c3.part"), "half a body");
+
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    QCOMPARE(session.restore(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const DownloadItem &item = list.at(row);
+        QCOMPARE(item.state, DownloadState::Waiting);
+        QVERIFY(item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty());
+    }
+    QVERIFY(!QFile::exists(reservation));
+    QCOMPARE(readBytes(TargetPath(rows[1])), QByteArray("a file that is not a reservation"));
+    QVERIFY(!QFile::exists(TargetPath(rows[2]) + QStringLiteral(".a1B2c3.part")));
+}
+
+void ListSessionTest::changesAreWrittenOnceAfterTheDelay()
+{
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    session.setSaveDelayMs(50);
+    session.watch();
+    QSignalSpy saved(&session, &DownloadListSession::saved);
+    for (const DownloadItem &row : sampleRows())
+        list.append(row);
+    list.setState(2, DownloadState::Downloading);
+    QVERIFY(saved.wait(5000));
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().first().toBool(), true);
+    const SessionFile::ReadResult read = SessionFile::decode(readBytes(sessionPath()));
+    QCOMPARE(read.status, SessionFile::ReadStatus::Ok);
+    QCOMPARE(read.rows.size(), 3);
+    QCOMPARE(read.rows.at(2).state, DownloadState::Downloading);
+    QVERIFY(!saved.wait(200)); // nothing changed since
+}
+
+void ListSessionTest::unwritableFolderSaysTheListIsNotKept()
+{
+    // A file stands where the data folder should be: nothing can be written
+    // there, whatever the rights of the user.
+    const QString folder = m_dir->filePath(QStringLiteral("not-a-folder"));
+    writeBytes(folder, "x");
+    DownloadList list;
+    list.append(sampleRows().first());
+    DownloadListSession session(list, folder + QStringLiteral("/downloadlist.session"));
+    QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+    QVERIFY(!session.saveNow());
+    QVERIFY(!session.keeping());
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().first().toString().startsWith(QStringLiteral("下载列表无法保存：")));
+    QCOMPARE(list.count(), 1); // the list itself is untouched
+}
+
+// The program is killed without warning once its list is kept, started
+// again, and ended by SIGTERM, which keeps the list it restored.
+void ListSessionTest::killedProgramGetsItsListBack()
+{
+    const QString program = qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl");
+    if (!QFile::exists(program))
+        QSKIP("patentdl is not built");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString listFile = home.filePath(QStringLiteral("list.txt"));
+    QByteArray lines;
+    for (int i = 1; i <= 50; ++i)
+        lines += "http://127.0.0.1:9/doc" + QByteArray::number(i) + ".pdf\r\n";
+    writeBytes(listFile, lines);
+    const QString oneMore = home.filePath(QStringLiteral("one-more.txt"));
+    writeBytes(oneMore, "http://127.0.0.1:9/doc51.pdf\r\n");
+
+    const auto sessionFile = [&] {
+        QDirIterator found(home.filePath(QStringLiteral("data")), {QStringLiteral("downloadlist.session")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        return found.hasNext() ? found.next() : QString();
+    };
+    const auto keptRows = [&] {
+        const QString path = sessionFile();
+        return path.isEmpty() ? QList<DownloadItem>() : SessionFile::decode(readBytes(path)).rows;
+    };
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(program, {QStringLiteral("--download-list"), listFile});
+    QVERIFY(first.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(keptRows().size(), 50, 20000); // a save has happened
+    ::kill(pid_t(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished(10000));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(program, {QStringLiteral("--download-list"), oneMore});
+    QVERIFY(second.waitForStarted());
+    // The restored rows come first, the imported one after them.
+    QTRY_COMPARE_WITH_TIMEOUT(keptRows().size(), 51, 20000);
+    ::kill(pid_t(second.processId()), SIGTERM);
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 143);
+    const QList<DownloadItem> rows = keptRows();
+    QCOMPARE(rows.size(), 51);
+    QCOMPARE(rows.first().key, QStringLiteral("http://127.0.0.1:9/doc1.pdf"));
+    QCOMPARE(rows.at(49).key, QStringLiteral("http://127.0.0.1:9/doc50.pdf"));
+    QCOMPARE(rows.last().key, QStringLiteral("http://127.0.0.1:9/doc51.pdf"));
+}
+
+PATENTDL_TEST_MAIN(ListSessionTest)
+#include "tst_listsession.moc"
