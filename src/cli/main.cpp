@@ -7,6 +7,7 @@
 #include "app/terminationsignals.h"
 #include "cli/subcommands.h"
 #include "download/downloadwindow.h"
+#include "search/opspacing.h"
 #include "search/opssession.h"
 #include "search/searchhost.h"
 #include "version.h"
@@ -97,6 +98,7 @@ int main(int argc, char **argv)
     // OPS credentials of the environment serve every run, windows included.
     TakeOpsCredentialsFromEnvironment();
     InstallOpsDownloadToken();
+    InstallOpsPacing();
     const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     // --download-list FILE: the launcher's start, then the download window

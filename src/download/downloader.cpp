@@ -90,7 +90,7 @@ void Downloader::onMetaDataChanged()
     if (!m_reply || IsFollowedRedirect(*m_reply))
         return;
     if (HttpStatus(*m_reply) != 0)
-        emit answered(m_reply->url(), HttpStatus(*m_reply), m_reply->rawHeader("Retry-After"));
+        emit answered(*m_reply);
     if (!m_reply || m_reply->error() != QNetworkReply::NoError)
         return;
     if (IsHttpErrorStatus(HttpStatus(*m_reply))) {

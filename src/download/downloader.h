@@ -57,7 +57,7 @@ signals:
     void DownloadComplete(qint64 bytesRead, qint64 bytesTotal, const QString &path);
     void DownloadError(const QString &description, const QString &path);
     // The server's answer to the request (not to a redirect it followed).
-    void answered(const QUrl &url, int status, const QByteArray &retryAfter);
+    void answered(const QNetworkReply &reply);
 
 private:
     void startRequest();

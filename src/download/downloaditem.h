@@ -39,6 +39,9 @@ inline const QString ExistsSkipped = QStringLiteral("已存在，跳过");
 inline const QString CannotReplace = QStringLiteral("无法替换");
 inline const QString Missing = QStringLiteral("不存在");
 inline const QString RequeuedWebPage = QStringLiteral("xxx");
+// A failed row whose service says its quota is spent: waiting will not help,
+// so auto re-download leaves it alone.
+inline const QString QuotaSpent = QStringLiteral("OPS配额已用完");
 }
 
 // Folder, a separator when Folder does not end in one, Name, and "." + Type

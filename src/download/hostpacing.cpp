@@ -1,8 +1,10 @@
 #include "download/hostpacing.h"
 
 #include "app/clock.h"
+#include "download/networkpolicy.h"
 
 #include <QLocale>
+#include <QNetworkReply>
 #include <QTimeZone>
 
 #include <cctype>
@@ -13,7 +15,51 @@ constexpr double Day = 86400;
 constexpr double Minute = 60;
 }
 
+namespace {
+PacingKeyRule &keyRule()
+{
+    static PacingKeyRule rule;
+    return rule;
+}
+
+AnswerObserver &answerObserver()
+{
+    static AnswerObserver observer;
+    return observer;
+}
+}
+
+void SetPacingKeyRule(PacingKeyRule rule)
+{
+    keyRule() = std::move(rule);
+}
+
+void SetAnswerObserver(AnswerObserver observer)
+{
+    answerObserver() = std::move(observer);
+}
+
+void NoteAnswer(HostPacing &pacing, const QNetworkReply &reply)
+{
+    const int status = HttpStatus(reply);
+    if (status == 0)
+        return;
+    if (answerObserver() && answerObserver()(pacing, reply))
+        return;
+    pacing.noteHttpAnswer(HostPacing::keyOf(reply.url()), status, reply.rawHeader("Retry-After"));
+}
+
 QString HostPacing::keyOf(const QUrl &url)
+{
+    if (keyRule()) {
+        const QString own = keyRule()(url);
+        if (!own.isEmpty())
+            return own;
+    }
+    return serverKeyOf(url);
+}
+
+QString HostPacing::serverKeyOf(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
@@ -142,12 +188,31 @@ std::optional<double> ParseRetryAfter(const QByteArray &value, const QDateTime &
     return qBound(0.0, left, HostPacing::MaxPauseSeconds);
 }
 
+void HostPacing::setPauseText(const QString &key, const QString &textWithSeconds)
+{
+    if (textWithSeconds.isEmpty())
+        m_pauseTexts.remove(key);
+    else
+        m_pauseTexts.insert(key, textWithSeconds);
+}
+
+void HostPacing::setStandingNote(const QString &key, const QString &note)
+{
+    if (note.isEmpty())
+        m_notes.remove(key);
+    else
+        m_notes.insert(key, note);
+}
+
 QString PauseStatusText(const HostPacing &pacing)
 {
-    QStringList parts;
+    QStringList parts = pacing.standingNotes();
     for (const QString &key : pacing.pausedKeys()) {
-        const QUrl url(key);
-        parts.append(QStringLiteral("服务器要求暂停：%1，%2秒后继续").arg(url.host()).arg(pacing.secondsLeft(key)));
+        const QString own = pacing.pauseText(key);
+        if (!own.isEmpty())
+            parts.append(own.arg(pacing.secondsLeft(key)));
+        else
+            parts.append(QStringLiteral("服务器要求暂停：%1，%2秒后继续").arg(QUrl(key).host()).arg(pacing.secondsLeft(key)));
     }
     return parts.join(QStringLiteral("；"));
 }

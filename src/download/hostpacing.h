@@ -4,11 +4,15 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <optional>
+
+class QNetworkReply;
 
 // Servers' pauses in one place for both engines: per key, "paused until T"
 // and "at most N requests a minute". A key is a server (scheme, host and
@@ -23,8 +27,11 @@ public:
     static constexpr double MaxBackOffSeconds = 300;
 
     // "http://host:80": scheme, host and port (the scheme's default when
-    // the address names none).
+    // the address names none), unless the installed key rule gives the
+    // address a key of its own (a server and one of its services).
     static QString keyOf(const QUrl &url);
+    // The plain server key, whatever the rule says.
+    static QString serverKeyOf(const QUrl &url);
 
     // True when a request to the key may start now.
     bool mayStart(const QString &key) const;
@@ -47,6 +54,14 @@ public:
     // Keys that pause now, in the order they were first seen.
     QStringList pausedKeys() const;
 
+    // What the status bar says of a key while it pauses, "%1" standing for
+    // the seconds left (empty: the servers' usual text); and a note that
+    // stands while set, paused or not (empty removes it).
+    void setPauseText(const QString &key, const QString &textWithSeconds);
+    QString pauseText(const QString &key) const { return m_pauseTexts.value(key); }
+    void setStandingNote(const QString &key, const QString &note);
+    QStringList standingNotes() const { return m_notes.values(); }
+
 private:
     struct Pace
     {
@@ -59,6 +74,8 @@ private:
     Pace &pace(const QString &key);
 
     QHash<QString, Pace> m_paces;
+    QHash<QString, QString> m_pauseTexts;
+    QMap<QString, QString> m_notes;
     QStringList m_order;
     mutable double m_lastReading = -1;
     mutable double m_dayOffset = 0;
@@ -68,6 +85,17 @@ private:
 // date (a date in the past gives 0). Capped at one hour. Nothing for a
 // negative number or text that is neither.
 std::optional<double> ParseRetryAfter(const QByteArray &value, const QDateTime &now);
+
+// Sources of pauses with rules of their own (the OPS service's throttling
+// headers): the key rule names the key of an address it owns (empty: not
+// its address); an answer observer reads an answer and returns true when it
+// owns the address, and HTTP's own Retry-After rule is then not applied.
+using PacingKeyRule = std::function<QString(const QUrl &url)>;
+using AnswerObserver = std::function<bool(HostPacing &pacing, const QNetworkReply &reply)>;
+void SetPacingKeyRule(PacingKeyRule rule);
+void SetAnswerObserver(AnswerObserver observer);
+// One answer with a status, from either engine.
+void NoteAnswer(HostPacing &pacing, const QNetworkReply &reply);
 
 // "服务器要求暂停：HOST，N秒后继续", one part per pausing key.
 QString PauseStatusText(const HostPacing &pacing);

@@ -35,9 +35,8 @@ void ParallelEngine::多线程下载(int slot, int row, const QString &address, 
     connect(downloader, &Downloader::DownloadComplete, this,
             [this, slot](qint64 read, qint64 total, const QString &) { onComplete(slot, read, total); });
     connect(downloader, &Downloader::DownloadError, this, [this, slot](const QString &, const QString &) { onError(slot); });
-    connect(downloader, &Downloader::answered, this, [this](const QUrl &url, int status, const QByteArray &retryAfter) {
-        m_session.pacing().noteHttpAnswer(HostPacing::keyOf(url), status, retryAfter);
-    });
+    connect(downloader, &Downloader::answered, this,
+            [this](const QNetworkReply &reply) { NoteAnswer(m_session.pacing(), reply); });
 
     m_session.setBusy(true);
     m_list.modify(row, [](DownloadItem &item) {

@@ -104,13 +104,17 @@ int RequeueSmallerThanAsked(DownloadList &list)
 
 int AutoRedownload(DownloadList &list, int what)
 {
+    // Rows whose quota is spent would only fail again.
+    const auto failedWithHope = [](const DownloadItem &item) {
+        return item.state == DownloadState::Failed && item.percent != RowText::QuotaSpent;
+    };
     switch (what) {
     case 0:
-        return RequeueFailed(list);
+        return requeueWhere(list, false, failedWithHope);
     case 1:
         return RequeueWebPages(list);
     case 2: {
-        const int failed = RequeueFailed(list);
+        const int failed = requeueWhere(list, false, failedWithHope);
         return failed + RequeueWebPages(list);
     }
     default:

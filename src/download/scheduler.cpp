@@ -6,6 +6,7 @@
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
 #include "app/soundcue.h"
+#include "download/downloadendrules.h"
 #include "download/downloadlist.h"
 #include "download/naming.h"
 #include "download/networkpolicy.h"
@@ -42,6 +43,8 @@ DownloadScheduler::DownloadScheduler(DownloadList &list, QObject *parent)
     // automatic login included) has returned.
     connect(&m_single, &SingleEngine::finished, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
     connect(&m_parallel, &ParallelEngine::slotFreed, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
+    connect(&m_session, &DownloadSession::loginPoint, this,
+            [this](const DownloadEnd &end) { RunDownloadEndRule(m_list, end); });
 }
 
 DownloadScheduler::~DownloadScheduler() = default;

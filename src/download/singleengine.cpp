@@ -212,9 +212,7 @@ void SingleEngine::processHeaders()
 {
     const QString headers = RawHeaderText(*m_reply);
     m_refusal = RefusalOf(*m_reply);
-    if (HttpStatus(*m_reply) != 0)
-        m_session.pacing().noteHttpAnswer(HostPacing::keyOf(m_reply->url()), HttpStatus(*m_reply),
-                                          m_reply->rawHeader("Retry-After"));
+    NoteAnswer(m_session.pacing(), *m_reply);
     if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(*m_reply))) {
         failWithoutBody();
         return;

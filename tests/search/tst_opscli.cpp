@@ -122,7 +122,11 @@ void OpsCommandLineTest::spentWeeklyQuotaFailsThePages()
     const CliRun download = RunPatentdl(withHost({"download", "--list", listFile}), {}, account());
     m_demo->ops().faults().quota.clear();
     QCOMPARE(download.exitCode, 1);
-    QVERIFY(download.out.startsWith(QLatin1String("4\t")));
+    const QStringList fields = download.out.trimmed().split(QLatin1Char('\t'));
+    QCOMPARE(fields.value(0), QStringLiteral("4"));
+    QCOMPARE(fields.value(5), QStringLiteral("OPS配额已用完"));
+    // Nothing is left under the page's name, not even a reservation.
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
 }
 
 PATENTDL_TEST_MAIN(OpsCommandLineTest)

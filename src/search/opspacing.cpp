@@ -1,0 +1,150 @@
+#include "search/opspacing.h"
+
+#include "download/autologin.h"
+#include "download/downloadendrules.h"
+#include "download/downloadlist.h"
+#include "download/hostpacing.h"
+#include "download/networkpolicy.h"
+#include "download/requeue.h"
+#include "search/opssession.h"
+#include "search/opsthrottling.h"
+
+#include <QDateTime>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+const QStringList &services()
+{
+    static const QStringList list{QStringLiteral("images"), QStringLiteral("retrieval"), QStringLiteral("search"),
+                                  QStringLiteral("inpadoc"), QStringLiteral("other")};
+    return list;
+}
+
+enum class LastQuota { None, Hour, Week };
+
+struct OpsRowState
+{
+    LastQuota lastQuota = LastQuota::None;
+    QSet<QString> tokenRetried; // keys given their one more try
+};
+
+OpsRowState &state()
+{
+    static OpsRowState s;
+    return s;
+}
+
+bool isOpsAddress(const QUrl &url)
+{
+    return OpsCredentialsInForce().isComplete() && SharedOpsClient()->isUnderBase(url);
+}
+
+QString serviceKey(const QUrl &url, const QString &service)
+{
+    return HostPacing::serverKeyOf(url) + QLatin1Char('/') + service;
+}
+
+bool observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
+{
+    const QUrl url = reply.url();
+    if (!isOpsAddress(url))
+        return false;
+    if (const auto throttling = ParseOpsThrottling(reply.rawHeader("X-Throttling-Control"))) {
+        for (auto it = throttling->services.cbegin(); it != throttling->services.cend(); ++it) {
+            const QString key = serviceKey(url, it.key());
+            if (it->colour == OpsColour::Black) {
+                const qint64 ms = ParseOpsRetryAfterMs(reply.rawHeader("Retry-After")).value_or(60 * 1000);
+                pacing.setPauseText(key, OpsBusyText());
+                pacing.pauseFor(key, double(ms) / 1000);
+            } else {
+                pacing.setRate(key, it->requestsPerMinute);
+            }
+        }
+    }
+    if (HttpStatus(reply) == 403) {
+        switch (OpsQuotaFromRejection(reply.rawHeader("X-Rejection-Reason"))) {
+        case OpsQuota::HourSpent: {
+            state().lastQuota = LastQuota::Hour;
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            const double toNextHour = double(3600 - now % 3600);
+            for (const QString &service : services()) {
+                pacing.setPauseText(serviceKey(url, service), OpsHourQuotaText());
+                pacing.pauseFor(serviceKey(url, service), toNextHour);
+            }
+            break;
+        }
+        case OpsQuota::WeekSpent:
+            state().lastQuota = LastQuota::Week;
+            pacing.setStandingNote(HostPacing::serverKeyOf(url) + QStringLiteral("/quota"), OpsWeekQuotaText());
+            break;
+        case OpsQuota::NotSpent:
+            break;
+        }
+    }
+    return true;
+}
+
+// Puts the row of the key back to waiting after the engine's end has run.
+void requeueLater(DownloadList &list, const QString &key)
+{
+    QPointer<DownloadList> guard(&list);
+    QTimer::singleShot(0, &list, [guard, key] {
+        if (!guard)
+            return;
+        const int row = guard->rowOfKey(key);
+        if (row >= 0 && guard->at(row).state == DownloadState::Failed)
+            RequeueRow(*guard, row, false);
+    });
+}
+
+void ruleAtEnd(DownloadList &list, const DownloadEnd &end)
+{
+    if (!list.isValidRow(end.row))
+        return;
+    const DownloadItem &item = list.at(end.row);
+    if (item.state != DownloadState::Failed || !isOpsAddress(QUrl(item.key)))
+        return;
+    const QString key = item.key;
+    if (end.refusal.status == 403 && state().lastQuota == LastQuota::Week) {
+        list.modify(end.row, [](DownloadItem &changed) { changed.percent = RowText::QuotaSpent; });
+    } else if (end.refusal.status == 403 && state().lastQuota == LastQuota::Hour) {
+        requeueLater(list, key);
+    } else if (end.refusal.status == 400 && !state().tokenRetried.contains(key)) {
+        state().tokenRetried.insert(key);
+        OpsClient *client = SharedOpsClient();
+        client->invalidateToken();
+        QPointer<DownloadList> guard(&list);
+        client->withToken(&list, [guard, key](const QString &token, const QString &) {
+            if (guard && !token.isEmpty())
+                requeueLater(*guard, key);
+        });
+    }
+}
+}
+
+QString OpsHourQuotaText()
+{
+    return QStringLiteral("OPS每小时配额已用完：%1秒后继续");
+}
+
+QString OpsWeekQuotaText()
+{
+    return QStringLiteral("OPS每周配额已用完，OPS页面不再下载");
+}
+
+QString OpsBusyText()
+{
+    return QStringLiteral("OPS服务繁忙：%1秒后继续");
+}
+
+void InstallOpsPacing()
+{
+    SetPacingKeyRule([](const QUrl &url) {
+        return isOpsAddress(url) ? serviceKey(url, OpsServiceOf(url.path())) : QString();
+    });
+    SetAnswerObserver(observeAnswer);
+    SetDownloadEndRule(ruleAtEnd);
+}

@@ -1,0 +1,185 @@
+#include "app/runtimesettings.h"
+#include "download/downloadlist.h"
+#include "download/hostpacing.h"
+#include "download/requestdecorators.h"
+#include "download/scheduler.h"
+#include "search/demoservice.h"
+#include "search/eventwait.h"
+#include "search/opspacing.h"
+#include "search/opssession.h"
+#include "search/searchhost.h"
+#include "support/testmain.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The OPS service's answers steering the downloads: pacing by service,
+// throttling colours, spent quotas and a token that stopped working.
+class OpsPacingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opsAddressesArePacedByService();
+    void throttlingSetsRatesAndBlackPauses();
+    void hourQuotaPausesTheServiceUntilTheFullHour();
+    void downloads_data();
+    void downloads();
+
+private:
+    QString base() const { return m_demo->rootUrl() + QStringLiteral("/3.2"); }
+    QString page(int k) const
+    {
+        return base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=%1").arg(k);
+    }
+    // Lets one real answer of the demo pass the pacing rules.
+    void answer(HostPacing &pacing, const QString &address);
+
+    std::unique_ptr<DemoSearchService> m_demo;
+    QNetworkAccessManager m_network;
+};
+
+void OpsPacingTest::initTestCase()
+{
+    InstallOpsDownloadToken();
+    InstallOpsPacing();
+}
+
+void OpsPacingTest::init()
+{
+    m_demo = std::make_unique<DemoSearchService>();
+    QVERIFY(m_demo->listen());
+    SetOpsServiceHostForRun(base());
+    SetOpsCredentialsForRun({QStringLiteral("key"), QStringLiteral("secret")});
+}
+
+void OpsPacingTest::cleanup()
+{
+    SetOpsCredentialsForRun({});
+    SetOpsServiceHostForRun({});
+    m_demo.reset();
+}
+
+void OpsPacingTest::answer(HostPacing &pacing, const QString &address)
+{
+    std::optional<QString> ready;
+    PrepareOpsToken(this, [&ready](const QString &error) { ready = error; });
+    WaitProcessingEvents([&ready] { return ready.has_value(); }, 5000);
+    QNetworkRequest request{QUrl(address)};
+    DecorateRequest(request); // the bearer token, as the engines send it
+    QVERIFY(request.hasRawHeader("Authorization"));
+    QNetworkReply *reply = m_network.get(request);
+    WaitProcessingEvents([reply] { return reply->isFinished(); }, 5000);
+    QVERIFY(reply->isFinished());
+    NoteAnswer(pacing, *reply);
+    reply->deleteLater();
+}
+
+void OpsPacingTest::opsAddressesArePacedByService()
+{
+    const QString server = HostPacing::serverKeyOf(QUrl(base()));
+    QCOMPARE(HostPacing::keyOf(QUrl(page(1))), server + QStringLiteral("/images"));
+    QCOMPARE(HostPacing::keyOf(QUrl(base() + QStringLiteral("/rest-services/published-data/search/biblio?q=x"))),
+             server + QStringLiteral("/search"));
+    // The web pages of the same host and port are paced as the server.
+    QCOMPARE(HostPacing::keyOf(QUrl(m_demo->rootUrl() + QStringLiteral("/espacenetDocument.pdf?NR=1"))), server);
+    // Without an account nothing is an OPS address.
+    SetOpsCredentialsForRun({});
+    QCOMPARE(HostPacing::keyOf(QUrl(page(1))), server);
+}
+
+void OpsPacingTest::throttlingSetsRatesAndBlackPauses()
+{
+    HostPacing pacing;
+    const QString images = HostPacing::serverKeyOf(QUrl(base())) + QStringLiteral("/images");
+    answer(pacing, page(1));
+    // green:200 a minute: the 201st request of a minute waits.
+    for (int i = 0; i < 200; ++i) {
+        QVERIFY(pacing.mayStart(images));
+        pacing.noteRequest(images);
+    }
+    QVERIFY(!pacing.mayStart(images));
+
+    HostPacing black;
+    m_demo->ops().faults().imagesBlack = true;
+    answer(black, page(1));
+    QVERIFY(!black.mayStart(images));
+    // Retry-After 60000 ms is one minute, not 60000 seconds.
+    QVERIFY(black.secondsLeft(images) <= 60 && black.secondsLeft(images) >= 59);
+    QVERIFY(PauseStatusText(black).startsWith(QStringLiteral("OPS服务繁忙：")));
+    // Other services and the server's web pages go on.
+    QVERIFY(black.mayStart(HostPacing::serverKeyOf(QUrl(base())) + QStringLiteral("/search")));
+    QVERIFY(black.mayStart(HostPacing::serverKeyOf(QUrl(base()))));
+}
+
+void OpsPacingTest::hourQuotaPausesTheServiceUntilTheFullHour()
+{
+    HostPacing pacing;
+    m_demo->ops().faults().quota = QStringLiteral("hour");
+    answer(pacing, page(1));
+    const QString images = HostPacing::serverKeyOf(QUrl(base())) + QStringLiteral("/images");
+    QVERIFY(!pacing.mayStart(images));
+    const int toFullHour = int(3600 - QDateTime::currentSecsSinceEpoch() % 3600);
+    QVERIFY(qAbs(pacing.secondsLeft(images) - toFullHour) <= 2);
+    QVERIFY(PauseStatusText(pacing).contains(OpsHourQuotaText().arg(pacing.secondsLeft(images))));
+    QVERIFY(pacing.mayStart(HostPacing::serverKeyOf(QUrl(base()))));
+}
+
+void OpsPacingTest::downloads_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("percent");
+    QTest::newRow("all well") << "" << int(DownloadState::Done) << "100%";
+    QTest::newRow("token expired: one more try") << "expire" << int(DownloadState::Done) << "100%";
+    QTest::newRow("weekly quota spent") << "week" << int(DownloadState::Failed) << "OPS配额已用完";
+    QTest::newRow("hourly quota spent: back to waiting") << "hour" << int(DownloadState::Waiting) << "";
+}
+
+void OpsPacingTest::downloads()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, state);
+    QFETCH(QString, percent);
+    QTemporaryDir dir;
+    // A token first, as the analysis leaves one behind.
+    std::optional<QString> ready;
+    PrepareOpsToken(this, [&ready](const QString &error) { ready = error; });
+    WaitProcessingEvents([&ready] { return ready.has_value(); }, 5000);
+    QCOMPARE(ready.value_or(QStringLiteral("no token")), QString());
+    if (fault == QLatin1String("expire"))
+        m_demo->ops().faults().expireTokens = true;
+    else if (!fault.isEmpty())
+        m_demo->ops().faults().quota = fault;
+
+    DownloadList list;
+    DownloadItem item;
+    item.key = page(2);
+    item.name = QStringLiteral("p-002");
+    item.type = QStringLiteral("pdf");
+    item.folder = dir.path();
+    list.append(item);
+    Runtime().downloadMode = 2;
+    Runtime().maxFileSizeMB = 10;
+    DownloadScheduler scheduler(list);
+    scheduler.setThreadCount(1);
+    scheduler.setInterval(0);
+    scheduler.start();
+    scheduler.dispatcherTick();
+    WaitProcessingEvents([&] { return list.at(0).state == DownloadState::Done || list.at(0).percent == percent && !percent.isEmpty(); },
+                         state == int(DownloadState::Waiting) ? 1500 : 8000);
+    QCOMPARE(int(list.at(0).state), state);
+    QCOMPARE(list.at(0).percent, percent);
+    if (state == int(DownloadState::Done))
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("p-002.pdf"))).size() > 100);
+    scheduler.stop();
+    m_demo->ops().faults().quota.clear();
+}
+
+PATENTDL_TEST_MAIN(OpsPacingTest)
+#include "tst_opspacing.moc"
