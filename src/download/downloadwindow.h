@@ -58,8 +58,8 @@ public:
     // "网页登录" and "关闭(隐藏)".
     void openLoginPanel();
     void hideLoginPanel();
-    // Panels 1 to 4 as described; panel 5 holds the program's notes on the
-    // kept list, panel 6 the servers' pauses.
+    // Panels 1 to 4 as described; panel 5 holds the program's notes (the
+    // kept list, the automatic join), panel 6 the servers' pauses.
     QString statusPanelText(int panel) const;
     DownloadListSession *listSession() const { return m_listSession; }
     // Tests record the desktop openings instead of making them.

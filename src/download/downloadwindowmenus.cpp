@@ -81,7 +81,8 @@ void fFileDownload::buildMenus()
     add(tools, PageJoinText::MenuEntry, "menuPageJoin", this, [] { PageJoinWindow::showWindow(); });
     auto *autoJoin = new AutoPageJoin(*m_list, this);
     autoJoin->setObjectName(QStringLiteral("autoPageJoin"));
-    connect(autoJoin, &AutoPageJoin::statusText, m_panels[0], &QLabel::setText);
+    // Panel 1 keeps its fixed text; the join speaks in the notes panel.
+    connect(autoJoin, &AutoPageJoin::statusText, m_notePanel, &QLabel::setText);
     QAction *autoJoinAction = add(tools, PageJoinText::AutoMenuEntry, "menuAutoPageJoin", this, [] {});
     autoJoinAction->setCheckable(true);
     autoJoinAction->setChecked(ReadAutoPageJoin());
