@@ -38,6 +38,9 @@ inline constexpr SettingKey PlacementTop{"fFileDownload", "上", "100"};
 inline constexpr SettingKey PlacementLeft{"fFileDownload", "左", "100"};
 inline constexpr SettingKey PlacementWidth{"fFileDownload", "宽", "15000"};
 inline constexpr SettingKey PlacementHeight{"fFileDownload", "高", "10000"};
+// "fCover": the update site (scheme, host and path prefix ending in "/"), a
+// deployment setting; empty: no version check at all.
+inline constexpr SettingKey UpdateBaseAddress{"fCover", "UpdateBaseAddress", ""};
 // "Form_Copy_Move"
 inline constexpr SettingKey CopyTargetFolder{"Form_Copy_Move", "目的文件夹", nullptr}; // default: ProgramDataFolder()
 inline constexpr SettingKey CopyOpIndex{"Form_Copy_Move", "OpIndex", "4"};

@@ -3,6 +3,7 @@
 #include "app/launcher.h"
 #include "app/mainwindowfactories.h"
 #include "app/mainwindows.h"
+#include "app/uifont.h"
 #include "cli/subcommands.h"
 #include "download/downloadwindow.h"
 #include "search/searchhost.h"
@@ -59,6 +60,7 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
+    ApplyUiFont();
     InstallMainWindowFactories();
     return body();
 }
