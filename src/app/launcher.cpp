@@ -5,6 +5,9 @@
 #include "app/mainwindows.h"
 #include "app/osdescription.h"
 #include "app/runtimesettings.h"
+#include "app/settingskeys.h"
+#include "app/shell.h"
+#include "app/versionnotice.h"
 #include "version.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@ fCover::fCover(QWidget *parent)
     , Command2(new QPushButton(QStringLiteral("PDF文件合并"), this))
     , Command3(new QPushButton(QStringLiteral("退出软件"), this))
     , Timer1(new QTimer(this))
+    , m_versionCheck(new VersionCheck(this))
 {
     setObjectName(QStringLiteral("fCover"));
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -67,6 +71,11 @@ fCover::fCover(QWidget *parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Timer1, &QTimer::timeout, this, &fCover::startupTick);
+    connect(m_versionCheck, &VersionCheck::newerVersion, this, [this](const QString &notice, const QString &page) {
+        Label2->setText(notice);
+        Label2->show();
+        OpenUrlInBrowser(page);
+    });
     connect(Command1, &QPushButton::clicked, this, &fCover::openSearch);
     connect(Command2, &QPushButton::clicked, this, &fCover::openMerge);
     connect(Command3, &QPushButton::clicked, this, [this] {
@@ -101,6 +110,7 @@ void fCover::startupTick()
     Timer1->stop();
     Command1->setEnabled(true);
     Command2->setEnabled(true);
+    m_versionCheck->request(ReadSetting(Keys::UpdateBaseAddress));
 }
 
 void fCover::openSearch()

@@ -5,6 +5,7 @@
 class QLabel;
 class QPushButton;
 class QTimer;
+class VersionCheck;
 
 // The first and last window of the program: the title, the build's version,
 // the two entry points and the only way out.
@@ -37,5 +38,6 @@ private:
     QPushButton *Command2;
     QPushButton *Command3;
     QTimer *Timer1;
+    VersionCheck *m_versionCheck;
     bool m_exiting = false;
 };

@@ -96,6 +96,25 @@ QString LegacyDecode(const QByteArray &bytes)
     return QString::fromUtf8(convert(codePage, "UTF-8", bytes, true));
 }
 
+std::optional<QString> DecodeCharset(const QByteArray &charset, const QByteArray &bytes)
+{
+    // Only plain names: iconv reads suffixes such as "//IGNORE" as options.
+    if (charset.isEmpty() || charset.size() > 40)
+        return std::nullopt;
+    for (const char c : charset) {
+        if (!QChar::isLetterOrNumber(uchar(c)) && c != '-' && c != '_' && c != '.' && c != ':')
+            return std::nullopt;
+    }
+    const QByteArray name = charset.toUpper();
+    if (isUtf8(name))
+        return QString::fromUtf8(bytes);
+    iconv_t probe = iconv_open("UTF-8", name.constData());
+    if (probe == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    iconv_close(probe);
+    return QString::fromUtf8(convert(name, "UTF-8", bytes, true));
+}
+
 QString PrefixWithinBytes(const QString &text, int maxBytes, const QByteArray &codePage)
 {
     const bool utf8 = isUtf8(codePage);

@@ -48,6 +48,9 @@ inline constexpr SettingKey PageJoinOverwrite{"按专利合并", "覆盖已有�
 inline constexpr SettingKey PageJoinTrashPages{"按专利合并", "合并后删除页面文件", "0"};
 // "fFileDownload": the menu entry "启动时恢复上次的下载列表" ("1" checked, "0" not)
 inline constexpr SettingKey RestoreDownloadList{"fFileDownload", "启动时恢复上次的下载列表", "1"};
+// "fCover": the update site (scheme, host and path prefix ending in "/"), a
+// deployment setting; empty: no version check at all.
+inline constexpr SettingKey UpdateBaseAddress{"fCover", "UpdateBaseAddress", ""};
 // "Form_Copy_Move"
 inline constexpr SettingKey CopyTargetFolder{"Form_Copy_Move", "目的文件夹", nullptr}; // default: ProgramDataFolder()
 inline constexpr SettingKey CopyOpIndex{"Form_Copy_Move", "OpIndex", "4"};

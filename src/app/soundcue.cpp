@@ -1,6 +1,6 @@
 #include "app/soundcue.h"
 
-#include "app/folders.h"
+#include "app/programfiles.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -10,9 +10,9 @@
 QString SoundCueSource(int cue)
 {
     const QString name = QString::number(cue) + QStringLiteral(".wav");
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-    if (FileExists(beside))
-        return beside;
+    const QString installed = FindDataFile(name);
+    if (!installed.isEmpty())
+        return installed;
     return QStringLiteral(":/sounds/") + name;
 }
 

@@ -1,5 +1,6 @@
 #include "app/windowplacement.h"
 
+#include "app/maximise.h"
 #include "app/settingskeys.h"
 #include "app/settingsstore.h"
 
@@ -80,7 +81,7 @@ void RestoreWindowPlacement(QWidget *window)
         screenSizeOf(window), read(Keys::PlacementTop), read(Keys::PlacementLeft), read(Keys::PlacementWidth),
         read(Keys::PlacementHeight));
     if (restored.maximise) {
-        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        MaximiseWithScreenGeometry(window);
         return;
     }
     window->setWindowState(Qt::WindowNoState);

@@ -5,6 +5,7 @@
 #include "app/mainwindowfactories.h"
 #include "app/mainwindows.h"
 #include "app/terminationsignals.h"
+#include "app/uifont.h"
 #include "cli/subcommands.h"
 #include "download/downloadwindow.h"
 #include "search/opspacing.h"
@@ -63,6 +64,7 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
+    ApplyUiFont();
     InstallMainWindowFactories();
     // Ended from outside (at logout, say) or by Ctrl-C: the download list is
     // kept, downloads stop as "停止下载" does and merges under way clean up,

@@ -2,9 +2,8 @@
 
 #include "download/downloadwindow.h"
 
-#include "app/apptitle.h"
+#include "app/aboutbox.h"
 #include "app/formregistry.h"
-#include "app/launcher.h"
 #include "app/listhelpers.h"
 #include "app/mainwindows.h"
 #include "app/optionsdialog.h"
@@ -105,8 +104,7 @@ void fFileDownload::buildMenus()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    add(help, QStringLiteral("关于"), "menuAbout", this,
-        [] { prompter().info(AppTitle() + QLatin1Char('\n') + fCover::versionText()); });
+    add(help, QStringLiteral("关于"), "menuAbout", this, [this] { ShowAboutBox(this); });
 }
 
 void fFileDownload::buildListMenu(QMenu *menu)

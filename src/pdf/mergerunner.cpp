@@ -2,6 +2,7 @@
 
 #include "app/folders.h"
 #include "app/terminationsignals.h"
+#include "app/programfiles.h"
 #include "app/prompter.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeoutput.h"
@@ -63,10 +64,13 @@ MergeRunner::~MergeRunner()
 QString MergeRunner::DefaultProgram()
 {
 #ifdef Q_OS_WIN
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/patentdl-merge.exe");
+    const QString name = QStringLiteral("patentdl-merge.exe");
 #else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/patentdl-merge");
+    const QString name = QStringLiteral("patentdl-merge");
 #endif
+    const QString found = FindHelperProgram(name);
+    // Not found: the name beside patentdl, so the message names where it belongs.
+    return found.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + name : found;
 }
 
 QString MergeRunner::workFolder() const

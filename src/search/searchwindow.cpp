@@ -1,9 +1,10 @@
 #include "search/searchwindow.h"
 
+#include "app/aboutbox.h"
 #include "app/apptitle.h"
 #include "app/formregistry.h"
-#include "app/launcher.h"
 #include "app/listhelpers.h"
+#include "app/maximise.h"
 #include "app/mainwindows.h"
 #include "app/optionsdialog.h"
 #include "app/prompter.h"
@@ -112,7 +113,7 @@ fPatentWebEuropean::fPatentWebEuropean(QWidget *parent)
     connect(m_collector, &PageCollector::harvested, this, &fPatentWebEuropean::updateRowCount);
     connect(m_analyser, &PatentAnalyser::runStarted, this, [this] { showAnalysisProgress(true); });
     connect(m_analyser, &PatentAnalyser::progress, this, [this](const QString &text) {
-        Label11->setText(text);
+        showProgressText(text);
         Label11->repaint();
     });
     connect(m_analyser, &PatentAnalyser::runFinished, this, &fPatentWebEuropean::runFinished);
@@ -128,7 +129,7 @@ fPatentWebEuropean::fPatentWebEuropean(QWidget *parent)
     OpsAccount::LoadStored(this, [](bool) {});
     connect(PicBar, &SplitterBar::released, this, &fPatentWebEuropean::layoutWindow);
 
-    setWindowState(Qt::WindowMaximized);
+    MaximiseWithScreenGeometry(this);
     QTimer::singleShot(0, this, &fPatentWebEuropean::openStartPage);
 }
 
@@ -191,8 +192,7 @@ void fPatentWebEuropean::buildMenus()
     });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(QStringLiteral("关于(&A)"), this,
-                    [] { prompter().info(AppTitle() + QLatin1Char('\n') + fCover::versionText()); });
+    help->addAction(QStringLiteral("关于(&A)"), this, [this] { ShowAboutBox(this); });
 
     // "加入": only ever the pop-up of "分析下载".
     m_joinMenu = new QMenu(QStringLiteral("加入"), this);

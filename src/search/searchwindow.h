@@ -69,6 +69,7 @@ private:
     void layoutWindow();
     void layoutWebPane();
     void layoutListPane();
+    void showProgressText(const QString &text);
     void updateRowCount();
     void clearRows(int rule);
     void setCollecting(bool collecting);
@@ -103,6 +104,7 @@ private:
     QLabel *m_hintLabel;
     QFrame *PicPanPrograss;
     QLabel *Label11;
+    QString m_progressText; // Label11 may show it shortened
     QPushButton *Command5;
     QLabel *m_statusText;
     QMenu *m_clearMenu;

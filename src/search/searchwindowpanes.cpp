@@ -1,9 +1,11 @@
 #include "search/searchwindow.h"
 
 #include "app/listhelpers.h"
+#include "app/uifont.h"
 #include "search/analyser.h"
 #include "search/patentlist.h"
 #include "search/patentlistcommands.h"
+#include "search/progresspanel.h"
 #include "search/searchlayout.h"
 #include "search/searchwindowparts.h"
 #include "search/splitterbar.h"
@@ -81,9 +83,7 @@ void fPatentWebEuropean::buildListPane()
     red.setColor(QPalette::Window, Qt::red);
     PicPanPrograss->setPalette(red);
     Label11 = named(new QLabel(PicPanPrograss), "Label11");
-    QFont songti(QStringLiteral("宋体"));
-    songti.setPointSizeF(10.5);
-    Label11->setFont(songti);
+    Label11->setFont(UiFont(10.5, {QStringLiteral("宋体")}));
     Label11->setStyleSheet(QStringLiteral("color: white;"));
     Label11->setAlignment(Qt::AlignCenter);
     Command5 = named(new QPushButton(QStringLiteral("停止"), PicPanPrograss), "Command5");
@@ -152,6 +152,17 @@ void fPatentWebEuropean::layoutListPane()
     const int edge = TwipsToPixels(50);
     ListView1->setGeometry(left, top, qMax(0, PicPanList->width() - edge - left),
                            qMax(0, PicPanList->height() - edge - top));
+    showProgressText(m_progressText);
+}
+
+void fPatentWebEuropean::showProgressText(const QString &text)
+{
+    m_progressText = text;
+    const QFontMetrics metrics = Label11->fontMetrics();
+    const int width = ProgressPanel::Width(metrics.horizontalAdvance(text), PicPanList->width() - 8);
+    PicPanPrograss->resize(width, PicPanPrograss->height());
+    Label11->setText(ProgressPanel::FitText(text, metrics, width));
+    Label11->setToolTip(text);
     PicPanPrograss->move((PicPanList->width() - PicPanPrograss->width()) / 2,
                          (PicPanList->height() - PicPanPrograss->height()) / 2);
 }

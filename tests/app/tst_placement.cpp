@@ -1,3 +1,4 @@
+#include "app/maximise.h"
 #include "app/settingsstore.h"
 #include "app/windowplacement.h"
 #include "support/testmain.h"
@@ -16,6 +17,7 @@ private slots:
     void store_data();
     void store();
     void roundTripThroughAWindow();
+    void maximisedWindowsGetTheScreenAsNormalGeometry();
 };
 
 void PlacementTest::restore_data()
@@ -98,6 +100,22 @@ void PlacementTest::roundTripThroughAWindow()
     maximised.setObjectName(QStringLiteral("fFileDownload"));
     RestoreWindowPlacement(&maximised);
     QVERIFY(maximised.windowState() & Qt::WindowMaximized);
+    QCOMPARE(maximised.geometry(), maximised.screen()->availableGeometry());
+}
+
+// Where nothing maximises the window (a bare X server), it still opens at
+// the size of the screen, not at the size of its first layout.
+void PlacementTest::maximisedWindowsGetTheScreenAsNormalGeometry()
+{
+    QWidget window;
+    window.resize(600, 330);
+    MaximiseWithScreenGeometry(&window);
+    QVERIFY(window.windowState() & Qt::WindowMaximized);
+    const QRect screen = window.screen()->availableGeometry();
+    QCOMPARE(window.geometry(), screen);
+    window.show();
+    window.setWindowState(Qt::WindowNoState);
+    QCOMPARE(window.size(), screen.size());
 }
 
 PATENTDL_TEST_MAIN(PlacementTest)

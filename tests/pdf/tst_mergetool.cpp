@@ -42,7 +42,10 @@ bool WriteEncrypted(const QString &path, const QByteArray &pdf, const char *user
     try {
         QPDF source;
         source.processMemoryFile("sample", pdf.constData(), size_t(pdf.size()));
-        QPDFWriter writer(source, path.toLocal8Bit().constData());
+        // The writer keeps the name and opens the file only in write(): the
+        // bytes must live as long as the writer.
+        const QByteArray fileName = path.toLocal8Bit();
+        QPDFWriter writer(source, fileName.constData());
         writer.setR6EncryptionParameters(userPassword, "owner", true, true, true, true, true, true, qpdf_r3p_full,
                                          true);
         writer.write();

@@ -4,25 +4,41 @@
 #include "app/settingsstore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace {
 QTemporaryDir *g_home = nullptr;
 int g_settingsGeneration = 0;
+
+// Runs when the test program ends, after main's own objects are gone (the
+// application, browser profiles), failed tests included.
+void RemoveTestHome()
+{
+    delete g_home;
+    g_home = nullptr;
+}
 }
 
 void PrepareTestEnvironment()
 {
     g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/patentdl-test-XXXXXX"));
+    std::atexit(RemoveTestHome);
     const QByteArray home = g_home->path().toLocal8Bit();
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", home + "/config");
     qputenv("XDG_DATA_HOME", home + "/data");
     qputenv("XDG_CACHE_HOME", home + "/cache");
     qputenv("XDG_RUNTIME_DIR", home + "/runtime");
+    // Qt refuses a runtime folder others can read and falls back to one of
+    // its own in the temporary folder, which nothing would remove.
     QDir().mkpath(g_home->path() + QStringLiteral("/runtime"));
     // No test may reach the user's keyring or other session services.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QFile::setPermissions(g_home->path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ApplyApplicationIdentity();

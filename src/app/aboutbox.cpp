@@ -1,0 +1,34 @@
+#include "app/aboutbox.h"
+
+#include "app/apptitle.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+fAbout::fAbout(const AboutFacts &facts, QWidget *parent)
+    : QDialog(parent)
+    , Label1(new QLabel(AboutText(facts), this))
+{
+    setObjectName(QStringLiteral("fAbout"));
+    setWindowTitle(AboutCaption + QLatin1Char(' ') + AppTitle());
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Label1->setWordWrap(true);
+    Label1->setMinimumWidth(480);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(buttons);
+}
+
+void ShowAboutBox(QWidget *owner)
+{
+    fAbout box(CurrentAboutFacts(), owner);
+    box.exec();
+}

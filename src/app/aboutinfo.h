@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// What the about box tells: the build, the libraries found at run time and
+// where this user's data lives, so it can be backed up.
+struct AboutFacts
+{
+    QString version;         // "1.0.0"
+    QString qtVersion;       // run-time Qt
+    QString webEngineVersion;
+    QString chromiumVersion;
+    QString qpdfVersion;
+    QString settingsFile;
+    QString browserProfile;  // cookies and web cache
+    QString dataFolder;      // SaveList.dat and the program's other files
+};
+
+// The facts of this run on this machine.
+AboutFacts CurrentAboutFacts();
+
+// One line per fact, the title first.
+QString AboutText(const AboutFacts &facts);
+
+inline const QString AboutCaption = QStringLiteral("关于");
+inline const QString AboutPurpose =
+    QStringLiteral("在内置浏览器中检索欧洲专利，把检索结果整理成专利列表，分析每件专利的PDF页面并批量下载，再把下载的PDF文件合并成一个文件。");

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The version of the libqpdf this program runs with.
+QString QpdfVersion();
