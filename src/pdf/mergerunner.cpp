@@ -1,8 +1,8 @@
 #include "pdf/mergerunner.h"
 
 #include "app/folders.h"
-#include "app/terminationsignals.h"
 #include "app/programfiles.h"
+#include "app/terminationsignals.h"
 #include "app/prompter.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeoutput.h"
