@@ -1,4 +1,5 @@
 #include "download/downloadclient.h"
+#include "support/cliprocess.h"
 #include "support/fixtureserver.h"
 #include "support/testmain.h"
 
@@ -31,7 +32,6 @@ private slots:
     void fileErrors();
 
 private:
-    static QString program() { return qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl"); }
     Run download(const QStringList &args);
     QString writeCookies(const QByteArray &text);
     QByteArray lastHeader(const QByteArray &path, const QByteArray &name) const;
@@ -54,15 +54,10 @@ void CookieCliTest::init()
 
 Run CookieCliTest::download(const QStringList &args)
 {
-    QProcess process;
-    process.setWorkingDirectory(m_dir->path());
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.start(program(), QStringList{QStringLiteral("download")} + args);
+    const CliRun done = RunPatentdl(QStringList{QStringLiteral("download")} + args, {}, {}, 30000, m_dir->path());
     Run run;
-    if (!finished.wait(30000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.exitCode = done.exitCode;
+    run.err = done.err;
     return run;
 }
 

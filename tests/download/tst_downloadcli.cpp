@@ -1,3 +1,4 @@
+#include "support/cliprocess.h"
 #include "support/fixtureserver.h"
 #include "support/testmain.h"
 
@@ -38,7 +39,6 @@ private slots:
     void signalStopsAndLeavesNoDebris();
 
 private:
-    static QString program() { return qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl"); }
     // Runs patentdl download in the temporary folder while this process serves.
     Run download(const QStringList &args);
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -61,16 +61,11 @@ void DownloadCliTest::init()
 
 Run DownloadCliTest::download(const QStringList &args)
 {
-    QProcess process;
-    process.setWorkingDirectory(m_dir->path());
-    QSignalSpy finished(&process, &QProcess::finished);
-    process.start(program(), QStringList{QStringLiteral("download")} + args);
+    const CliRun done = RunPatentdl(QStringList{QStringLiteral("download")} + args, {}, {}, 30000, m_dir->path());
     Run run;
-    if (!finished.wait(30000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.exitCode = done.exitCode;
+    run.lines = done.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.err = done.err;
     return run;
 }
 
@@ -95,7 +90,7 @@ void DownloadCliTest::usageErrors()
 {
     QFETCH(QStringList, args);
     QProcess process;
-    process.start(program(), QStringList{QStringLiteral("download")} + args);
+    process.start(PatentdlProgram(), QStringList{QStringLiteral("download")} + args);
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 2);
     const QString err = QString::fromUtf8(process.readAllStandardError());
@@ -223,7 +218,7 @@ void DownloadCliTest::signalStopsAndLeavesNoDebris()
     QProcess process;
     process.setWorkingDirectory(m_dir->path());
     QSignalSpy finished(&process, &QProcess::finished);
-    process.start(program(), {QStringLiteral("download"), QStringLiteral("--mode"), mode, QStringLiteral("--threads"),
+    process.start(PatentdlProgram(), {QStringLiteral("download"), QStringLiteral("--mode"), mode, QStringLiteral("--threads"),
                               QStringLiteral("3"), QStringLiteral("--folder"), out, m_server->url("/done.pdf"),
                               m_server->url("/1.pdf"), m_server->url("/2.pdf"), m_server->url("/later.pdf")});
     QVERIFY(process.waitForStarted());

@@ -9,9 +9,12 @@ QString PatentdlProgram()
     return qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl");
 }
 
-CliRun RunPatentdl(const QStringList &args, const QByteArray &input, const QProcessEnvironment &extra, int timeoutMs)
+CliRun RunPatentdl(const QStringList &args, const QByteArray &input, const QProcessEnvironment &extra, int timeoutMs,
+                   const QString &workingDirectory)
 {
     QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));

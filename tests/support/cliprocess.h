@@ -16,4 +16,5 @@ struct CliRun
 
 QString PatentdlProgram();
 CliRun RunPatentdl(const QStringList &args, const QByteArray &input = {},
-                   const QProcessEnvironment &extra = {}, int timeoutMs = 90000);
+                   const QProcessEnvironment &extra = {}, int timeoutMs = 90000,
+                   const QString &workingDirectory = {});
