@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -129,6 +130,11 @@ fPatentWebEuropean::fPatentWebEuropean(QWidget *parent)
     OpsAccount::LoadStored(this, [](bool) {});
     connect(PicBar, &SplitterBar::released, this, &fPatentWebEuropean::layoutWindow);
 
+    // The splitter's place before the first layout: half the screen's height,
+    // so the list pane keeps a good share once the window fills the screen
+    // (the layout moves it only when it leaves the window).
+    if (const QScreen *shown = screen())
+        PicBar->move(PicBar->x(), shown->availableGeometry().height() / 2);
     MaximiseWithScreenGeometry(this);
     QTimer::singleShot(0, this, &fPatentWebEuropean::openStartPage);
 }
