@@ -88,6 +88,17 @@ void OpsPacingTest::opsAddressesArePacedByService()
              server + QStringLiteral("/search"));
     // The web pages of the same host and port are paced as the server.
     QCOMPARE(HostPacing::keyOf(QUrl(m_demo->rootUrl() + QStringLiteral("/espacenetDocument.pdf?NR=1"))), server);
+    // The token goes only to addresses under the base, by prefix, never by host.
+    std::optional<QString> ready;
+    PrepareOpsToken(this, [&ready](const QString &error) { ready = error; });
+    WaitProcessingEvents([&ready] { return ready.has_value(); }, 5000);
+    for (const QString &address : {page(1), m_demo->rootUrl() + QStringLiteral("/espacenetDocument.pdf?NR=1"),
+                                   m_demo->rootUrl() + QStringLiteral("/3.20/rest-services/x"),
+                                   QStringLiteral("http://127.0.0.2:%1/3.2/rest-services/x").arg(m_demo->port())}) {
+        QNetworkRequest request{QUrl(address)};
+        DecorateRequest(request);
+        QCOMPARE(request.hasRawHeader("Authorization"), address == page(1));
+    }
     // Without an account nothing is an OPS address.
     SetOpsCredentialsForRun({});
     QCOMPARE(HostPacing::keyOf(QUrl(page(1))), server);
