@@ -7,6 +7,7 @@
 #include "download/networkpolicy.h"
 #include "download/requeue.h"
 #include "search/opssession.h"
+#include "search/searchhost.h"
 #include "search/opsthrottling.h"
 
 #include <QDateTime>
@@ -37,9 +38,10 @@ OpsRowState &state()
     return s;
 }
 
+// Asked for every waiting row the dispatcher looks at: a prefix test only.
 bool isOpsAddress(const QUrl &url)
 {
-    return OpsCredentialsInForce().isComplete() && SharedOpsClient()->isUnderBase(url);
+    return OpsCredentialsInForce().isComplete() && url.toString().startsWith(OpsServiceHost() + QLatin1Char('/'));
 }
 
 QString serviceKey(const QUrl &url, const QString &service)
