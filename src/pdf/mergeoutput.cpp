@@ -1,6 +1,10 @@
 #include "pdf/mergeoutput.h"
 
+#include <QFile>
 #include <QtGlobal>
+
+#include <filesystem>
+#include <system_error>
 
 qsizetype LastSeparatorIndex(const QString &path)
 {
@@ -51,4 +55,18 @@ QString CompletedStatus(qint64 joinedSize)
 {
     return MergeText::CompletedPrefix + QStringLiteral("文件大小：")
         + QString::number(double(joinedSize) / 1024.0, 'f', 2) + QStringLiteral(" KB");
+}
+
+QString ReplaceWithJoined(const QString &joined, const QString &output)
+{
+    const auto native = [](const QString &path) {
+#ifdef Q_OS_WIN
+        return std::filesystem::path(path.toStdWString());
+#else
+        return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+    };
+    std::error_code ec;
+    std::filesystem::rename(native(joined), native(output), ec);
+    return ec ? QString::fromStdString(ec.message()) : QString();
 }

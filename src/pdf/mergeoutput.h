@@ -41,3 +41,8 @@ bool JoinedSizePlausible(qint64 sourcesTotal, qint64 joinedSize, int sourceCount
 
 // "合并完成.文件大小：1536.00 KB".
 QString CompletedStatus(qint64 joinedSize);
+
+// Moves the joined file over the output in one rename that replaces any file
+// there, so there is never a moment with neither file in place. Empty on
+// success, else the system's reason.
+QString ReplaceWithJoined(const QString &joined, const QString &output);

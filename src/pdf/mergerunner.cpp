@@ -2,8 +2,8 @@
 
 #include "app/folders.h"
 #include "app/programfiles.h"
-#include "app/terminationsignals.h"
 #include "app/prompter.h"
+#include "app/terminationsignals.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeoutput.h"
 #include "pdf/mergeview.h"
@@ -17,22 +17,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 const QString JoinedName = QStringLiteral("All11All.pdf");
 // Copying yields to the window this often, so a long list never freezes it.
 constexpr int CopySliceMs = 30;
-
-std::filesystem::path NativePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 bool SameFile(const QString &a, const QString &b)
 {
@@ -205,11 +194,7 @@ void MergeRunner::programEnded()
         cleanUp();
         return;
     }
-    // One rename replaces any file at the output path, so there is never a
-    // moment with neither the old file nor the new one in place.
-    std::error_code ec;
-    std::filesystem::rename(NativePath(joined), NativePath(m_output), ec);
-    if (ec) {
+    if (!ReplaceWithJoined(joined, m_output).isEmpty()) {
         failureEnding();
         return;
     }

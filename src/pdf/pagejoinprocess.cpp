@@ -1,5 +1,6 @@
 #include "pdf/pagejoinprocess.h"
 
+#include "pdf/mergeoutput.h"
 #include "pdf/mergerunner.h"
 #include "pdf/pdfcheck.h"
 
@@ -9,24 +10,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <filesystem>
-#include <system_error>
-
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 
 namespace {
 const QString JoinedName = QStringLiteral("joined.pdf");
-
-std::filesystem::path NativePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 // Flushes the file to the disk, so that nothing is deleted on the strength of
 // a file that only the cache holds.
@@ -139,10 +128,9 @@ void PageJoinProcess::programEnded()
     }
     if (m_job.overwrite) {
         // One rename replaces an older output: never a moment without a file.
-        std::error_code ec;
-        std::filesystem::rename(NativePath(joined), NativePath(m_job.output), ec);
-        if (ec) {
-            finish(GroupOutcome::Error, QString::fromStdString(ec.message()));
+        const QString failure = ReplaceWithJoined(joined, m_job.output);
+        if (!failure.isEmpty()) {
+            finish(GroupOutcome::Error, failure);
             return;
         }
     } else if (!QFile::rename(joined, m_job.output)) {
