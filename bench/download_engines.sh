@@ -56,35 +56,8 @@ for i in $(seq 1 60); do head -c 10240 /dev/urandom >"$work/www/small/f$i.bin"; 
 echo x >"$work/www/tiny.bin"
 chmod -R a+rX "$work/www"
 
-port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-cat >"$work/nginx/nginx.conf" <<EOF
-daemon off;
-worker_processes 2;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 256; }
-http {
-    access_log off;
-    sendfile on;
-    tcp_nopush on;
-    keepalive_timeout 30;
-    default_type application/octet-stream;
-    client_body_temp_path $work/nginx/body;
-    proxy_temp_path $work/nginx/proxy;
-    fastcgi_temp_path $work/nginx/fastcgi;
-    uwsgi_temp_path $work/nginx/uwsgi;
-    scgi_temp_path $work/nginx/scgi;
-    server {
-        listen 127.0.0.1:$port;
-        root $work/www;
-    }
-}
-EOF
-"$nginx_bin" -p "$work/nginx" -c "$work/nginx/nginx.conf" &
-nginx_pid=$!
-base="http://127.0.0.1:$port"
-for _ in $(seq 1 50); do curl -sf -o /dev/null "$base/tiny.bin" && break; sleep 0.1; done
-curl -sf -o /dev/null "$base/tiny.bin" || { echo "nginx did not start" >&2; exit 1; }
+source "$here/local-nginx.sh"
+start_local_nginx "$work" || exit 1
 
 now() { date +%s.%N; }
 calc() { python3 -c "print($1)"; }

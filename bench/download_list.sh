@@ -28,7 +28,6 @@ if ((${#need[@]})); then
     [[ "$(id -u)" -ne 0 ]] && sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${need[@]}" >/dev/null
 fi
-nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
 command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 2; }
 
 work="$(mktemp -d)"
@@ -46,31 +45,9 @@ for i in $(seq 1 600); do head -c 102400 /dev/urandom >"$work/www/small/f$i.pdf"
 head -c $((512 * 1024 * 1024)) /dev/urandom >"$work/www/big.bin"
 chmod -R a+rX "$work/www"
 
-port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-cat >"$work/nginx/nginx.conf" <<CONF
-daemon off;
-worker_processes 2;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 512; }
-http {
-    access_log off;
-    sendfile on;
-    keepalive_requests 100000;
-    default_type application/octet-stream;
-    client_body_temp_path $work/nginx/body;
-    proxy_temp_path $work/nginx/proxy;
-    fastcgi_temp_path $work/nginx/fastcgi;
-    uwsgi_temp_path $work/nginx/uwsgi;
-    scgi_temp_path $work/nginx/scgi;
-    server { listen 127.0.0.1:$port; root $work/www; }
-}
-CONF
-"$nginx_bin" -c "$work/nginx/nginx.conf" -p "$work/nginx" &
-nginx_pid=$!
-for _ in $(seq 1 50); do curl -sf "http://127.0.0.1:$port/small/f1.pdf" -o /dev/null && break; sleep 0.1; done
+source "$here/local-nginx.sh"
+start_local_nginx "$work" || exit 1
 
-base="http://127.0.0.1:$port"
 list="$work/list.txt"
 for i in $(seq 1 600); do echo "$base/small/f$i.pdf"; done >"$list"
 
