@@ -23,7 +23,6 @@ class CookieCliTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
 
     void cookiesFromTheFileAreSent();
@@ -39,12 +38,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FixtureServer> m_server;
 };
-
-void CookieCliTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void CookieCliTest::init()
 {

@@ -25,7 +25,6 @@ class DownloadCliTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
 
     void usageErrors_data();
@@ -46,12 +45,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FixtureServer> m_server;
 };
-
-void DownloadCliTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void DownloadCliTest::init()
 {

@@ -118,8 +118,6 @@ private:
 
 void DownloadWindowTest::initTestCase()
 {
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
     MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
 }
 

@@ -39,7 +39,6 @@ class ParallelEngineTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -75,12 +74,6 @@ private:
     std::unique_ptr<ParallelEngine> m_engine;
     QList<int> m_cues;
 };
-
-void ParallelEngineTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void ParallelEngineTest::init()
 {

@@ -78,7 +78,6 @@ class SingleEngineTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -124,13 +123,6 @@ private:
     std::unique_ptr<SingleEngine> m_engine;
     QList<int> m_cues;
 };
-
-void SingleEngineTest::initTestCase()
-{
-    // Tests reach only their own servers on 127.0.0.1.
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void SingleEngineTest::init()
 {

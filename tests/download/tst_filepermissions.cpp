@@ -18,16 +18,9 @@ class FilePermissionsTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void finishedFileFollowsTheUmask_data();
     void finishedFileFollowsTheUmask();
 };
-
-void FilePermissionsTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void FilePermissionsTest::finishedFileFollowsTheUmask_data()
 {

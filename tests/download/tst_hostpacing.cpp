@@ -15,7 +15,6 @@ class HostPacingTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void retryAfterForms_data();
     void retryAfterForms();
     void pacingRules_data();
@@ -29,12 +28,6 @@ private slots:
 namespace {
 const QDateTime Now(QDate(2026, 12, 15), QTime(7, 0, 0), Qt::UTC);
 const QString Key = QStringLiteral("http://a.example:80");
-}
-
-void HostPacingTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
 }
 
 void HostPacingTest::retryAfterForms_data()

@@ -29,7 +29,6 @@ class LoginPointTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -51,12 +50,6 @@ private:
     std::unique_ptr<ParallelEngine> m_parallel;
     QList<DownloadEnd> m_ends;
 };
-
-void LoginPointTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void LoginPointTest::init()
 {

@@ -69,7 +69,6 @@ class LoginWebTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -97,12 +96,6 @@ private:
     std::unique_ptr<WebEnginePane> m_pane;
     std::unique_ptr<LoginPanel> m_panel;
 };
-
-void LoginWebTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void LoginWebTest::init()
 {

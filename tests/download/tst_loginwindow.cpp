@@ -65,8 +65,6 @@ private:
 
 void LoginWindowTest::initTestCase()
 {
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
     MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
 }
 

@@ -18,7 +18,6 @@ class LongNamesTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
 
     void handOffNamesSurviveCleaning_data();
     void handOffNamesSurviveCleaning();
@@ -53,12 +52,6 @@ int utf8Bytes(const QString &text)
 {
     return int(text.toUtf8().size());
 }
-}
-
-void LongNamesTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
 }
 
 void LongNamesTest::handOffNamesSurviveCleaning_data()

@@ -14,7 +14,6 @@ class ParallelMixedListTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void everyRowEndsForItsOwnReason();
 };
 
@@ -26,12 +25,6 @@ FixtureServer::Reply withHeader(FixtureServer::Reply reply, const QByteArray &na
     reply.headers.append(qMakePair(name, value));
     return reply;
 }
-}
-
-void ParallelMixedListTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
 }
 
 void ParallelMixedListTest::everyRowEndsForItsOwnReason()

@@ -21,7 +21,6 @@ class SchedulerTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -64,12 +63,6 @@ private:
     std::unique_ptr<DownloadScheduler> m_scheduler;
     QList<int> m_cues;
 };
-
-void SchedulerTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void SchedulerTest::init()
 {

@@ -26,7 +26,6 @@ class AutoPageJoinTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void joinsWhenTheLastRowOfAPatentIsDownloaded();
@@ -47,12 +46,6 @@ private:
     std::unique_ptr<DownloadList> m_list;
     std::unique_ptr<AutoPageJoin> m_join;
 };
-
-void AutoPageJoinTest::initTestCase()
-{
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-        qunsetenv(name);
-}
 
 void AutoPageJoinTest::init()
 {

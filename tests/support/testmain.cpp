@@ -35,8 +35,11 @@ void PrepareTestEnvironment()
     // Qt refuses a runtime folder others can read and falls back to one of
     // its own in the temporary folder, which nothing would remove.
     QDir().mkpath(g_home->path() + QStringLiteral("/runtime"));
-    // No test may reach the user's keyring or other session services.
+    // No test may reach the user's keyring or other session services, nor
+    // send its loopback requests through a proxy of the environment.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+        qunsetenv(name);
     QFile::setPermissions(g_home->path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
