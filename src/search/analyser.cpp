@@ -1,11 +1,13 @@
 #include "search/analyser.h"
 
 #include "app/folders.h"
+#include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "search/browserpane.h"
 #include "search/eventwait.h"
 #include "search/handoff.h"
 #include "search/opsanalysis.h"
+#include "search/opsclient.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/searchsettings.h"
@@ -42,6 +44,7 @@ void PatentAnalyser::run(AnalysisSelection selection)
         return;
     m_running = true;
     m_stop = false;
+    m_opsAccountReported = false;
     emit progress(AnalysingText);
     emit runStarted();
     ProcessPendingEvents();
@@ -129,6 +132,13 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
     if (analysis.status == PatentStatus::Success) {
         if (DownloadList *list = downloadList ? downloadList() : nullptr)
             QueuePagePdfs(*list, folder, NamePrefix(record.title, number), analysis.pageAddresses, QString());
+    }
+    // A refused or missing account fails every OPS row alike: said once a run.
+    const bool accountProblem = analysis.error == OpsClient::wrongCredentialsText()
+        || analysis.error == OpsClient::missingCredentialsText();
+    if (accountProblem && !m_opsAccountReported) {
+        m_opsAccountReported = true;
+        prompter().error(analysis.error);
     }
     return analysis.status;
 }

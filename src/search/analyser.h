@@ -76,6 +76,7 @@ private:
     CompletionCounter *m_counter;
     bool m_running = false;
     bool m_stop = false;
+    bool m_opsAccountReported = false; // once a run: the OPS account was refused or missing
 };
 
 inline const QString AnalysingText = QStringLiteral("正在分析欧洲专利,请稍候...");

@@ -1,5 +1,7 @@
 #include "app/settingskeys.h"
 #include "app/settingsstore.h"
+#include "download/downloadlist.h"
+#include "search/analyser.h"
 #include "search/demoservice.h"
 #include "search/eventwait.h"
 #include "search/opsaccount.h"
@@ -9,6 +11,8 @@
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/secretstore.h"
+#include "fakepane.h"
+#include "support/fakeprompter.h"
 #include "support/testmain.h"
 
 #include <QComboBox>
@@ -17,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -55,6 +60,7 @@ private slots:
     void accountDialogHidesTheSecret();
     void searchDialogFillsThePatentList();
     void searchDialogWithoutAccount();
+    void analysisSaysARefusedAccountOnce();
 
 private:
     FakeSecretStore m_store;
@@ -187,6 +193,38 @@ void OpsAccountTest::searchDialogWithoutAccount()
     QCOMPARE(dialog.statusLabel()->text(), OpsClient::missingCredentialsText());
     QCOMPARE(list.count(), 0);
     QCOMPARE(m_demo->ops().tokenRequests(), 0);
+}
+
+void OpsAccountTest::analysisSaysARefusedAccountOnce()
+{
+    SetOpsCredentialsForRun({QStringLiteral("k"), QStringLiteral("wrong")});
+    m_demo->ops().faults().refuseCredentials = true;
+    PatentList patents;
+    PatentRecord a, b;
+    a.detailUrl = OpsServiceHost() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/biblio");
+    b.detailUrl = OpsServiceHost() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000010.A1/biblio");
+    a.numberAndDate = QStringLiteral("EP1000003(A1)2017-01-01");
+    b.numberAndDate = QStringLiteral("EP1000010(A1)2017-01-01");
+    patents.addRecords({a, b});
+    FakePane pane;
+    FakePrompter messages;
+    setPrompter(&messages);
+    DownloadList downloads;
+    QTemporaryDir folder;
+    PatentAnalyser analyser(&pane, &patents);
+    analyser.delaySeconds = 0;
+    analyser.askSaveFolder = [&folder]() -> std::optional<QString> { return folder.path(); };
+    analyser.downloadList = [&downloads] { return &downloads; };
+    analyser.opsClient = [] { return SharedOpsClient(); };
+    analyser.run(AnalysisSelection::All);
+    setPrompter(nullptr);
+    QCOMPARE(patents.at(0).status, PatentStatus::Failed);
+    QCOMPARE(patents.at(1).status, PatentStatus::Failed);
+    QCOMPARE(downloads.count(), 0);
+    QCOMPARE(messages.calls().size(), 1);
+    QCOMPARE(messages.calls().first().text, OpsClient::wrongCredentialsText());
+    // No page was loaded for OPS rows.
+    QVERIFY(!pane.navigations.join(QLatin1Char(' ')).contains(QLatin1String("/3.2/")));
 }
 
 PATENTDL_TEST_MAIN(OpsAccountTest)
