@@ -15,10 +15,7 @@
 
 QString OpsImagesAddress(const QString &base, const OpsDocId &id)
 {
-    QString root = base;
-    while (root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    return root + QStringLiteral("/rest-services/published-data/publication/docdb/") + id.dotted() + QStringLiteral("/images");
+    return OpsRestAddress(base, QStringLiteral("published-data/publication/docdb/") + id.dotted() + QStringLiteral("/images"));
 }
 
 OpsAnalysis AnalyseOpsPatent(OpsClient &client, const OpsDocId &id, int timeoutMs, const bool *stop, const QObject *guard)

@@ -216,12 +216,20 @@ OpsSearchPage ParseOpsSearchPage(const QByteArray &xmlText, const QString &base)
     return page;
 }
 
-QString OpsDetailUrl(const QString &base, const OpsDocId &id)
+QString OpsRestAddress(const QString &base, const QString &path)
 {
     QString root = base;
     while (root.endsWith(QLatin1Char('/')))
         root.chop(1);
-    return root + DocdbPath + id.dotted() + QStringLiteral("/biblio");
+    QString rest = path;
+    while (rest.startsWith(QLatin1Char('/')))
+        rest.remove(0, 1);
+    return root + QStringLiteral("/rest-services/") + rest;
+}
+
+QString OpsDetailUrl(const QString &base, const OpsDocId &id)
+{
+    return OpsRestAddress(base, QStringLiteral("published-data/publication/docdb/") + id.dotted() + QStringLiteral("/biblio"));
 }
 
 OpsDocId OpsDocIdFromDetailUrl(const QString &detailUrl)

@@ -33,6 +33,10 @@ struct OpsDocId
     QString dotted() const;
 };
 
+// "{base}/rest-services/{path}": a trailing "/" of the base and a leading
+// "/" of the path are dropped. Every service address is made this way.
+QString OpsRestAddress(const QString &base, const QString &path);
+
 // "{base}/rest-services/published-data/publication/docdb/WO.2010050748.A2/biblio"
 QString OpsDetailUrl(const QString &base, const OpsDocId &id);
 // A row is an OPS row when its DetailUrl's path holds the docdb publication

@@ -1,6 +1,7 @@
 #include "search/opsimages.h"
 
 #include "search/analysisrules.h"
+#include "search/opsbiblio.h"
 
 #include <QXmlStreamReader>
 
@@ -50,11 +51,5 @@ OpsFullDocument ParseOpsFullDocument(const QByteArray &xmlText)
 
 QString OpsPageAddress(const QString &base, const QString &link, int page)
 {
-    QString root = base;
-    while (root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    QString path = link;
-    while (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
-    return root + QStringLiteral("/rest-services/") + path + QStringLiteral(".pdf?Range=") + QString::number(page);
+    return OpsRestAddress(base, link + QStringLiteral(".pdf?Range=") + QString::number(page));
 }

@@ -16,11 +16,8 @@ OpsSearchRun::OpsSearchRun(OpsClient *client, QObject *parent)
 
 QString OpsSearchRun::SearchAddress(const QString &base, const QString &cql)
 {
-    QString root = base;
-    while (root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    return root + QStringLiteral("/rest-services/published-data/search/biblio?q=")
-        + QString::fromLatin1(QUrl::toPercentEncoding(cql));
+    return OpsRestAddress(base, QStringLiteral("published-data/search/biblio?q=")
+                                    + QString::fromLatin1(QUrl::toPercentEncoding(cql)));
 }
 
 QString OpsFailureText(int status, const QString &networkError)
