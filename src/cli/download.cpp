@@ -257,7 +257,7 @@ bool prepareOpsRows(const DownloadList &list)
 {
     bool anyOps = false;
     for (int row = 0; row < list.count() && !anyOps; ++row)
-        anyOps = SharedOpsClient()->isUnderBase(QUrl(list.at(row).key));
+        anyOps = IsUnderOpsBase(QUrl(list.at(row).key));
     if (!anyOps)
         return true;
     if (!OpsCredentialsInForce().isComplete()) {

@@ -7,7 +7,6 @@
 #include "download/networkpolicy.h"
 #include "download/requeue.h"
 #include "search/opssession.h"
-#include "search/searchhost.h"
 #include "search/opsthrottling.h"
 
 #include <QDateTime>
@@ -41,7 +40,7 @@ OpsRowState &state()
 // Asked for every waiting row the dispatcher looks at: a prefix test only.
 bool isOpsAddress(const QUrl &url)
 {
-    return OpsCredentialsInForce().isComplete() && url.toString().startsWith(OpsServiceHost() + QLatin1Char('/'));
+    return OpsCredentialsInForce().isComplete() && IsUnderOpsBase(url);
 }
 
 QString serviceKey(const QUrl &url, const QString &service)

@@ -48,6 +48,11 @@ bool TakeOpsCredentialsFromEnvironment()
     return true;
 }
 
+bool IsUnderOpsBase(const QUrl &address)
+{
+    return address.toString().startsWith(OpsServiceHost() + QLatin1Char('/'));
+}
+
 OpsClient *SharedOpsClient()
 {
     Shared &s = shared();
@@ -56,7 +61,7 @@ OpsClient *SharedOpsClient()
     if (s.client && s.base == base && s.credentials.key == credentials.key && s.credentials.secret == credentials.secret)
         return s.client;
     if (s.client)
-        s.client->deleteLater();
+        s.client->parent()->deleteLater(); // its network manager, which owns it
     // Lives as long as the application; its network manager goes with it.
     auto *network = new QNetworkAccessManager(QCoreApplication::instance());
     s.client = new OpsClient(network, base, credentials, network);
@@ -68,11 +73,9 @@ OpsClient *SharedOpsClient()
 void InstallOpsDownloadToken()
 {
     SetRequestDecorator(QStringLiteral("ops-token"), [](QNetworkRequest &request) {
-        if (!OpsCredentialsInForce().isComplete())
+        if (!OpsCredentialsInForce().isComplete() || !IsUnderOpsBase(request.url()))
             return;
         OpsClient *client = SharedOpsClient();
-        if (!client->isUnderBase(request.url()))
-            return;
         if (client->validToken().isEmpty())
             client->withToken(client, [](const QString &, const QString &) {});
         const QString token = client->unexpiredToken();

@@ -4,10 +4,16 @@
 
 #include <functional>
 
+class QUrl;
+
 // The program's one Open Patent Services client, made on first use against
 // OpsServiceHost() with the credentials in force, and made anew when either
 // changes. Both the analysis and the downloads ask it for the token.
 OpsClient *SharedOpsClient();
+
+// True when the address lies under the OPS base in force ("{base}/...",
+// decided by that prefix, not by host).
+bool IsUnderOpsBase(const QUrl &address);
 
 // The credentials in force: those given for this run (the account dialog or
 // PATENTDL_OPS_KEY / PATENTDL_OPS_SECRET), else none.
