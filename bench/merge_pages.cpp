@@ -4,6 +4,8 @@
 // 1.2 times the loop's). Every output is counted back with pdfinfo.
 //
 // usage: bench_merge_pages [rounds]   (default 3; the median round counts)
+#include "scannedpdf.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,38 +22,6 @@ namespace {
 constexpr int Patents = 200;
 constexpr int PagesEach = 15;
 
-// A one-page PDF: a line of text over a grey image of about imageBytes
-// compressed bytes, the way a scanned patent page comes.
-QByteArray MakePage(int imageBytes, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray out = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
-    auto object = [&](const QByteArray &body) {
-        offsets.append(out.size());
-        out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    object("<< /Type /Pages /Kids [4 0 R] /Count 1 >>");
-    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> "
-           "/XObject << /Im1 6 0 R >> >> /Contents 5 0 R >>");
-    const QByteArray content = "q 595 0 0 842 0 0 cm /Im1 Do Q BT /F1 12 Tf 40 40 Td (page) Tj ET\n";
-    object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
-    QByteArray pixels(imageBytes, Qt::Uninitialized);
-    random.fillRange(reinterpret_cast<quint32 *>(pixels.data()), pixels.size() / 4);
-    const QByteArray image = qCompress(pixels, 1).mid(4);
-    object("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(imageBytes / 100)
-           + " /Height 100 /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length "
-           + QByteArray::number(image.size()) + " >>\nstream\n" + image + "\nendstream");
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
-}
 
 QString Prefix(int patent)
 {
@@ -119,7 +89,7 @@ int main(int argc, char **argv)
             const QByteArray name = prefix + "-" + QByteArray::number(page).rightJustified(3, '0') + ".pdf";
             script += " '" + name + "'";
             QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(MakePage(20000, quint32(patent * 100 + page))) < 0)
+            if (!file.open(QIODevice::WriteOnly) || file.write(MakeScannedPdf(1, 20000, quint32(patent * 100 + page))) < 0)
                 return 1;
         }
         script += " -- '" + prefix + ".pdf'\n";
