@@ -1,5 +1,8 @@
 #include "download/networkpolicy.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
@@ -7,13 +10,37 @@
 #include <QNetworkRequest>
 
 namespace {
+// The system's answer for a server is asked once every few seconds, not for
+// every file: on Linux each question goes to a helper thread (libproxy) and
+// back, which costs more than fetching a small file from a near server.
 class SystemProxyFactory final : public QNetworkProxyFactory
 {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
     {
-        return systemProxyForQuery(query);
+        const QString key = query.protocolTag() + QLatin1Char(' ') + query.peerHostName() + QLatin1Char(':')
+            + QString::number(query.peerPort()) + QLatin1Char(' ') + QString::number(int(query.queryType()));
+        const QMutexLocker lock(&m_mutex);
+        const auto found = m_answers.constFind(key);
+        if (found != m_answers.cend() && !found->expiry.hasExpired())
+            return found->proxies;
+        if (m_answers.size() >= MaxAnswers)
+            m_answers.clear();
+        const QList<QNetworkProxy> proxies = systemProxyForQuery(query);
+        m_answers.insert(key, {proxies, QDeadlineTimer(AnswerLifetimeMs)});
+        return proxies;
     }
+
+private:
+    static constexpr int AnswerLifetimeMs = 2000;
+    static constexpr qsizetype MaxAnswers = 256;
+    struct Answer
+    {
+        QList<QNetworkProxy> proxies;
+        QDeadlineTimer expiry;
+    };
+    QMutex m_mutex;
+    QHash<QString, Answer> m_answers;
 };
 }
 
@@ -53,7 +80,9 @@ void ApplyProxy(QNetworkAccessManager &manager, bool named, const QString &host,
     bool portOk = false;
     const int number = port.trimmed().toInt(&portOk);
     if (named && !host.trimmed().isEmpty() && portOk && number > 0 && number < 65536) {
-        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, host.trimmed(), quint16(number)));
+        const QNetworkProxy proxy(QNetworkProxy::HttpProxy, host.trimmed(), quint16(number));
+        if (manager.proxyFactory() || manager.proxy() != proxy)
+            manager.setProxy(proxy);
         return;
     }
     UseSystemProxy(manager);
@@ -61,7 +90,8 @@ void ApplyProxy(QNetworkAccessManager &manager, bool named, const QString &host,
 
 void UseSystemProxy(QNetworkAccessManager &manager)
 {
-    manager.setProxyFactory(new SystemProxyFactory); // the manager owns it
+    if (!dynamic_cast<SystemProxyFactory *>(manager.proxyFactory()))
+        manager.setProxyFactory(new SystemProxyFactory); // the manager owns it
 }
 
 int HttpStatus(const QNetworkReply &reply)

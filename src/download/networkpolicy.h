@@ -27,10 +27,11 @@ QUrl DownloadAddress(const QString &text);
 QNetworkRequest DownloadRequest(const QUrl &url, const QString &referer, bool forceUpdate);
 
 // The single-connection engine's proxy: the named HTTP proxy host:port when
-// enabled (and given), otherwise the system's proxy configuration.
+// enabled (and given), otherwise the system's proxy configuration. Leaves the
+// manager alone when it already uses that proxy.
 void ApplyProxy(QNetworkAccessManager &manager, bool named, const QString &host, const QString &port);
 // The system's proxy configuration (the environment's http_proxy and
-// no_proxy on Linux).
+// no_proxy on Linux), its answer for a server kept for two seconds.
 void UseSystemProxy(QNetworkAccessManager &manager);
 
 // The HTTP status of the reply, 0 before the headers arrived.

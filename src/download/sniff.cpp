@@ -121,21 +121,55 @@ QString asciiLower(QString text)
     return text;
 }
 
-bool looksLikeWebPage(const QString &decoded)
+QByteArray asciiLower(QByteArray bytes)
 {
-    const QString text = asciiLower(decoded);
-    const auto has = [&](const char *needle) { return text.contains(QLatin1String(needle)); };
-    return (has("<html ") || has("html>")) && (has("<title>") || has("<head>") || has("<body>"));
+    for (char &c : bytes) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + ('a' - 'A'));
+    }
+    return bytes;
 }
 
-bool looksLikeKeyValueText(const QString &decoded)
+bool has(const QByteArray &text, const char *word)
 {
-    const QString text = asciiLower(decoded);
+    return text.contains(word);
+}
+
+bool has(const QString &text, const char *word)
+{
+    return text.contains(QLatin1String(word));
+}
+
+// The text tests take the words from the text in the legacy code page. Each
+// ASCII character of that text comes from the same byte of the file, next to
+// its neighbours' bytes, so a word missing from the raw bytes is missing from
+// the text too: the bytes are searched first, and the (slow) decoding only
+// runs when they hold every word a test needs.
+template <typename Text>
+bool looksLikeWebPage(const Text &lowered)
+{
+    return (has(lowered, "<html ") || has(lowered, "html>"))
+        && (has(lowered, "<title>") || has(lowered, "<head>") || has(lowered, "<body>"));
+}
+
+template <typename Text>
+bool looksLikeKeyValueText(const Text &lowered)
+{
     for (const char *key : {"a1=", "a2=", "b1=", "b2=", "c1=", "c2=", "d1=", "d2=", "[target]", "doctype="}) {
-        if (!text.contains(QLatin1String(key)))
+        if (!has(lowered, key))
             return false;
     }
     return true;
+}
+
+bool isWebPage(const QByteArray &head)
+{
+    return looksLikeWebPage(asciiLower(head)) && looksLikeWebPage(asciiLower(LegacyDecode(head)));
+}
+
+bool isKeyValueText(const QByteArray &head)
+{
+    return looksLikeKeyValueText(asciiLower(head)) && looksLikeKeyValueText(asciiLower(LegacyDecode(head)));
 }
 
 QString sniff(const QString &path, qint64 headLimit, bool textTests, SniffStats *stats)
@@ -179,10 +213,10 @@ QString sniff(const QString &path, qint64 headLimit, bool textTests, SniffStats 
         if (tail == "TAG")
             return QStringLiteral("mp3");
     }
-    if (length < WebPageBelow && looksLikeWebPage(LegacyDecode(head)))
+    if (length < WebPageBelow && isWebPage(head))
         return QStringLiteral("htm");
     // Small enough to be wholly in the buffer already.
-    if (length < KeyValueTextBelow && looksLikeKeyValueText(LegacyDecode(head.left(qsizetype(got)))))
+    if (length < KeyValueTextBelow && isKeyValueText(head.left(qsizetype(got))))
         return QStringLiteral("caa");
     return {};
 }

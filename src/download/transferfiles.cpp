@@ -13,7 +13,11 @@
 #include <windows.h>
 #else
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 bool IsReadOnlyFile(const QString &path)
@@ -117,18 +121,22 @@ const mode_t StartupUmask = [] {
 
 mode_t currentUmask()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return mode_t(mask);
-            }
-        }
-    }
-    return StartupUmask;
+    // Read with plain calls: this runs once for every finished file.
+    char status[4096];
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return StartupUmask;
+    const ssize_t got = ::read(fd, status, sizeof status - 1);
+    ::close(fd);
+    if (got <= 0)
+        return StartupUmask;
+    status[got] = '\0';
+    const char *line = std::strstr(status, "\nUmask:");
+    if (!line)
+        return StartupUmask;
+    char *end = nullptr;
+    const unsigned long mask = std::strtoul(line + 7, &end, 8);
+    return end != line + 7 && mask <= 0777 ? mode_t(mask) : StartupUmask;
 }
 #endif
 static_assert(sizeof(PartSuffix) - 1 == PartFileSuffixBytes, "names leave room for the part file's suffix");

@@ -64,6 +64,7 @@ private slots:
     void cleanup() { SetLegacyCodePageForTesting({}); }
     void signatures_data();
     void signatures();
+    void legacyCodePageWebPage_data();
     void legacyCodePageWebPage();
     void missingDirectoryAndSpecialFiles();
     void readsNoMoreThanTheLimits_data();
@@ -181,12 +182,30 @@ void SniffTest::signatures()
     QCOMPARE(打开文件判断文件类型(path), word);
 }
 
+void SniffTest::legacyCodePageWebPage_data()
+{
+    QTest::addColumn<QByteArray>("codePage");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("word");
+    SetLegacyCodePageForTesting("GBK");
+    QTest::newRow("GBK page") << QByteArray("GBK")
+                              << LegacyEncode(QStringLiteral("<HTML ><TITLE>专利说明书下载出错</TITLE><BODY>请登录</BODY></HTML>"))
+                              << "htm";
+    // The bytes hold "html>", but in GBK its "h" is the second half of a
+    // Chinese character: the text has no such word.
+    const QByteArray halfWord = padded("\x81html><title>x</title>", 200);
+    QTest::newRow("GBK character hides the word") << QByteArray("GBK") << halfWord << "";
+    QTest::newRow("same bytes in UTF-8") << QByteArray("UTF-8") << halfWord << "htm";
+    SetLegacyCodePageForTesting({});
+}
+
 void SniffTest::legacyCodePageWebPage()
 {
-    SetLegacyCodePageForTesting("GBK");
-    const QByteArray page = LegacyEncode(QStringLiteral("<HTML ><TITLE>专利说明书下载出错</TITLE><BODY>请登录</BODY></HTML>"));
-    QVERIFY(page.size() > 40);
-    QCOMPARE(打开文件判断文件类型(write("gbk.pdf", page)), QString("htm"));
+    QFETCH(QByteArray, codePage);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, word);
+    SetLegacyCodePageForTesting(codePage);
+    QCOMPARE(打开文件判断文件类型(write("page.pdf", content)), word);
 }
 
 void SniffTest::missingDirectoryAndSpecialFiles()
