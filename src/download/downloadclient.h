@@ -1,5 +1,7 @@
 #pragma once
 
+#include "download/directhttp.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -54,7 +56,8 @@ private:
 // The engines' network access: sends the client's cookies and User-Agent
 // with every request, and passes each request through the installed request
 // decorators (see requestdecorators.h). Without a client it sends no cookies
-// of the program's.
+// of the program's. Plain-http GETs without a proxy are fetched directly
+// (see directhttp.h).
 class ClientNetworkManager final : public QNetworkAccessManager
 {
     Q_OBJECT
@@ -72,6 +75,7 @@ protected:
 
 private:
     QPointer<DownloadClient> m_client;
+    DirectHttpConnections *m_direct = new DirectHttpConnections(this);
 };
 
 // The User-Agent the program's browser profile sends by default, known

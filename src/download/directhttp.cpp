@@ -1,0 +1,738 @@
+#include "download/directhttp.h"
+
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
+#include <QTcpSocket>
+
+namespace {
+// What an answer's header may take before it counts as broken.
+constexpr qint64 MaxHeaderBytes = 256 * 1024;
+constexpr int MaxHeaderFields = 500;
+// A redirect's own body is read to its end (and the connection kept) only
+// when it is this small.
+constexpr qint64 MaxDrainedBody = 64 * 1024;
+// A request whose connection broke before any answer goes out once more,
+// as the manager's replies do.
+constexpr int MaxAttempts = 2;
+
+bool isRedirectStatus(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+}
+
+QNetworkRequest::RedirectPolicy redirectPolicyOf(const QNetworkAccessManager &manager, const QNetworkRequest &request)
+{
+    const QVariant policy = request.attribute(QNetworkRequest::RedirectPolicyAttribute);
+    return policy.isValid() ? QNetworkRequest::RedirectPolicy(policy.toInt()) : manager.redirectPolicy();
+}
+
+bool isDirectProxy(const QNetworkAccessManager &manager, const QUrl &url)
+{
+    const QNetworkProxyQuery query(url);
+    QList<QNetworkProxy> proxies;
+    if (QNetworkProxyFactory *factory = manager.proxyFactory())
+        proxies = factory->queryProxy(query);
+    else if (manager.proxy().type() != QNetworkProxy::DefaultProxy)
+        proxies = {manager.proxy()};
+    else
+        proxies = QNetworkProxyFactory::proxyForQuery(query);
+    return !proxies.isEmpty() && proxies.first().type() == QNetworkProxy::NoProxy;
+}
+
+QString serverOf(const QUrl &url)
+{
+    return url.host() + QLatin1Char(':') + QString::number(url.port(80));
+}
+
+QByteArray acceptLanguage()
+{
+    static const QByteArray value = [] {
+        const QStringList languages = QLocale::system().uiLanguages();
+        const QString first = languages.isEmpty() ? QStringLiteral("en-US") : languages.first();
+        return (first == QLatin1String("C") ? QStringLiteral("en-US") : first).toLatin1() + ",*";
+    }();
+    return value;
+}
+
+QByteArray requestText(const QNetworkAccessManager &manager, const QNetworkRequest &request)
+{
+    QUrl url = request.url();
+    QUrl::FormattingOptions format(QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::FullyEncoded
+                                   | QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    if (url.path().isEmpty())
+        url.setPath(QStringLiteral("/"));
+    else
+        format |= QUrl::NormalizePathSegments;
+    QByteArray text = "GET " + url.toEncoded(format) + " HTTP/1.1\r\nHost: ";
+    const QByteArray host = QUrl::toAce(url.host());
+    text += host.contains(':') ? '[' + host + ']' : host;
+    if (url.port() != -1 && url.port() != 80)
+        text += ':' + QByteArray::number(url.port());
+    text += "\r\n";
+    const QList<QByteArray> names = request.rawHeaderList();
+    bool agent = false;
+    bool connection = false;
+    bool language = false;
+    for (const QByteArray &name : names) {
+        if (name.compare("Cookie", Qt::CaseInsensitive) == 0 || name.compare("Host", Qt::CaseInsensitive) == 0)
+            continue;
+        agent = agent || name.compare("User-Agent", Qt::CaseInsensitive) == 0;
+        connection = connection || name.compare("Connection", Qt::CaseInsensitive) == 0;
+        language = language || name.compare("Accept-Language", Qt::CaseInsensitive) == 0;
+        text += name + ": " + request.rawHeader(name) + "\r\n";
+    }
+    const auto loadCookies = request.attribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Automatic);
+    if (QNetworkCookieJar *jar = manager.cookieJar(); jar && loadCookies.toInt() == QNetworkRequest::Automatic) {
+        const QList<QNetworkCookie> cookies = jar->cookiesForUrl(request.url());
+        if (!cookies.isEmpty()) {
+            QByteArray value;
+            for (const QNetworkCookie &cookie : cookies) {
+                if (!value.isEmpty())
+                    value += "; ";
+                value += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+            }
+            text += "Cookie: " + value + "\r\n";
+        }
+    }
+    if (!connection)
+        text += "Connection: Keep-Alive\r\n";
+    if (!language)
+        text += "Accept-Language: " + acceptLanguage() + "\r\n";
+    if (!agent)
+        text += "User-Agent: Mozilla/5.0\r\n";
+    return text + "\r\n";
+}
+}
+
+bool IsDirectHttpRequest(const QNetworkAccessManager &manager, const QNetworkRequest &request)
+{
+    const QUrl url = request.url();
+    if (url.scheme() != QLatin1String("http") || url.host().isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    if (manager.cache() || redirectPolicyOf(manager, request) == QNetworkRequest::UserVerifiedRedirectPolicy)
+        return false;
+    return isDirectProxy(manager, url);
+}
+
+DirectHttpConnections::~DirectHttpConnections()
+{
+    for (Server &server : m_servers)
+        qDeleteAll(server.idle);
+}
+
+void DirectHttpConnections::request(DirectHttpReply *reply)
+{
+    Server &server = m_servers[reply->server()];
+    while (!server.idle.isEmpty()) {
+        QTcpSocket *socket = server.idle.takeLast();
+        disconnect(socket, nullptr, this, nullptr);
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
+            ++server.busy;
+            reply->useConnection(socket, true);
+            return;
+        }
+        socket->deleteLater();
+    }
+    if (server.busy < MaxPerServer) {
+        ++server.busy;
+        reply->useConnection(new QTcpSocket, false);
+        return;
+    }
+    server.waiting.append(reply);
+}
+
+void DirectHttpConnections::release(const QString &name, QTcpSocket *socket, bool reusable)
+{
+    Server &server = m_servers[name];
+    server.busy = qMax(0, server.busy - 1);
+    disconnect(socket, nullptr, nullptr, nullptr);
+    if (reusable && socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
+        socket->setParent(this);
+        server.idle.append(socket);
+        // The server may close an idle connection at any time.
+        connect(socket, &QTcpSocket::disconnected, this, [this, name, socket] {
+            m_servers[name].idle.removeOne(socket);
+            socket->deleteLater();
+        });
+    } else {
+        socket->abort();
+        socket->deleteLater();
+    }
+    serveWaiting(name);
+}
+
+void DirectHttpConnections::forget(DirectHttpReply *reply)
+{
+    auto found = m_servers.find(reply->server());
+    if (found != m_servers.end())
+        found->waiting.removeAll(reply);
+}
+
+void DirectHttpConnections::serveWaiting(const QString &name)
+{
+    Server &server = m_servers[name];
+    while (!server.waiting.isEmpty()) {
+        const QPointer<DirectHttpReply> next = server.waiting.takeFirst();
+        if (next) {
+            request(next);
+            return;
+        }
+    }
+}
+
+DirectHttpReply::DirectHttpReply(const QNetworkRequest &request, QNetworkAccessManager &manager,
+                                 DirectHttpConnections &connections, Fallback fallback, QObject *parent)
+    : QNetworkReply(parent)
+    , m_manager(manager)
+    , m_connections(connections)
+    , m_fallback(std::move(fallback))
+    , m_server(serverOf(request.url()))
+    , m_redirectsLeft(request.maximumRedirectsAllowed())
+{
+    setRequest(request);
+    setUrl(request.url());
+    setOperation(QNetworkAccessManager::GetOperation);
+    QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // The request goes out now; its signals come from the event loop, once
+    // the caller could connect to them.
+    m_connections.request(this);
+}
+
+DirectHttpReply::~DirectHttpReply()
+{
+    if (m_stage == Stage::Waiting)
+        m_connections.forget(this);
+    dropConnection(false);
+}
+
+void DirectHttpReply::useConnection(QTcpSocket *socket, bool reused)
+{
+    m_socket = socket;
+    m_reused = reused;
+    ++m_attempts;
+    socket->setParent(this);
+    socket->setReadBufferSize(m_bufferLimit);
+    connect(socket, &QTcpSocket::readyRead, this, &DirectHttpReply::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, &DirectHttpReply::onDisconnected);
+    connect(socket, &QTcpSocket::errorOccurred, this, &DirectHttpReply::onSocketError);
+    if (reused) {
+        sendRequest();
+        return;
+    }
+    m_stage = Stage::Connecting;
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(socket, &QTcpSocket::connected, this, &DirectHttpReply::sendRequest);
+    // From the event loop: a refused connection may be reported inside
+    // connectToHost, before the caller could hear of it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, socket] {
+            if (m_socket != socket || isFinished())
+                return;
+            emit socketStartedConnecting();
+            if (m_socket == socket)
+                socket->connectToHost(url().host(), quint16(url().port(80)));
+        },
+        Qt::QueuedConnection);
+}
+
+void DirectHttpReply::noteRequestSent()
+{
+    if (m_requestSentShown)
+        return;
+    m_requestSentShown = true;
+    emit requestSent();
+}
+
+void DirectHttpReply::sendRequest()
+{
+    if (!m_socket)
+        return;
+    QNetworkRequest current = request();
+    current.setUrl(url());
+    m_socket->write(requestText(m_manager, current));
+    m_socket->flush();
+    m_stage = Stage::StatusLine;
+    m_headerBytes = 0;
+    m_answerStarted = false;
+    m_requestSentShown = false;
+    QMetaObject::invokeMethod(this, &DirectHttpReply::noteRequestSent, Qt::QueuedConnection);
+}
+
+void DirectHttpReply::onReadyRead()
+{
+    pump();
+}
+
+bool DirectHttpReply::lostBeforeAnswer() const
+{
+    return !m_answerStarted && (m_stage == Stage::StatusLine || m_stage == Stage::Connecting);
+}
+
+void DirectHttpReply::onDisconnected()
+{
+    if (!m_socket)
+        return;
+    if (m_socket->bytesAvailable() > 0)
+        pump();
+    if (!m_socket || isFinished())
+        return;
+    if (m_stage == Stage::Body && m_framing == Framing::UntilClose) {
+        m_keepAlive = false;
+        bodyDone();
+        return;
+    }
+    retryOrFail(RemoteHostClosedError, QStringLiteral("Connection closed"));
+}
+
+void DirectHttpReply::onSocketError()
+{
+    if (!m_socket || isFinished())
+        return;
+    const QAbstractSocket::SocketError socketError = m_socket->error();
+    if (socketError == QAbstractSocket::RemoteHostClosedError) {
+        onDisconnected();
+        return;
+    }
+    switch (socketError) {
+    case QAbstractSocket::ConnectionRefusedError:
+        retryOrFail(ConnectionRefusedError, QStringLiteral("Connection refused"));
+        return;
+    case QAbstractSocket::HostNotFoundError:
+        fail(HostNotFoundError, QStringLiteral("Host %1 not found").arg(url().host()));
+        return;
+    case QAbstractSocket::SocketTimeoutError:
+        fail(TimeoutError, QStringLiteral("Connection timed out"));
+        return;
+    default:
+        retryOrFail(UnknownNetworkError, m_socket->errorString());
+        return;
+    }
+}
+
+void DirectHttpReply::retryOrFail(NetworkError code, const QString &text)
+{
+    // A kept-alive connection the server closed, or one that broke before
+    // any answer came: the request is sent again on a new connection.
+    const bool retry = lostBeforeAnswer() && (m_reused || code != ConnectionRefusedError) && m_attempts < MaxAttempts;
+    if (!retry) {
+        fail(code, text);
+        return;
+    }
+    dropConnection(false);
+    m_stage = Stage::Waiting;
+    m_connections.request(this);
+}
+
+void DirectHttpReply::pump()
+{
+    m_pumpQueued = false;
+    noteRequestSent(); // before anything of the answer
+    const QPointer<DirectHttpReply> alive(this);
+    while (alive && m_socket && !isFinished()) {
+        if (m_stage == Stage::StatusLine || m_stage == Stage::Headers) {
+            if (!m_socket->canReadLine()) {
+                if (m_socket->bytesAvailable() + m_headerBytes > MaxHeaderBytes)
+                    fail(ProtocolFailure, QStringLiteral("Header too long"));
+                return;
+            }
+            // Without a limit: one with a limit reserves room for all of it.
+            const QByteArray line = m_socket->readLine();
+            m_answerStarted = true;
+            m_headerBytes += line.size();
+            const bool ok = m_stage == Stage::StatusLine ? readStatusLine(line) : readHeaderLine(line);
+            if (!ok) {
+                fail(ProtocolFailure, QStringLiteral("Invalid HTTP response"));
+                return;
+            }
+            continue;
+        }
+        if (m_stage == Stage::Body) {
+            readBody();
+            return;
+        }
+        return;
+    }
+}
+
+bool DirectHttpReply::readStatusLine(const QByteArray &raw)
+{
+    const QByteArray line = raw.trimmed();
+    if (line.isEmpty())
+        return m_headerBytes < 1024; // stray line breaks before an answer
+    if (!line.startsWith("HTTP/1.") || line.size() < 12 || line.at(8) != ' ')
+        return false;
+    bool ok = false;
+    const int status = line.mid(9, 3).toInt(&ok);
+    if (!ok || status < 100 || status > 999 || (line.size() > 12 && line.at(12) != ' '))
+        return false;
+    m_status = status;
+    m_reason = line.mid(13);
+    m_keepAlive = line.at(7) != '0';
+    m_headers.clear();
+    m_stage = Stage::Headers;
+    return true;
+}
+
+bool DirectHttpReply::readHeaderLine(const QByteArray &raw)
+{
+    QByteArray line = raw;
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (line.isEmpty()) {
+        headersDone();
+        return true;
+    }
+    if ((line.at(0) == ' ' || line.at(0) == '\t') && !m_headers.isEmpty()) {
+        m_headers.last().second += ' ' + line.trimmed(); // a folded line goes on
+        return true;
+    }
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0 || m_headers.size() >= MaxHeaderFields)
+        return false;
+    m_headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    return true;
+}
+
+void DirectHttpReply::headersDone()
+{
+    if (m_status >= 100 && m_status < 200) {
+        m_stage = Stage::StatusLine; // an interim answer: the real one follows
+        return;
+    }
+    // The answer's header replaces any earlier one (a redirect's).
+    const QList<QByteArray> previous = rawHeaderList();
+    for (const QByteArray &name : previous)
+        setRawHeader(name, QByteArray());
+    m_framing = Framing::UntilClose;
+    m_remaining = 0;
+    for (const auto &[name, value] : std::as_const(m_headers)) {
+        QByteArray joined = rawHeader(name);
+        if (!joined.isEmpty())
+            joined += name.compare("Set-Cookie", Qt::CaseInsensitive) == 0 ? "\n" : ", ";
+        setRawHeader(name, joined + value);
+        if (name.compare("Connection", Qt::CaseInsensitive) == 0) {
+            const QByteArray lowered = value.toLower();
+            if (lowered.contains("close"))
+                m_keepAlive = false;
+            else if (lowered.contains("keep-alive"))
+                m_keepAlive = true;
+        }
+    }
+    const QByteArray encoding = rawHeader("Transfer-Encoding").toLower();
+    const QByteArray length = rawHeader("Content-Length");
+    if (m_status == 204 || m_status == 304) {
+        m_framing = Framing::None;
+    } else if (encoding.contains("chunked")) {
+        m_framing = Framing::Chunked;
+        m_chunkStage = ChunkStage::Size;
+    } else if (!length.isEmpty()) {
+        bool ok = false;
+        m_remaining = length.trimmed().toLongLong(&ok);
+        if (!ok || m_remaining < 0) {
+            fail(ProtocolFailure, QStringLiteral("Invalid Content-Length"));
+            return;
+        }
+        m_framing = m_remaining == 0 ? Framing::None : Framing::Length;
+    }
+    if (m_framing == Framing::UntilClose)
+        m_keepAlive = false;
+
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_status);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, m_reason);
+    setAttribute(QNetworkRequest::ConnectionEncryptedAttribute, false);
+    setAttribute(QNetworkRequest::HttpPipeliningWasUsedAttribute, false);
+    setAttribute(QNetworkRequest::Http2WasUsedAttribute, false);
+
+    // Cookies of every answer are kept, a redirect's too, as the manager does.
+    const auto saveCookies = request().attribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Automatic);
+    if (QNetworkCookieJar *jar = m_manager.cookieJar(); jar && saveCookies.toInt() == QNetworkRequest::Automatic) {
+        const QByteArray setCookie = rawHeader("Set-Cookie");
+        if (!setCookie.isEmpty())
+            jar->setCookiesFromUrl(QNetworkCookie::parseCookies(setCookie), url());
+    }
+
+    if (isRedirectStatus(m_status) && hasRawHeader("Location")
+        && redirectPolicyOf(m_manager, request()) != QNetworkRequest::ManualRedirectPolicy) {
+        if (followRedirect())
+            return;
+    }
+    m_stage = Stage::Body;
+    const QPointer<DirectHttpReply> alive(this);
+    emit metaDataChanged();
+    if (alive && m_framing == Framing::None && m_stage == Stage::Body && !isFinished())
+        bodyDone();
+}
+
+bool DirectHttpReply::followRedirect()
+{
+    const QUrl target = url().resolved(QUrl::fromEncoded(rawHeader("Location")));
+    if (!target.isValid() || (target.scheme() != QLatin1String("http") && target.scheme() != QLatin1String("https")))
+        return false; // the answer stands as it is
+    if (m_redirectsLeft <= 0) {
+        finishWith(TooManyRedirectsError, QStringLiteral("Too many redirects"));
+        return true;
+    }
+    const QNetworkRequest::RedirectPolicy policy = redirectPolicyOf(m_manager, request());
+    const bool sameOrigin = target.scheme() == url().scheme() && target.host() == url().host()
+        && target.port(80) == url().port(80);
+    if (policy == QNetworkRequest::SameOriginRedirectPolicy && !sameOrigin) {
+        finishWith(InsecureRedirectError, QStringLiteral("Insecure redirect"));
+        return true;
+    }
+    --m_redirectsLeft;
+    // The redirect's body is not the file: read it away when it is small and
+    // framed, so the connection can be kept; otherwise the connection goes.
+    const bool drain = m_keepAlive && (m_framing == Framing::None || (m_framing == Framing::Length && m_remaining <= MaxDrainedBody
+                                                                      && m_socket->bytesAvailable() >= m_remaining));
+    if (drain && m_framing == Framing::Length)
+        m_socket->skip(m_remaining);
+    dropConnection(drain);
+    setUrl(target);
+    emit redirected(target);
+    if (isFinished())
+        return true;
+
+    QNetworkRequest next = request();
+    next.setUrl(target);
+    next.setMaximumRedirectsAllowed(m_redirectsLeft);
+    if (!IsDirectHttpRequest(m_manager, next) || serverOf(target) != m_server) {
+        if (!IsDirectHttpRequest(m_manager, next)) {
+            forwardTo(next);
+            return true;
+        }
+        m_server = serverOf(target);
+    }
+    m_attempts = 0;
+    m_stage = Stage::Waiting;
+    m_connections.request(this);
+    return true;
+}
+
+void DirectHttpReply::forwardTo(const QNetworkRequest &next)
+{
+    QNetworkReply *inner = m_fallback ? m_fallback(next) : nullptr;
+    if (!inner) {
+        finishWith(ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(next.url().scheme()));
+        return;
+    }
+    m_forward = inner;
+    m_stage = Stage::Body;
+    inner->setParent(this);
+    inner->setReadBufferSize(m_bufferLimit);
+    connect(inner, &QNetworkReply::socketStartedConnecting, this, &QNetworkReply::socketStartedConnecting);
+    connect(inner, &QNetworkReply::requestSent, this, &QNetworkReply::requestSent);
+    connect(inner, &QNetworkReply::encrypted, this, &QNetworkReply::encrypted);
+    connect(inner, &QNetworkReply::redirected, this, [this](const QUrl &target) {
+        setUrl(target);
+        emit redirected(target);
+    });
+    connect(inner, &QNetworkReply::metaDataChanged, this, [this, inner] {
+        for (const QByteArray &name : rawHeaderList())
+            setRawHeader(name, QByteArray());
+        for (const auto &[name, value] : inner->rawHeaderPairs())
+            setRawHeader(name, value);
+        for (const auto attribute : {QNetworkRequest::HttpStatusCodeAttribute, QNetworkRequest::HttpReasonPhraseAttribute,
+                                     QNetworkRequest::ConnectionEncryptedAttribute, QNetworkRequest::Http2WasUsedAttribute})
+            setAttribute(attribute, inner->attribute(attribute));
+        emit metaDataChanged();
+    });
+    connect(inner, &QNetworkReply::readyRead, this, &QNetworkReply::readyRead);
+    connect(inner, &QNetworkReply::finished, this, [this, inner] {
+        if (inner->error() != NoError)
+            finishWith(inner->error(), inner->errorString());
+        else
+            finishWith(NoError, QString());
+    });
+}
+
+void DirectHttpReply::readBody()
+{
+    if (m_forward)
+        return;
+    qint64 added = 0;
+    while (m_socket && m_stage == Stage::Body) {
+        const qint64 room = m_bufferLimit > 0 ? m_bufferLimit - m_buffer.size() : std::numeric_limits<qint64>::max();
+        if (room <= 0)
+            break;
+        if (m_framing == Framing::Chunked) {
+            const qint64 before = m_buffer.size();
+            const bool more = readChunked(room);
+            added += m_buffer.size() - before;
+            if (!more)
+                break;
+            continue;
+        }
+        qint64 wanted = qMin(room, m_socket->bytesAvailable());
+        if (m_framing == Framing::Length)
+            wanted = qMin(wanted, m_remaining);
+        if (wanted <= 0)
+            break;
+        const QByteArray data = m_socket->read(wanted);
+        if (data.isEmpty())
+            break;
+        if (m_buffer.isEmpty())
+            m_buffer = data;
+        else
+            m_buffer.append(data);
+        added += data.size();
+        if (m_framing == Framing::Length) {
+            m_remaining -= data.size();
+            if (m_remaining == 0)
+                m_stage = Stage::Done;
+        }
+    }
+    const QPointer<DirectHttpReply> alive(this);
+    if (added > 0)
+        emit readyRead();
+    if (alive && m_stage == Stage::Done && !isFinished())
+        bodyDone();
+}
+
+bool DirectHttpReply::readChunked(qint64 room)
+{
+    switch (m_chunkStage) {
+    case ChunkStage::Size: {
+        if (!m_socket->canReadLine())
+            return false;
+        const QByteArray line = m_socket->readLine().trimmed();
+        bool ok = false;
+        const qint64 size = line.left(line.indexOf(';') < 0 ? line.size() : line.indexOf(';')).trimmed().toLongLong(&ok, 16);
+        if (!ok || size < 0) {
+            fail(ProtocolFailure, QStringLiteral("Invalid chunk size"));
+            return false;
+        }
+        m_remaining = size;
+        m_chunkStage = size == 0 ? ChunkStage::Trailer : ChunkStage::Data;
+        return true;
+    }
+    case ChunkStage::Data: {
+        const qint64 wanted = qMin(qMin(room, m_remaining), m_socket->bytesAvailable());
+        if (wanted <= 0)
+            return false;
+        const QByteArray data = m_socket->read(wanted);
+        m_buffer.append(data);
+        m_remaining -= data.size();
+        if (m_remaining == 0)
+            m_chunkStage = ChunkStage::DataEnd;
+        return !data.isEmpty();
+    }
+    case ChunkStage::DataEnd:
+        if (!m_socket->canReadLine())
+            return false;
+        m_socket->readLine();
+        m_chunkStage = ChunkStage::Size;
+        return true;
+    case ChunkStage::Trailer: {
+        if (!m_socket->canReadLine())
+            return false;
+        const QByteArray line = m_socket->readLine().trimmed();
+        if (line.isEmpty())
+            m_stage = Stage::Done;
+        return true;
+    }
+    }
+    return false;
+}
+
+void DirectHttpReply::bodyDone()
+{
+    m_stage = Stage::Done;
+    dropConnection(m_keepAlive && m_framing != Framing::UntilClose);
+    finishWith(NoError, QString());
+}
+
+qint64 DirectHttpReply::readData(char *data, qint64 maxSize)
+{
+    if (m_forward)
+        return m_forward->read(data, maxSize);
+    const qint64 count = qMin(maxSize, qint64(m_buffer.size()));
+    if (count > 0) {
+        memcpy(data, m_buffer.constData(), size_t(count));
+        if (count == m_buffer.size())
+            m_buffer.clear();
+        else
+            m_buffer.remove(0, count);
+    }
+    // Room again: the rest of the body that waits in the connection.
+    if (m_socket && m_stage == Stage::Body && m_bufferLimit > 0 && !m_pumpQueued && m_socket->bytesAvailable() > 0) {
+        m_pumpQueued = true;
+        QMetaObject::invokeMethod(this, &DirectHttpReply::pump, Qt::QueuedConnection);
+    }
+    if (count == 0 && isFinished())
+        return -1;
+    return count;
+}
+
+qint64 DirectHttpReply::bytesAvailable() const
+{
+    const qint64 own = m_forward ? m_forward->bytesAvailable() : qint64(m_buffer.size());
+    return own + QNetworkReply::bytesAvailable();
+}
+
+void DirectHttpReply::setReadBufferSize(qint64 size)
+{
+    QNetworkReply::setReadBufferSize(size);
+    m_bufferLimit = size;
+    if (m_socket)
+        m_socket->setReadBufferSize(size);
+    if (m_forward)
+        m_forward->setReadBufferSize(size);
+}
+
+void DirectHttpReply::abort()
+{
+    if (isFinished())
+        return;
+    if (m_forward) {
+        disconnect(m_forward, nullptr, this, nullptr);
+        m_forward->abort();
+    }
+    finishWith(OperationCanceledError, QStringLiteral("Operation canceled"));
+}
+
+void DirectHttpReply::close()
+{
+    abort();
+    QNetworkReply::close();
+}
+
+void DirectHttpReply::fail(NetworkError code, const QString &text)
+{
+    finishWith(code, text);
+}
+
+void DirectHttpReply::finishWith(NetworkError code, const QString &text)
+{
+    if (isFinished())
+        return;
+    if (m_stage == Stage::Waiting)
+        m_connections.forget(this);
+    if (m_socket)
+        dropConnection(false);
+    m_stage = Stage::Done;
+    if (code != NoError)
+        setError(code, text);
+    setFinished(true);
+    const QPointer<DirectHttpReply> alive(this);
+    if (code != NoError)
+        emit errorOccurred(code);
+    if (alive)
+        emit readChannelFinished();
+    if (alive)
+        emit finished();
+}
+
+void DirectHttpReply::dropConnection(bool reusable)
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = m_socket;
+    m_socket = nullptr;
+    disconnect(socket, nullptr, this, nullptr);
+    m_connections.release(m_server, socket, reusable);
+}
