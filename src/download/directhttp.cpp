@@ -24,6 +24,38 @@ bool isRedirectStatus(int status)
     return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
 }
 
+// The reply error of an HTTP error status, as the manager reports it.
+QNetworkReply::NetworkError errorOfStatus(int status)
+{
+    switch (status) {
+    case 400:
+    case 418:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
+    }
+}
+
 QNetworkRequest::RedirectPolicy redirectPolicyOf(const QNetworkAccessManager &manager, const QNetworkRequest &request)
 {
     const QVariant policy = request.attribute(QNetworkRequest::RedirectPolicyAttribute);
@@ -207,6 +239,8 @@ DirectHttpReply::~DirectHttpReply()
     if (m_stage == Stage::Waiting)
         m_connections.forget(this);
     dropConnection(false);
+    if (m_forward)
+        m_forward->deleteLater();
 }
 
 void DirectHttpReply::useConnection(QTcpSocket *socket, bool reused)
@@ -520,9 +554,10 @@ void DirectHttpReply::forwardTo(const QNetworkRequest &next)
         finishWith(ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(next.url().scheme()));
         return;
     }
+    // The manager's reply stays the manager's child: the manager deletes
+    // all of its replies when it goes.
     m_forward = inner;
     m_stage = Stage::Body;
-    inner->setParent(this);
     inner->setReadBufferSize(m_bufferLimit);
     connect(inner, &QNetworkReply::socketStartedConnecting, this, &QNetworkReply::socketStartedConnecting);
     connect(inner, &QNetworkReply::requestSent, this, &QNetworkReply::requestSent);
@@ -643,6 +678,12 @@ void DirectHttpReply::bodyDone()
 {
     m_stage = Stage::Done;
     dropConnection(m_keepAlive && m_framing != Framing::UntilClose);
+    if (m_status >= 400) {
+        // An error status is an error of the reply once its body is in.
+        finishWith(errorOfStatus(m_status), QStringLiteral("Error transferring %1 - server replied: %2")
+                                                .arg(url().toString(), QString::fromLatin1(m_reason)));
+        return;
+    }
     finishWith(NoError, QString());
 }
 

@@ -682,12 +682,19 @@ void SingleEngineTest::tlsIsVerified()
     const DownloadItem trusted = m_list->at(row);
     const int insecure = addRow(secure.url("/down"));
     const bool ranInsecure = run(insecure);
+    // From http up to https: the plain-http request hands over to TLS.
+    m_server->setReply("/up", FixtureServer::redirect(secure.url("/file").toLatin1()));
+    const int upgraded = addRow(m_server->url("/up"), "pdf");
+    const bool ranUpgraded = run(upgraded);
     QSslConfiguration::setDefaultConfiguration(before);
-    QVERIFY(ran && ranInsecure);
+    QVERIFY(ran && ranInsecure && ranUpgraded);
     QCOMPARE(int(trusted.state), int(DownloadState::Done));
     QCOMPARE(trusted.percent, QStringLiteral("100%"));
     compareRow(insecure, DownloadState::Failed, "", "", "");
     QCOMPARE(m_server->hits("/file"), 0);
+    QCOMPARE(int(m_list->at(upgraded).state), int(DownloadState::Done));
+    QCOMPARE(m_list->at(upgraded).percent, QStringLiteral("100%"));
+    QCOMPARE(secure.hits("/file"), 2);
 }
 
 void SingleEngineTest::secondsApartWrapsAtMidnight_data()

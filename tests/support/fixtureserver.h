@@ -55,6 +55,8 @@ public:
     // What the server saw, request by request: the request line and headers.
     QList<QByteArray> requests() const { return m_requests; }
     int hits(const QByteArray &path) const;
+    // Connections accepted so far.
+    int connections() const { return m_connections; }
 
 private:
     void onConnection();
@@ -71,4 +73,5 @@ private:
     QHash<QByteArray, int> m_dropped;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<QByteArray> m_requests;
+    int m_connections = 0;
 };
