@@ -1,6 +1,7 @@
 #include "download/directhttp.h"
 
-#include <QLocale>
+#include "download/directhttpwire.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -18,43 +19,6 @@ constexpr qint64 MaxDrainedBody = 64 * 1024;
 // A request whose connection broke before any answer goes out once more,
 // as the manager's replies do.
 constexpr int MaxAttempts = 2;
-
-bool isRedirectStatus(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
-}
-
-// The reply error of an HTTP error status, as the manager reports it.
-QNetworkReply::NetworkError errorOfStatus(int status)
-{
-    switch (status) {
-    case 400:
-    case 418:
-        return QNetworkReply::ProtocolInvalidOperationError;
-    case 401:
-        return QNetworkReply::AuthenticationRequiredError;
-    case 403:
-        return QNetworkReply::ContentAccessDenied;
-    case 404:
-        return QNetworkReply::ContentNotFoundError;
-    case 405:
-        return QNetworkReply::ContentOperationNotPermittedError;
-    case 407:
-        return QNetworkReply::ProxyAuthenticationRequiredError;
-    case 409:
-        return QNetworkReply::ContentConflictError;
-    case 410:
-        return QNetworkReply::ContentGoneError;
-    case 500:
-        return QNetworkReply::InternalServerError;
-    case 501:
-        return QNetworkReply::OperationNotImplementedError;
-    case 503:
-        return QNetworkReply::ServiceUnavailableError;
-    default:
-        return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
-    }
-}
 
 QNetworkRequest::RedirectPolicy redirectPolicyOf(const QNetworkAccessManager &manager, const QNetworkRequest &request)
 {
@@ -79,65 +43,6 @@ QString serverOf(const QUrl &url)
 {
     return url.host() + QLatin1Char(':') + QString::number(url.port(80));
 }
-
-QByteArray acceptLanguage()
-{
-    static const QByteArray value = [] {
-        const QStringList languages = QLocale::system().uiLanguages();
-        const QString first = languages.isEmpty() ? QStringLiteral("en-US") : languages.first();
-        return (first == QLatin1String("C") ? QStringLiteral("en-US") : first).toLatin1() + ",*";
-    }();
-    return value;
-}
-
-QByteArray requestText(const QNetworkAccessManager &manager, const QNetworkRequest &request)
-{
-    QUrl url = request.url();
-    QUrl::FormattingOptions format(QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::FullyEncoded
-                                   | QUrl::RemoveScheme | QUrl::RemoveAuthority);
-    if (url.path().isEmpty())
-        url.setPath(QStringLiteral("/"));
-    else
-        format |= QUrl::NormalizePathSegments;
-    QByteArray text = "GET " + url.toEncoded(format) + " HTTP/1.1\r\nHost: ";
-    const QByteArray host = QUrl::toAce(url.host());
-    text += host.contains(':') ? '[' + host + ']' : host;
-    if (url.port() != -1 && url.port() != 80)
-        text += ':' + QByteArray::number(url.port());
-    text += "\r\n";
-    const QList<QByteArray> names = request.rawHeaderList();
-    bool agent = false;
-    bool connection = false;
-    bool language = false;
-    for (const QByteArray &name : names) {
-        if (name.compare("Cookie", Qt::CaseInsensitive) == 0 || name.compare("Host", Qt::CaseInsensitive) == 0)
-            continue;
-        agent = agent || name.compare("User-Agent", Qt::CaseInsensitive) == 0;
-        connection = connection || name.compare("Connection", Qt::CaseInsensitive) == 0;
-        language = language || name.compare("Accept-Language", Qt::CaseInsensitive) == 0;
-        text += name + ": " + request.rawHeader(name) + "\r\n";
-    }
-    const auto loadCookies = request.attribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Automatic);
-    if (QNetworkCookieJar *jar = manager.cookieJar(); jar && loadCookies.toInt() == QNetworkRequest::Automatic) {
-        const QList<QNetworkCookie> cookies = jar->cookiesForUrl(request.url());
-        if (!cookies.isEmpty()) {
-            QByteArray value;
-            for (const QNetworkCookie &cookie : cookies) {
-                if (!value.isEmpty())
-                    value += "; ";
-                value += cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
-            }
-            text += "Cookie: " + value + "\r\n";
-        }
-    }
-    if (!connection)
-        text += "Connection: Keep-Alive\r\n";
-    if (!language)
-        text += "Accept-Language: " + acceptLanguage() + "\r\n";
-    if (!agent)
-        text += "User-Agent: Mozilla/5.0\r\n";
-    return text + "\r\n";
-}
 }
 
 bool IsDirectHttpRequest(const QNetworkAccessManager &manager, const QNetworkRequest &request)
@@ -147,73 +52,11 @@ bool IsDirectHttpRequest(const QNetworkAccessManager &manager, const QNetworkReq
         return false;
     if (manager.cache() || redirectPolicyOf(manager, request) == QNetworkRequest::UserVerifiedRedirectPolicy)
         return false;
+    // Without an Accept-Encoding of its own the manager asks for compressed
+    // answers and unpacks them; these replies never unpack.
+    if (!request.hasRawHeader("Accept-Encoding") || request.attribute(QNetworkRequest::Http2DirectAttribute).toBool())
+        return false;
     return isDirectProxy(manager, url);
-}
-
-DirectHttpConnections::~DirectHttpConnections()
-{
-    for (Server &server : m_servers)
-        qDeleteAll(server.idle);
-}
-
-void DirectHttpConnections::request(DirectHttpReply *reply)
-{
-    Server &server = m_servers[reply->server()];
-    while (!server.idle.isEmpty()) {
-        QTcpSocket *socket = server.idle.takeLast();
-        disconnect(socket, nullptr, this, nullptr);
-        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
-            ++server.busy;
-            reply->useConnection(socket, true);
-            return;
-        }
-        socket->deleteLater();
-    }
-    if (server.busy < MaxPerServer) {
-        ++server.busy;
-        reply->useConnection(new QTcpSocket, false);
-        return;
-    }
-    server.waiting.append(reply);
-}
-
-void DirectHttpConnections::release(const QString &name, QTcpSocket *socket, bool reusable)
-{
-    Server &server = m_servers[name];
-    server.busy = qMax(0, server.busy - 1);
-    disconnect(socket, nullptr, nullptr, nullptr);
-    if (reusable && socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0) {
-        socket->setParent(this);
-        server.idle.append(socket);
-        // The server may close an idle connection at any time.
-        connect(socket, &QTcpSocket::disconnected, this, [this, name, socket] {
-            m_servers[name].idle.removeOne(socket);
-            socket->deleteLater();
-        });
-    } else {
-        socket->abort();
-        socket->deleteLater();
-    }
-    serveWaiting(name);
-}
-
-void DirectHttpConnections::forget(DirectHttpReply *reply)
-{
-    auto found = m_servers.find(reply->server());
-    if (found != m_servers.end())
-        found->waiting.removeAll(reply);
-}
-
-void DirectHttpConnections::serveWaiting(const QString &name)
-{
-    Server &server = m_servers[name];
-    while (!server.waiting.isEmpty()) {
-        const QPointer<DirectHttpReply> next = server.waiting.takeFirst();
-        if (next) {
-            request(next);
-            return;
-        }
-    }
 }
 
 DirectHttpReply::DirectHttpReply(const QNetworkRequest &request, QNetworkAccessManager &manager,
@@ -288,7 +131,7 @@ void DirectHttpReply::sendRequest()
         return;
     QNetworkRequest current = request();
     current.setUrl(url());
-    m_socket->write(requestText(m_manager, current));
+    m_socket->write(HttpGetRequestText(m_manager, current));
     m_socket->flush();
     m_stage = Stage::StatusLine;
     m_headerBytes = 0;
@@ -317,9 +160,16 @@ void DirectHttpReply::onDisconnected()
         return;
     if (m_stage == Stage::Body && m_framing == Framing::UntilClose) {
         m_keepAlive = false;
-        bodyDone();
+        takeRestOfBody();
+        const QPointer<DirectHttpReply> alive(this);
+        if (!m_buffer.isEmpty())
+            emit readyRead();
+        if (alive && !isFinished())
+            bodyDone();
         return;
     }
+    if (m_stage == Stage::Body)
+        takeRestOfBody(); // what came before the break stays readable
     retryOrFail(RemoteHostClosedError, QStringLiteral("Connection closed"));
 }
 
@@ -374,8 +224,7 @@ void DirectHttpReply::pump()
                     fail(ProtocolFailure, QStringLiteral("Header too long"));
                 return;
             }
-            // Without a limit: one with a limit reserves room for all of it.
-            const QByteArray line = m_socket->readLine();
+            const QByteArray line = TakeHttpLine(*m_socket);
             m_answerStarted = true;
             m_headerBytes += line.size();
             const bool ok = m_stage == Stage::StatusLine ? readStatusLine(line) : readHeaderLine(line);
@@ -387,6 +236,10 @@ void DirectHttpReply::pump()
         }
         if (m_stage == Stage::Body) {
             readBody();
+            return;
+        }
+        if (m_stage == Stage::Done) {
+            bodyDone();
             return;
         }
         return;
@@ -490,7 +343,7 @@ void DirectHttpReply::headersDone()
             jar->setCookiesFromUrl(QNetworkCookie::parseCookies(setCookie), url());
     }
 
-    if (isRedirectStatus(m_status) && hasRawHeader("Location")
+    if (IsHttpRedirectStatus(m_status) && hasRawHeader("Location")
         && redirectPolicyOf(m_manager, request()) != QNetworkRequest::ManualRedirectPolicy) {
         if (followRedirect())
             return;
@@ -589,43 +442,42 @@ void DirectHttpReply::readBody()
 {
     if (m_forward)
         return;
-    qint64 added = 0;
-    while (m_socket && m_stage == Stage::Body) {
-        const qint64 room = m_bufferLimit > 0 ? m_bufferLimit - m_buffer.size() : std::numeric_limits<qint64>::max();
-        if (room <= 0)
-            break;
-        if (m_framing == Framing::Chunked) {
-            const qint64 before = m_buffer.size();
-            const bool more = readChunked(room);
-            added += m_buffer.size() - before;
-            if (!more)
-                break;
-            continue;
-        }
-        qint64 wanted = qMin(room, m_socket->bytesAvailable());
-        if (m_framing == Framing::Length)
-            wanted = qMin(wanted, m_remaining);
-        if (wanted <= 0)
-            break;
-        const QByteArray data = m_socket->read(wanted);
-        if (data.isEmpty())
-            break;
-        if (m_buffer.isEmpty())
-            m_buffer = data;
-        else
-            m_buffer.append(data);
-        added += data.size();
-        if (m_framing == Framing::Length) {
-            m_remaining -= data.size();
-            if (m_remaining == 0)
-                m_stage = Stage::Done;
-        }
-    }
     const QPointer<DirectHttpReply> alive(this);
-    if (added > 0)
+    if (m_framing == Framing::Chunked) {
+        readChunkedBody();
+    } else if (m_framing == Framing::Length && m_socket && m_socket->bytesAvailable() >= m_remaining) {
+        // The rest of the body is in: it moves out of the connection, which
+        // is then free for the next request.
+        takeRestOfBody();
+    }
+    // Otherwise the body is read straight from the connection's buffer.
+    if (bytesAvailable() > 0)
         emit readyRead();
     if (alive && m_stage == Stage::Done && !isFinished())
         bodyDone();
+}
+
+void DirectHttpReply::takeRestOfBody()
+{
+    if (!m_socket)
+        return;
+    const qint64 rest = m_framing == Framing::Length ? qMin(m_remaining, m_socket->bytesAvailable())
+                                                     : m_socket->bytesAvailable();
+    if (rest > 0)
+        m_buffer.append(m_socket->read(rest));
+    if (m_framing == Framing::Length)
+        m_remaining -= rest;
+    if (m_framing != Framing::Length || m_remaining == 0)
+        m_stage = Stage::Done;
+}
+
+void DirectHttpReply::readChunkedBody()
+{
+    while (m_socket && m_stage == Stage::Body) {
+        const qint64 room = m_bufferLimit > 0 ? m_bufferLimit - m_buffer.size() : std::numeric_limits<qint64>::max();
+        if (room <= 0 || !readChunked(room))
+            return;
+    }
 }
 
 bool DirectHttpReply::readChunked(qint64 room)
@@ -634,7 +486,7 @@ bool DirectHttpReply::readChunked(qint64 room)
     case ChunkStage::Size: {
         if (!m_socket->canReadLine())
             return false;
-        const QByteArray line = m_socket->readLine().trimmed();
+        const QByteArray line = TakeHttpLine(*m_socket).trimmed();
         bool ok = false;
         const qint64 size = line.left(line.indexOf(';') < 0 ? line.size() : line.indexOf(';')).trimmed().toLongLong(&ok, 16);
         if (!ok || size < 0) {
@@ -659,13 +511,13 @@ bool DirectHttpReply::readChunked(qint64 room)
     case ChunkStage::DataEnd:
         if (!m_socket->canReadLine())
             return false;
-        m_socket->readLine();
+        TakeHttpLine(*m_socket);
         m_chunkStage = ChunkStage::Size;
         return true;
     case ChunkStage::Trailer: {
         if (!m_socket->canReadLine())
             return false;
-        const QByteArray line = m_socket->readLine().trimmed();
+        const QByteArray line = TakeHttpLine(*m_socket).trimmed();
         if (line.isEmpty())
             m_stage = Stage::Done;
         return true;
@@ -680,7 +532,7 @@ void DirectHttpReply::bodyDone()
     dropConnection(m_keepAlive && m_framing != Framing::UntilClose);
     if (m_status >= 400) {
         // An error status is an error of the reply once its body is in.
-        finishWith(errorOfStatus(m_status), QStringLiteral("Error transferring %1 - server replied: %2")
+        finishWith(NetworkErrorOfHttpStatus(m_status), QStringLiteral("Error transferring %1 - server replied: %2")
                                                 .arg(url().toString(), QString::fromLatin1(m_reason)));
         return;
     }
@@ -691,7 +543,7 @@ qint64 DirectHttpReply::readData(char *data, qint64 maxSize)
 {
     if (m_forward)
         return m_forward->read(data, maxSize);
-    const qint64 count = qMin(maxSize, qint64(m_buffer.size()));
+    qint64 count = qMin(maxSize, qint64(m_buffer.size()));
     if (count > 0) {
         memcpy(data, m_buffer.constData(), size_t(count));
         if (count == m_buffer.size())
@@ -699,8 +551,26 @@ qint64 DirectHttpReply::readData(char *data, qint64 maxSize)
         else
             m_buffer.remove(0, count);
     }
-    // Room again: the rest of the body that waits in the connection.
-    if (m_socket && m_stage == Stage::Body && m_bufferLimit > 0 && !m_pumpQueued && m_socket->bytesAvailable() > 0) {
+    if (readsFromConnection() && count < maxSize) {
+        qint64 wanted = maxSize - count;
+        if (m_framing == Framing::Length)
+            wanted = qMin(wanted, m_remaining);
+        const qint64 got = wanted > 0 ? m_socket->read(data + count, wanted) : 0;
+        if (got > 0) {
+            count += got;
+            if (m_framing == Framing::Length) {
+                m_remaining -= got;
+                if (m_remaining == 0) {
+                    // Finished from the event loop, not inside the caller's read.
+                    m_stage = Stage::Done;
+                    QMetaObject::invokeMethod(this, &DirectHttpReply::pump, Qt::QueuedConnection);
+                }
+            }
+        }
+    }
+    // Room again in a chunked body's buffer: the rest waits in the connection.
+    if (m_framing == Framing::Chunked && m_socket && m_stage == Stage::Body && m_bufferLimit > 0 && !m_pumpQueued
+        && m_socket->bytesAvailable() > 0) {
         m_pumpQueued = true;
         QMetaObject::invokeMethod(this, &DirectHttpReply::pump, Qt::QueuedConnection);
     }
@@ -709,9 +579,16 @@ qint64 DirectHttpReply::readData(char *data, qint64 maxSize)
     return count;
 }
 
+bool DirectHttpReply::readsFromConnection() const
+{
+    return m_socket && m_stage == Stage::Body && (m_framing == Framing::Length || m_framing == Framing::UntilClose);
+}
+
 qint64 DirectHttpReply::bytesAvailable() const
 {
-    const qint64 own = m_forward ? m_forward->bytesAvailable() : qint64(m_buffer.size());
+    qint64 own = m_forward ? m_forward->bytesAvailable() : qint64(m_buffer.size());
+    if (readsFromConnection())
+        own += m_framing == Framing::Length ? qMin(m_remaining, m_socket->bytesAvailable()) : m_socket->bytesAvailable();
     return own + QNetworkReply::bytesAvailable();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "download/directhttpconnections.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -12,7 +13,6 @@
 
 class QNetworkAccessManager;
 class QTcpSocket;
-class DirectHttpReply;
 
 // Plain-http downloads without a proxy, fetched on the manager's own thread.
 //
@@ -27,36 +27,6 @@ class DirectHttpReply;
 
 // Whether the manager's own reply is needed for this request.
 bool IsDirectHttpRequest(const QNetworkAccessManager &manager, const QNetworkRequest &request);
-
-// Kept-alive connections per server, at most MaxPerServer busy at once as
-// the manager allows; replies beyond that wait for one to come free.
-class DirectHttpConnections final : public QObject
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(DirectHttpConnections)
-public:
-    static constexpr int MaxPerServer = 6;
-    using QObject::QObject;
-    ~DirectHttpConnections() override;
-
-    // Gives the reply a connection now (useConnection) or when one comes free.
-    void request(DirectHttpReply *reply);
-    // The reply is done with its connection: kept for the next request when
-    // reusable, closed otherwise.
-    void release(const QString &server, QTcpSocket *socket, bool reusable);
-    // A reply that waits for a connection and no longer needs one.
-    void forget(DirectHttpReply *reply);
-
-private:
-    struct Server
-    {
-        QList<QTcpSocket *> idle;
-        int busy = 0;
-        QList<QPointer<DirectHttpReply>> waiting;
-    };
-    void serveWaiting(const QString &server);
-    QHash<QString, Server> m_servers;
-};
 
 class DirectHttpReply final : public QNetworkReply
 {
@@ -99,7 +69,10 @@ private:
     bool followRedirect();
     void forwardTo(const QNetworkRequest &request);
     void readBody();
+    void takeRestOfBody();
+    void readChunkedBody();
     bool readChunked(qint64 room);
+    bool readsFromConnection() const;
     void bodyDone();
     void fail(NetworkError code, const QString &text);
     void finishWith(NetworkError code, const QString &text);

@@ -11,7 +11,6 @@
 
 namespace {
 constexpr double WatchdogSeconds = 300;
-constexpr qint64 ReadBufferBytes = 1024 * 1024;
 
 double now()
 {
@@ -62,7 +61,7 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
 void Downloader::startRequest()
 {
     m_reply = m_manager.get(DownloadRequest(DownloadAddress(m_url), QString(), true));
-    m_reply->setReadBufferSize(ReadBufferBytes);
+    m_reply->setReadBufferSize(DownloadReadBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &Downloader::onFinished);

@@ -17,6 +17,9 @@ class QNetworkRequest;
 // - an HTTP error status (4xx, 5xx) means the server did not send the file.
 
 inline constexpr int MaxRedirects = 10;
+// A download's reply stops reading from the connection while this much of
+// the body is unread, so a slow disk never lets the body pile up in memory.
+inline constexpr qint64 DownloadReadBufferBytes = 1024 * 1024;
 
 // The address to fetch, or an invalid QUrl when the text is not an http or
 // https address with a host.

@@ -21,9 +21,6 @@
 namespace {
 constexpr double HeaderWaitSeconds = 30;
 constexpr double StallSeconds = 120;
-// Qt stops reading from the socket while this much is unread, so a slow disk
-// never lets the body pile up in memory.
-constexpr qint64 ReadBufferBytes = 256 * 1024;
 
 double now()
 {
@@ -108,7 +105,7 @@ void SingleEngine::Inet下载文件(int row)
     ApplyProxy(m_manager, settings.proxyEnabled == 1, settings.proxyHost, settings.proxyPort);
     const QString referer = item.referer.isEmpty() ? UrlRoot(address) : item.referer;
     m_reply = m_manager.get(DownloadRequest(url, referer, false));
-    m_reply->setReadBufferSize(ReadBufferBytes);
+    m_reply->setReadBufferSize(DownloadReadBufferBytes);
     connect(m_reply, &QNetworkReply::socketStartedConnecting, this, [this] {
         reportClientState(ClientResolved);
         reportClientState(ClientConnecting);

@@ -169,6 +169,7 @@ void DirectHttpTest::whichRequestsGoDirect()
     QNetworkRequest verified = DownloadRequest(plain, QString(), false);
     verified.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QVERIFY(!IsDirectHttpRequest(*m_direct, verified));
+    QVERIFY(!IsDirectHttpRequest(*m_direct, QNetworkRequest(plain))); // would ask for compressed answers
 
     // A named proxy or a cache: the manager's own reply.
     ApplyProxy(*m_direct, true, QStringLiteral("127.0.0.1"), QStringLiteral("3128"));
