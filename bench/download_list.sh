@@ -58,7 +58,8 @@ seconds() { # command... -> wall seconds
     end=$(date +%s.%N)
     python3 -c "print($end - $start)"
 }
-fresh() { rm -rf "$work/out" && mkdir -p "$work/out"; }
+# Each run starts without the previous run's file still being written out.
+fresh() { rm -rf "$work/out" && mkdir -p "$work/out" && sync; }
 
 first_tick=1.0
 fresh; t_aria=$(cd "$work/out" && seconds aria2c -q -j 6 -i "$list" -d "$work/out")

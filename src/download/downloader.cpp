@@ -110,13 +110,13 @@ qint64 Downloader::declaredLength() const
 
 void Downloader::onReadyRead()
 {
-    while (m_reply && m_body && m_reply->bytesAvailable() > 0) {
-        const QByteArray data = m_reply->readAll();
-        if (!m_body->write(data)) {
+    if (m_reply && m_body) {
+        const qint64 got = m_body->writeFrom(*m_reply);
+        if (got < 0) {
             fail(CannotDownload);
             return;
         }
-        m_written += data.size();
+        m_written += got;
     }
     // Reported from the data itself: Qt's own progress signal is throttled
     // and says nothing about a burst followed by silence.

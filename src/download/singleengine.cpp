@@ -302,13 +302,13 @@ void SingleEngine::beginWhole(const QString &path)
 
 void SingleEngine::readStream()
 {
-    while (m_reply && m_reply->bytesAvailable() > 0) {
-        const QByteArray data = m_reply->readAll();
-        if (!m_body->write(data)) {
+    if (m_reply) {
+        const qint64 got = m_body->writeFrom(*m_reply);
+        if (got < 0) {
             failStream(RowText::DownloadFailed); // disk full or gone
             return;
         }
-        m_written += data.size();
+        m_written += got;
     }
     if (m_written > m_lastLength) {
         noteGrowth();
@@ -347,13 +347,13 @@ void SingleEngine::readStream()
 
 void SingleEngine::readWhole()
 {
-    while (m_reply && m_reply->bytesAvailable() > 0) {
-        const QByteArray data = m_reply->readAll();
-        if (!m_body->write(data)) {
+    if (m_reply) {
+        const qint64 got = m_body->writeFrom(*m_reply);
+        if (got < 0) {
             failWhole(QString());
             return;
         }
-        m_written += data.size();
+        m_written += got;
     }
     if (m_written > m_lastLength)
         noteGrowth();

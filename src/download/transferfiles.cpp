@@ -158,12 +158,23 @@ bool PartFile::open()
     return m_file.open();
 }
 
-bool PartFile::write(const QByteArray &data)
+qint64 PartFile::writeFrom(QIODevice &source)
 {
-    if (!m_file.isOpen() || m_file.write(data) != data.size())
-        return false;
-    m_written += data.size();
-    return true;
+    constexpr qint64 MaxPieceBytes = 1024 * 1024;
+    qint64 total = 0;
+    while (source.bytesAvailable() > 0) {
+        const qint64 wanted = qMin(source.bytesAvailable(), MaxPieceBytes);
+        if (m_piece.size() < wanted)
+            m_piece.resize(qsizetype(wanted));
+        const qint64 got = source.read(m_piece.data(), wanted);
+        if (got <= 0)
+            break;
+        if (!m_file.isOpen() || m_file.write(m_piece.constData(), got) != got)
+            return -1;
+        m_written += got;
+        total += got;
+    }
+    return total;
 }
 
 bool PartFile::commit()

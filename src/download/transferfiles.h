@@ -60,7 +60,10 @@ public:
     ~PartFile(); // an uncommitted file is removed
 
     bool open();
-    bool write(const QByteArray &data);
+    // Writes everything the source has ready, through one buffer kept for
+    // the whole transfer (a fresh buffer per piece costs more than the copy).
+    // The bytes written, or -1 when the file did not take them.
+    qint64 writeFrom(QIODevice &source);
     qint64 size() const { return m_written; }
     QString target() const { return m_target; }
     // Moves the file over the target, replacing whatever is there.
@@ -73,4 +76,5 @@ private:
     QString m_target;
     QTemporaryFile m_file;
     qint64 m_written = 0;
+    QByteArray m_piece;
 };
