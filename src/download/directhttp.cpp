@@ -187,10 +187,10 @@ void DirectHttpReply::onSocketError()
         retryOrFail(ConnectionRefusedError, QStringLiteral("Connection refused"));
         return;
     case QAbstractSocket::HostNotFoundError:
-        fail(HostNotFoundError, QStringLiteral("Host %1 not found").arg(url().host()));
+        finishWith(HostNotFoundError, QStringLiteral("Host %1 not found").arg(url().host()));
         return;
     case QAbstractSocket::SocketTimeoutError:
-        fail(TimeoutError, QStringLiteral("Connection timed out"));
+        finishWith(TimeoutError, QStringLiteral("Connection timed out"));
         return;
     default:
         retryOrFail(UnknownNetworkError, m_socket->errorString());
@@ -204,7 +204,7 @@ void DirectHttpReply::retryOrFail(NetworkError code, const QString &text)
     // any answer came: the request is sent again on a new connection.
     const bool retry = lostBeforeAnswer() && (m_reused || code != ConnectionRefusedError) && m_attempts < MaxAttempts;
     if (!retry) {
-        fail(code, text);
+        finishWith(code, text);
         return;
     }
     dropConnection(false);
@@ -221,7 +221,7 @@ void DirectHttpReply::pump()
         if (m_stage == Stage::StatusLine || m_stage == Stage::Headers) {
             if (!m_socket->canReadLine()) {
                 if (m_socket->bytesAvailable() + m_headerBytes > MaxHeaderBytes)
-                    fail(ProtocolFailure, QStringLiteral("Header too long"));
+                    finishWith(ProtocolFailure, QStringLiteral("Header too long"));
                 return;
             }
             const QByteArray line = TakeHttpLine(*m_socket);
@@ -229,7 +229,7 @@ void DirectHttpReply::pump()
             m_headerBytes += line.size();
             const bool ok = m_stage == Stage::StatusLine ? readStatusLine(line) : readHeaderLine(line);
             if (!ok) {
-                fail(ProtocolFailure, QStringLiteral("Invalid HTTP response"));
+                finishWith(ProtocolFailure, QStringLiteral("Invalid HTTP response"));
                 return;
             }
             continue;
@@ -321,7 +321,7 @@ void DirectHttpReply::headersDone()
         bool ok = false;
         m_remaining = length.trimmed().toLongLong(&ok);
         if (!ok || m_remaining < 0) {
-            fail(ProtocolFailure, QStringLiteral("Invalid Content-Length"));
+            finishWith(ProtocolFailure, QStringLiteral("Invalid Content-Length"));
             return;
         }
         m_framing = m_remaining == 0 ? Framing::None : Framing::Length;
@@ -490,7 +490,7 @@ bool DirectHttpReply::readChunked(qint64 room)
         bool ok = false;
         const qint64 size = line.left(line.indexOf(';') < 0 ? line.size() : line.indexOf(';')).trimmed().toLongLong(&ok, 16);
         if (!ok || size < 0) {
-            fail(ProtocolFailure, QStringLiteral("Invalid chunk size"));
+            finishWith(ProtocolFailure, QStringLiteral("Invalid chunk size"));
             return false;
         }
         m_remaining = size;
@@ -617,11 +617,6 @@ void DirectHttpReply::close()
 {
     abort();
     QNetworkReply::close();
-}
-
-void DirectHttpReply::fail(NetworkError code, const QString &text)
-{
-    finishWith(code, text);
 }
 
 void DirectHttpReply::finishWith(NetworkError code, const QString &text)

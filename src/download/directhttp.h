@@ -14,7 +14,8 @@
 class QNetworkAccessManager;
 class QTcpSocket;
 
-// Plain-http downloads without a proxy, fetched on the manager's own thread.
+// Plain-http downloads without a proxy, fetched on the thread of the manager
+// that makes them.
 //
 // Qt's manager hands every request to a thread of its own and, on a direct
 // plain-http connection, reads the answer's headers one byte per system
@@ -74,7 +75,6 @@ private:
     bool readChunked(qint64 room);
     bool readsFromConnection() const;
     void bodyDone();
-    void fail(NetworkError code, const QString &text);
     void finishWith(NetworkError code, const QString &text);
     void dropConnection(bool reusable);
     bool lostBeforeAnswer() const;
@@ -91,7 +91,7 @@ private:
     Stage m_stage = Stage::Waiting;
     Framing m_framing = Framing::None;
     ChunkStage m_chunkStage = ChunkStage::Size;
-    qint64 m_remaining = 0; // of the declared length or of the current chunk
+    qint64 m_remaining = 0; // of the declared length still in the connection, or of the current chunk
     bool m_keepAlive = true;
     bool m_answerStarted = false;
     int m_status = 0;
