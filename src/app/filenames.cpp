@@ -42,3 +42,12 @@ QString Utf8PrefixWithin(const QString &text, int maxBytes)
 {
     return PrefixWithinBytes(text, maxBytes, QByteArrayLiteral("UTF-8"));
 }
+
+qsizetype LastSeparatorIndex(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+#else
+    return path.lastIndexOf(QLatin1Char('/'));
+#endif
+}

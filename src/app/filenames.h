@@ -25,3 +25,6 @@ QString Utf8PrefixWithin(const QString &text, int maxBytes);
 // 400 bytes of the legacy code page and to NameByteBudget. Cleaning a
 // cleaned name changes nothing. May return an empty text.
 QString SafeFileName(const QString &text);
+
+// Where the folder part of a path ends: its last separator, or -1.
+qsizetype LastSeparatorIndex(const QString &path);

@@ -93,7 +93,7 @@ void DirectHttpReply::useConnection(QTcpSocket *socket, bool reused)
     ++m_attempts;
     socket->setParent(this);
     socket->setReadBufferSize(m_bufferLimit);
-    connect(socket, &QTcpSocket::readyRead, this, &DirectHttpReply::onReadyRead);
+    connect(socket, &QTcpSocket::readyRead, this, &DirectHttpReply::pump);
     connect(socket, &QTcpSocket::disconnected, this, &DirectHttpReply::onDisconnected);
     connect(socket, &QTcpSocket::errorOccurred, this, &DirectHttpReply::onSocketError);
     if (reused) {
@@ -135,19 +135,13 @@ void DirectHttpReply::sendRequest()
     m_socket->flush();
     m_stage = Stage::StatusLine;
     m_headerBytes = 0;
-    m_answerStarted = false;
     m_requestSentShown = false;
     QMetaObject::invokeMethod(this, &DirectHttpReply::noteRequestSent, Qt::QueuedConnection);
 }
 
-void DirectHttpReply::onReadyRead()
-{
-    pump();
-}
-
 bool DirectHttpReply::lostBeforeAnswer() const
 {
-    return !m_answerStarted && (m_stage == Stage::StatusLine || m_stage == Stage::Connecting);
+    return m_headerBytes == 0 && (m_stage == Stage::StatusLine || m_stage == Stage::Connecting);
 }
 
 void DirectHttpReply::onDisconnected()
@@ -225,7 +219,6 @@ void DirectHttpReply::pump()
                 return;
             }
             const QByteArray line = TakeHttpLine(*m_socket);
-            m_answerStarted = true;
             m_headerBytes += line.size();
             const bool ok = m_stage == Stage::StatusLine ? readStatusLine(line) : readHeaderLine(line);
             if (!ok) {

@@ -60,7 +60,6 @@ private:
 
     void sendRequest();
     void noteRequestSent();
-    void onReadyRead();
     void onDisconnected();
     void onSocketError();
     void pump();
@@ -93,11 +92,10 @@ private:
     ChunkStage m_chunkStage = ChunkStage::Size;
     qint64 m_remaining = 0; // of the declared length still in the connection, or of the current chunk
     bool m_keepAlive = true;
-    bool m_answerStarted = false;
     int m_status = 0;
     QByteArray m_reason;
     QList<QPair<QByteArray, QByteArray>> m_headers;
-    qint64 m_headerBytes = 0;
+    qint64 m_headerBytes = 0; // of the answer so far: 0 until any of it came
     QByteArray m_buffer; // body bytes not read yet
     qint64 m_bufferLimit = 0;
     bool m_pumpQueued = false;

@@ -13,9 +13,7 @@
 namespace {
 constexpr double Day = 86400;
 constexpr double Minute = 60;
-}
 
-namespace {
 PacingKeyRule &keyRule()
 {
     static PacingKeyRule rule;

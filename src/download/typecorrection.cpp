@@ -1,5 +1,6 @@
 #include "download/typecorrection.h"
 
+#include "app/filenames.h"
 #include "app/folders.h"
 #include "download/downloadlist.h"
 #include "download/numerictext.h"
@@ -19,22 +20,13 @@ namespace {
 constexpr qsizetype LongestBase = 100;
 constexpr qsizetype LongestExtension = 6;
 constexpr int CounterDigits = 4;
-
-qsizetype lastSeparator(const QString &path)
-{
-    qsizetype at = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    at = qMax(at, path.lastIndexOf(QLatin1Char('\\')));
-#endif
-    return at;
-}
 }
 
 QString UniqueFileName(const QString &path)
 {
     if (!FileExists(path))
         return path;
-    const qsizetype separator = lastSeparator(path);
+    const qsizetype separator = LastSeparatorIndex(path);
     if (separator < 0)
         return path;
 
@@ -64,7 +56,7 @@ QString UniqueFileName(const QString &path)
 SplitName SplitFileName(const QString &path)
 {
     const QString trimmed = path.trimmed();
-    const QString name = trimmed.mid(lastSeparator(trimmed) + 1);
+    const QString name = trimmed.mid(LastSeparatorIndex(trimmed) + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || name.size() - dot - 1 > LongestExtension)
         return {name.trimmed(), {}};
@@ -118,7 +110,7 @@ bool CorrectFileType(DownloadList &list, int row, SniffStats *stats)
 
     // The name as it is on disk, spaces included, so the row keeps finding
     // its file; SplitFileName would trim them.
-    const QString fileName = newPath.mid(lastSeparator(newPath) + 1);
+    const QString fileName = newPath.mid(LastSeparatorIndex(newPath) + 1);
     const QString name = fileName.left(fileName.size() - word.size() - 1);
     list.modify(row, [&](DownloadItem &changed) {
         changed.type = word;

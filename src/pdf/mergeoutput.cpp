@@ -1,19 +1,12 @@
 #include "pdf/mergeoutput.h"
 
+#include "app/filenames.h"
+
 #include <QFile>
 #include <QtGlobal>
 
 #include <filesystem>
 #include <system_error>
-
-qsizetype LastSeparatorIndex(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-#else
-    return path.lastIndexOf(QLatin1Char('/'));
-#endif
-}
 
 QString OutputPathProblem(const QString &outputPath)
 {

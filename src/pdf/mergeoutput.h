@@ -21,8 +21,6 @@ inline const QString CheckRefused = QStringLiteral("PDF校验完成。红色显�
 inline const QString AskDelete = QStringLiteral("合并完成！\r\n要删除合并前所有文件吗？");
 }
 
-// Where the folder part of a path ends: its last separator, or -1.
-qsizetype LastSeparatorIndex(const QString &path);
 
 // The message for the first thing wrong with an output path (no folder
 // part, an empty or too short name, not a ".pdf" name in any letter case);

@@ -1,19 +1,11 @@
 #include "tools/copyrules.h"
 
+#include "app/filenames.h"
 #include "app/folders.h"
 
 #include <QFileInfo>
 
 namespace {
-qsizetype lastSeparator(const QString &path)
-{
-    qsizetype at = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    at = qMax(at, path.lastIndexOf(QLatin1Char('\\')));
-#endif
-    return at;
-}
-
 bool allDigits(QStringView text)
 {
     if (text.isEmpty())
@@ -82,7 +74,7 @@ CopyAction DecideCopyAction(CopyRule rule, const std::optional<FileFacts> &sourc
 
 SplitPath SplitCopyPath(const QString &path)
 {
-    const qsizetype separator = lastSeparator(path);
+    const qsizetype separator = LastSeparatorIndex(path);
     SplitPath split{path.left(separator + 1), path.mid(separator + 1), {}};
     const qsizetype dot = split.base.lastIndexOf(QLatin1Char('.'));
     const qsizetype length = split.base.size() - dot - 1;

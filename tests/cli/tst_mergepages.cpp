@@ -1,3 +1,4 @@
+#include "support/cliprocess.h"
 #include "support/testmain.h"
 #include "../pdf/pdfreader.h"
 #include "../pdf/pdfsamples.h"
@@ -8,33 +9,6 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-
-namespace {
-QString Bin(const QString &name)
-{
-    return qEnvironmentVariable("PATENTDL_BIN_DIR") + QLatin1Char('/') + name;
-}
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunPatentdl(const QStringList &args, const QString &program = Bin(QStringLiteral("patentdl")))
-{
-    QProcess process;
-    process.start(program, args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-}
 
 class MergePagesTest : public QObject
 {
@@ -111,7 +85,7 @@ void MergePagesTest::linesAndExitStatus()
         else
             page(file.left(equals), file.mid(equals + 1).toUtf8());
     }
-    const Run run = RunPatentdl(QStringList{"merge-pages"} + options + QStringList{m_dir->path()});
+    const CliRun run = RunPatentdl(QStringList{"merge-pages"} + options + QStringList{m_dir->path()});
     QCOMPARE(run.exitCode, exitCode);
     lines.replaceInStrings(QStringLiteral("@"), m_dir->path());
     QCOMPARE(run.out, lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -128,7 +102,7 @@ void MergePagesTest::trashPages()
     page(QStringLiteral("t-001.pdf"));
     page(QStringLiteral("t-002.pdf"));
     page(QStringLiteral("u-002.pdf"));
-    const Run run = RunPatentdl({"merge-pages", "--trash-pages", m_dir->path()});
+    const CliRun run = RunPatentdl({"merge-pages", "--trash-pages", m_dir->path()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFile::exists(path(QStringLiteral("t-001.pdf"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("t-002.pdf"))));
@@ -151,7 +125,7 @@ void MergePagesTest::usage()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     args.replaceInStrings(QStringLiteral("@"), m_dir->path());
-    const Run run = RunPatentdl(QStringList{"merge-pages"} + args);
+    const CliRun run = RunPatentdl(QStringList{"merge-pages"} + args);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QString());
     if (exitCode == 2)
@@ -179,7 +153,7 @@ void MergePagesTest::signalsLeaveNothingBehind()
     // merge program that writes half an output and then waits to be ended.
     const QString bin = path(QStringLiteral("bin"));
     QVERIFY(QDir().mkpath(bin));
-    QVERIFY(QFile::copy(Bin(QStringLiteral("patentdl")), bin + QStringLiteral("/patentdl")));
+    QVERIFY(QFile::copy(PatentdlProgram(), bin + QStringLiteral("/patentdl")));
     QVERIFY(WriteBytes(bin + QStringLiteral("/patentdl-merge"),
                        "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n"));
     const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;

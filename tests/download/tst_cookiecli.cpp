@@ -10,12 +10,6 @@
 
 namespace {
 const QByteArray PdfBody = "%PDF-1.4\n" + QByteArray(64, 'p');
-
-struct Run
-{
-    int exitCode = -1;
-    QString err;
-};
 }
 
 // patentdl download --load-cookies FILE --user-agent TEXT
@@ -31,9 +25,8 @@ private slots:
     void fileErrors();
 
 private:
-    Run download(const QStringList &args);
+    CliRun download(const QStringList &args);
     QString writeCookies(const QByteArray &text);
-    QByteArray lastHeader(const QByteArray &path, const QByteArray &name) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FixtureServer> m_server;
@@ -45,13 +38,9 @@ void CookieCliTest::init()
     m_server = std::make_unique<FixtureServer>();
 }
 
-Run CookieCliTest::download(const QStringList &args)
+CliRun CookieCliTest::download(const QStringList &args)
 {
-    const CliRun done = RunPatentdl(QStringList{QStringLiteral("download")} + args, {}, {}, 30000, m_dir->path());
-    Run run;
-    run.exitCode = done.exitCode;
-    run.err = done.err;
-    return run;
+    return RunPatentdl(QStringList{QStringLiteral("download")} + args, {}, {}, 30000, m_dir->path());
 }
 
 QString CookieCliTest::writeCookies(const QByteArray &text)
@@ -61,21 +50,6 @@ QString CookieCliTest::writeCookies(const QByteArray &text)
     if (file.open(QIODevice::WriteOnly))
         file.write(text);
     return path;
-}
-
-QByteArray CookieCliTest::lastHeader(const QByteArray &path, const QByteArray &name) const
-{
-    const QList<QByteArray> requests = m_server->requests();
-    for (qsizetype i = requests.size() - 1; i >= 0; --i) {
-        if (!requests.at(i).startsWith("GET " + path + " "))
-            continue;
-        for (const QByteArray &line : requests.at(i).split('\n')) {
-            if (line.toLower().startsWith(name.toLower() + ":"))
-                return line.mid(name.size() + 1).trimmed();
-        }
-        return {};
-    }
-    return "(no request)";
 }
 
 void CookieCliTest::cookiesFromTheFileAreSent()
@@ -90,11 +64,11 @@ void CookieCliTest::cookiesFromTheFileAreSent()
                                          "127.0.0.1\tFALSE\t/other\tFALSE\t0\telsewhere\t1\n"
                                          "127.0.0.2\tFALSE\t/\tFALSE\t0\tforeign\t1\n");
     for (const char *mode : {"1", "2"}) {
-        const Run run = download({"--mode", mode, "--load-cookies", cookies, m_server->url("/file.pdf")});
+        const CliRun run = download({"--mode", mode, "--load-cookies", cookies, m_server->url("/file.pdf")});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.contains(cookies + QStringLiteral(":3: the expiry is not a number of seconds; line skipped")),
                  qPrintable(run.err));
-        QCOMPARE(lastHeader("/file.pdf", "Cookie"), QByteArray("session=xyz"));
+        QCOMPARE(m_server->lastHeader("/file.pdf", "Cookie"), QByteArray("session=xyz"));
     }
     QFile file(m_dir->filePath(QStringLiteral("file.pdf")));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -105,10 +79,10 @@ void CookieCliTest::userAgentDefaultAndGiven()
 {
     m_server->setReply("/a.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
     QCOMPARE(download({m_server->url("/a.pdf")}).exitCode, 0);
-    QCOMPARE(QString::fromLatin1(lastHeader("/a.pdf", "User-Agent")), BrowserUserAgentText());
-    QCOMPARE(lastHeader("/a.pdf", "Cookie"), QByteArray());
+    QCOMPARE(QString::fromLatin1(m_server->lastHeader("/a.pdf", "User-Agent")), BrowserUserAgentText());
+    QCOMPARE(m_server->lastHeader("/a.pdf", "Cookie"), QByteArray());
     QCOMPARE(download({"--mode", "1", "--user-agent", "Collector/2.0 (test)", m_server->url("/a.pdf")}).exitCode, 0);
-    QCOMPARE(lastHeader("/a.pdf", "User-Agent"), QByteArray("Collector/2.0 (test)"));
+    QCOMPARE(m_server->lastHeader("/a.pdf", "User-Agent"), QByteArray("Collector/2.0 (test)"));
 }
 
 void CookieCliTest::fileErrors_data()
@@ -126,7 +100,7 @@ void CookieCliTest::fileErrors()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    const Run run = download(args);
+    const CliRun run = download(args);
     QCOMPARE(run.exitCode, 2);
     if (!message.isEmpty())
         QVERIFY2(run.err.startsWith(message), qPrintable(run.err));

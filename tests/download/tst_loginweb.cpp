@@ -37,22 +37,6 @@ FixtureServer::Reply withCookie(FixtureServer::Reply reply, const QByteArray &se
     return reply;
 }
 
-// The header's value in the last request the server saw for the path.
-QByteArray headerOfLast(const FixtureServer &server, const QByteArray &path, const QByteArray &name)
-{
-    const QList<QByteArray> requests = server.requests();
-    for (qsizetype i = requests.size() - 1; i >= 0; --i) {
-        if (!requests.at(i).startsWith("GET " + path))
-            continue;
-        for (const QByteArray &line : requests.at(i).split('\n')) {
-            if (line.toLower().startsWith(name.toLower() + ":"))
-                return line.mid(name.size() + 1).trimmed();
-        }
-        return {};
-    }
-    return "(no request)";
-}
-
 bool jarHas(const QByteArray &name)
 {
     for (const QNetworkCookie &cookie : BrowserDownloadClient()->cookieJar()->cookies()) {
@@ -195,10 +179,10 @@ void LoginWebTest::userAgentIsTheProfiles()
     QTRY_COMPARE_WITH_TIMEOUT(m_site->hits("/page"), 1, 10000);
     QVERIFY(runSingle(addRow(m_site->url("/a.pdf"), QStringLiteral("a"))));
     QVERIFY(runParallel(addRow(m_site->url("/b.pdf"), QStringLiteral("b"))));
-    const QByteArray paneAgent = headerOfLast(*m_site, "/page", "User-Agent");
+    const QByteArray paneAgent = m_site->lastHeader("/page", "User-Agent");
     QCOMPARE(QString::fromLatin1(paneAgent), profileAgent);
-    QCOMPARE(headerOfLast(*m_site, "/a.pdf", "User-Agent"), paneAgent);
-    QCOMPARE(headerOfLast(*m_site, "/b.pdf", "User-Agent"), paneAgent);
+    QCOMPARE(m_site->lastHeader("/a.pdf", "User-Agent"), paneAgent);
+    QCOMPARE(m_site->lastHeader("/b.pdf", "User-Agent"), paneAgent);
 }
 
 void LoginWebTest::loginInThePanelAuthenticatesBothEngines()
@@ -232,9 +216,9 @@ void LoginWebTest::loginInThePanelAuthenticatesBothEngines()
 
     // Another site does not get the cookie, from either engine.
     QVERIFY(runSingle(addRow(m_other->url("/o1.pdf"), QStringLiteral("other1"))));
-    QCOMPARE(headerOfLast(*m_other, "/o1.pdf", "Cookie"), QByteArray());
+    QCOMPARE(m_other->lastHeader("/o1.pdf", "Cookie"), QByteArray());
     QVERIFY(runParallel(addRow(m_other->url("/o2.pdf"), QStringLiteral("other2"))));
-    QCOMPARE(headerOfLast(*m_other, "/o2.pdf", "Cookie"), QByteArray());
+    QCOMPARE(m_other->lastHeader("/o2.pdf", "Cookie"), QByteArray());
     QCOMPARE(m_list->at(m_list->count() - 1).state, DownloadState::Done);
 }
 
@@ -248,16 +232,16 @@ void LoginWebTest::cookieOfADownloadReachesThePane()
     for (int attempt = 0; attempt < 20 && !seen; ++attempt) {
         m_pane->navigate(m_site->url("/check"));
         WaitProcessingEvents([&] { return m_site->hits("/check") > attempt; }, 5000);
-        seen = headerOfLast(*m_site, "/check", "Cookie").contains("fromdownload=42");
+        seen = m_site->lastHeader("/check", "Cookie").contains("fromdownload=42");
         if (!seen)
             PauseProcessingEvents(100);
     }
-    QVERIFY2(seen, headerOfLast(*m_site, "/check", "Cookie").constData());
+    QVERIFY2(seen, m_site->lastHeader("/check", "Cookie").constData());
     // And not to the other site.
     m_other->setReply("/check", page("<html><body>other</body></html>"));
     m_pane->navigate(m_other->url("/check"));
     QTRY_COMPARE_WITH_TIMEOUT(m_other->hits("/check"), 1, 10000);
-    QCOMPARE(headerOfLast(*m_other, "/check", "Cookie"), QByteArray());
+    QCOMPARE(m_other->lastHeader("/check", "Cookie"), QByteArray());
 }
 
 void LoginWebTest::formWithSubmitFirstIsNotSent()

@@ -87,6 +87,21 @@ int FixtureServer::hits(const QByteArray &path) const
     return count;
 }
 
+QByteArray FixtureServer::lastHeader(const QByteArray &path, const QByteArray &name) const
+{
+    for (qsizetype i = m_requests.size() - 1; i >= 0; --i) {
+        const QByteArray &request = m_requests.at(i);
+        if (!request.startsWith("GET " + path + " ") && !request.startsWith("GET " + path + "?"))
+            continue;
+        for (const QByteArray &line : request.split('\n')) {
+            if (line.toLower().startsWith(name.toLower() + ":"))
+                return line.mid(name.size() + 1).trimmed();
+        }
+        return {};
+    }
+    return "(no request)";
+}
+
 void FixtureServer::onConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {

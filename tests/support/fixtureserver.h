@@ -55,6 +55,10 @@ public:
     // What the server saw, request by request: the request line and headers.
     QList<QByteArray> requests() const { return m_requests; }
     int hits(const QByteArray &path) const;
+    // The header's value in the last request for the path (with or without a
+    // query): empty when that request had no such header, "(no request)"
+    // when there was none.
+    QByteArray lastHeader(const QByteArray &path, const QByteArray &name) const;
     // Connections accepted so far.
     int connections() const { return m_connections; }
 
