@@ -36,14 +36,8 @@ for tool in curl /usr/bin/time python3; do
     command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 2; }
 done
 
-work="$(mktemp -d)"
-chmod 755 "$work"
-nginx_pid=""
-cleanup() {
-    [[ -n "$nginx_pid" ]] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/local-nginx.sh"
+make_bench_work
 
 mkdir -p "$work/www/small" "$work/nginx"
 echo "preparing files in $work ..." >&2
@@ -56,7 +50,6 @@ for i in $(seq 1 60); do head -c 10240 /dev/urandom >"$work/www/small/f$i.bin"; 
 echo x >"$work/www/tiny.bin"
 chmod -R a+rX "$work/www"
 
-source "$here/local-nginx.sh"
 start_local_nginx "$work" || exit 1
 
 now() { date +%s.%N; }

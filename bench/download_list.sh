@@ -30,14 +30,8 @@ if ((${#need[@]})); then
 fi
 command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 2; }
 
-work="$(mktemp -d)"
-chmod 755 "$work"
-nginx_pid=""
-cleanup() {
-    [[ -n "$nginx_pid" ]] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/local-nginx.sh"
+make_bench_work
 
 mkdir -p "$work/www/small" "$work/nginx" "$work/out"
 echo "preparing files in $work ..." >&2
@@ -45,7 +39,6 @@ for i in $(seq 1 600); do head -c 102400 /dev/urandom >"$work/www/small/f$i.pdf"
 head -c $((512 * 1024 * 1024)) /dev/urandom >"$work/www/big.bin"
 chmod -R a+rX "$work/www"
 
-source "$here/local-nginx.sh"
 start_local_nginx "$work" || exit 1
 
 list="$work/list.txt"

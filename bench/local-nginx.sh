@@ -1,7 +1,21 @@
-# Sourced by the download benchmarks: serves WORK/www with nginx on a free
-# loopback port. start_local_nginx WORK sets nginx_pid, port and base
-# ("http://127.0.0.1:PORT") and waits until the server answers; the caller
-# stops it with: kill "$nginx_pid".
+# Sourced by the download benchmarks.
+# make_bench_work: a fresh work folder in $work, removed (and the server
+# stopped) when the script ends.
+# start_local_nginx WORK: serves WORK/www with nginx on a free loopback port;
+# sets nginx_pid, port and base ("http://127.0.0.1:PORT") and waits until the
+# server answers.
+make_bench_work() {
+    work="$(mktemp -d)"
+    chmod 755 "$work"
+    nginx_pid=""
+    trap 'cleanup_bench_work' EXIT
+}
+
+cleanup_bench_work() {
+    [[ -n "$nginx_pid" ]] && kill "$nginx_pid" 2>/dev/null && wait "$nginx_pid" 2>/dev/null
+    rm -rf "$work"
+}
+
 start_local_nginx() {
     local work=$1 nginx_bin
     nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
