@@ -4,15 +4,15 @@
 // own, so the ratio shows only what the analysis adds.
 #include "download/downloadlist.h"
 #include "search/analyser.h"
-#include "search/browserpane.h"
-#include "search/browserprofile.h"
+#include "browser/browserpane.h"
+#include "browser/browserprofile.h"
 #include "search/democatalogue.h"
 #include "search/demoservice.h"
-#include "search/eventwait.h"
+#include "app/eventwait.h"
 #include "search/harvester.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
-#include "search/webenginepane.h"
+#include "browser/webenginepane.h"
 
 #include <QApplication>
 #include <QDir>

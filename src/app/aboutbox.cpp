@@ -29,6 +29,6 @@ fAbout::fAbout(const AboutFacts &facts, QWidget *parent)
 
 void ShowAboutBox(QWidget *owner)
 {
-    fAbout box(CurrentAboutFacts(), owner);
+    fAbout box(ProvidedAboutFacts(), owner);
     box.exec();
 }

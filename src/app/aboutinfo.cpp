@@ -3,26 +3,35 @@
 #include "app/apptitle.h"
 #include "app/settingskeys.h"
 #include "app/settingsstore.h"
-#include "pdf/qpdfversion.h"
-#include "search/browserprofile.h"
 #include "version.h"
 
 #include <QDir>
-#include <QWebEngineProfile>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+namespace {
+std::function<AboutFacts()> &aboutFactsProvider()
+{
+    static std::function<AboutFacts()> provider;
+    return provider;
+}
+}
 
-AboutFacts CurrentAboutFacts()
+AboutFacts BasicAboutFacts()
 {
     AboutFacts facts;
     facts.version = QString::fromLatin1(BuildVersion::text);
     facts.qtVersion = QString::fromLatin1(qVersion());
-    facts.webEngineVersion = QString::fromLatin1(qWebEngineVersion());
-    facts.chromiumVersion = QString::fromLatin1(qWebEngineChromiumVersion());
-    facts.qpdfVersion = QpdfVersion();
     facts.settingsFile = QDir::toNativeSeparators(SettingsStore::instance().filePath());
-    facts.browserProfile = QDir::toNativeSeparators(BrowserProfile()->persistentStoragePath());
     facts.dataFolder = QDir::toNativeSeparators(ProgramDataFolder());
     return facts;
+}
+
+void SetAboutFactsProvider(std::function<AboutFacts()> provider)
+{
+    aboutFactsProvider() = std::move(provider);
+}
+
+AboutFacts ProvidedAboutFacts()
+{
+    return aboutFactsProvider() ? aboutFactsProvider()() : BasicAboutFacts();
 }
 
 QString AboutText(const AboutFacts &facts)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the about box tells: the build, the libraries found at run time and
 // where this user's data lives, so it can be backed up.
 struct AboutFacts
@@ -16,8 +18,14 @@ struct AboutFacts
     QString dataFolder;      // SaveList.dat and the program's other files
 };
 
-// The facts of this run on this machine.
-AboutFacts CurrentAboutFacts();
+// What the program knows without its higher layers: the build, Qt, the
+// settings file and the data folder.
+AboutFacts BasicAboutFacts();
+
+// The about box asks the provider for the facts of this run; the program's
+// composition installs one that adds the libraries and the browser profile.
+void SetAboutFactsProvider(std::function<AboutFacts()> provider);
+AboutFacts ProvidedAboutFacts();
 
 // One line per fact, the title first.
 QString AboutText(const AboutFacts &facts);

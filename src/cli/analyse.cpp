@@ -21,7 +21,7 @@
 #include "search/pacingoptions.h"
 #include "search/patentlines.h"
 #include "search/patentlist.h"
-#include "search/webenginepane.h"
+#include "browser/webenginepane.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -124,7 +124,6 @@ int runAnalyse(const QStringList &args)
     analyser.delaySeconds = pacing.delaySeconds;
     analyser.askSaveFolder = [&folder]() -> std::optional<QString> { return folder; };
     analyser.downloadList = [&downloads] { return &downloads; };
-    analyser.opsClient = [] { return SharedOpsClient(); };
     QObject::connect(&patents, &PatentList::dataChanged, &patents, [&patents](const QModelIndex &from, const QModelIndex &to) {
         for (int row = from.row(); row <= to.row(); ++row) {
             const PatentRecord &record = patents.at(row);

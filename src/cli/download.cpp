@@ -18,6 +18,7 @@
 // Netscape cookies file, kept in memory; a line that is no cookie is reported
 // with its number and skipped), and the User-Agent is by default the one the
 // program's browser profile sends.
+#include "browser/useragent.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
@@ -25,7 +26,7 @@
 #include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
 #include "download/cookiefile.h"
-#include "download/downloadclient.h"
+#include "net/downloadclient.h"
 #include "download/downloadlist.h"
 #include "download/listfile.h"
 #include "download/numerictext.h"

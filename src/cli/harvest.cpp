@@ -9,15 +9,15 @@
 // pause is one second more); both default to the search window's settings.
 // Exit status 1 when the page does not load in time or yields no patent.
 #include "cli/subcommands.h"
-#include "search/browserpane.h"
+#include "browser/browserpane.h"
 #include "search/collection.h"
-#include "search/eventwait.h"
+#include "app/eventwait.h"
 #include "search/harvester.h"
 #include "search/patentlines.h"
 #include "search/pacingoptions.h"
 #include "search/patentlist.h"
 #include "search/searchsettings.h"
-#include "search/webenginepane.h"
+#include "browser/webenginepane.h"
 
 namespace {
 int runHarvest(const QStringList &args);

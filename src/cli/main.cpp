@@ -1,16 +1,14 @@
 #include "app/appidentity.h"
 #include "app/exitpath.h"
 #include "app/formregistry.h"
-#include "app/launcher.h"
-#include "app/mainwindowfactories.h"
 #include "app/mainwindows.h"
 #include "app/terminationsignals.h"
 #include "app/uifont.h"
 #include "cli/subcommands.h"
 #include "download/downloadwindow.h"
-#include "search/opspacing.h"
-#include "search/opssession.h"
 #include "search/searchhost.h"
+#include "shell/composition.h"
+#include "shell/launcher.h"
 #include "version.h"
 
 #include <QApplication>
@@ -65,7 +63,6 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
     ApplyUiFont();
-    InstallMainWindowFactories();
     // Ended from outside (at logout, say) or by Ctrl-C: the download list is
     // kept, downloads stop as "停止下载" does and merges under way clean up,
     // all on the same signal; no question is asked. Then the program ends.
@@ -98,9 +95,7 @@ int main(int argc, char **argv)
         argc -= 2;
     }
     // OPS credentials of the environment serve every run, windows included.
-    TakeOpsCredentialsFromEnvironment();
-    InstallOpsDownloadToken();
-    InstallOpsPacing();
+    ComposeProgram();
     const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     // --download-list FILE: the launcher's start, then the download window

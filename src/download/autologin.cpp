@@ -1,7 +1,7 @@
 #include "download/autologin.h"
 
 #include "download/downloaditem.h"
-#include "download/networkpolicy.h"
+#include "net/networkpolicy.h"
 
 #include <QNetworkReply>
 

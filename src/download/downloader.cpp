@@ -2,7 +2,7 @@
 
 #include "app/clock.h"
 #include "download/downloadsession.h"
-#include "download/networkpolicy.h"
+#include "net/networkpolicy.h"
 #include "download/transferfiles.h"
 
 #include <QNetworkAccessManager>

@@ -2,7 +2,7 @@
 
 #include "app/runtimesettings.h"
 #include "download/autologin.h"
-#include "download/hostpacing.h"
+#include "net/hostpacing.h"
 
 #include <QObject>
 #include <QString>

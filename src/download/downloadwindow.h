@@ -10,6 +10,7 @@
 #include <functional>
 
 class BrowserPane;
+class DownloadClient;
 class DownloadList;
 class DownloadListSession;
 class DownloadScheduler;
@@ -41,6 +42,12 @@ public:
     // "清空IE浏览器缓存" comes from the cache viewer; until it is installed
     // the entry is disabled.
     static void setClearCacheCommand(std::function<void(QWidget *owner)> command);
+    // Entries of the tools menu that higher layers add (the per-patent join),
+    // placed after "PDF文件合并".
+    static void setToolsExtension(std::function<void(fFileDownload &window, QMenu *tools)> extend);
+    // The client whose cookies and User-Agent the downloads send (the
+    // browser profile's); without a source the downloads send no cookies.
+    static void setDownloadClientSource(std::function<DownloadClient *()> source);
 
     // DownloadListOwner
     DownloadList &downloadList() override { return *m_list; }
@@ -50,6 +57,8 @@ public:
     DownloadScheduler &scheduler() const { return *m_scheduler; }
     DownloadView *view() const { return ListView3; }
     QMenu *listMenu() const { return m_listMenu; }
+    // Status-bar panel 5, where notes of the window's helpers appear.
+    QLabel *notePanel() const { return m_notePanel; }
     LoginPanel &loginPanel() const { return *m_login; }
     LoginPanelView *loginPanelView() const { return m_loginView; }
     // Web1, made when the panel is first opened; null before.
@@ -84,6 +93,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static DownloadClient *sourcedDownloadClient();
     void buildToolbar();
     void buildStatusBar();
     void buildMenus();

@@ -7,7 +7,7 @@
 #include "download/loginpanelview.h"
 #include "download/scheduler.h"
 #include "download/urlalternatives.h"
-#include "search/webenginepane.h"
+#include "browser/webenginepane.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -19,9 +19,6 @@
 #include "download/requeue.h"
 #include "download/scheduler.h"
 #include "download/urlreplacedialog.h"
-#include "pdf/autopagejoin.h"
-#include "pdf/pagejoinsettings.h"
-#include "pdf/pagejoinwindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -33,6 +30,18 @@ std::function<void(QWidget *)> &clearCacheCommand()
 {
     static std::function<void(QWidget *)> command;
     return command;
+}
+
+std::function<void(fFileDownload &, QMenu *)> &toolsExtension()
+{
+    static std::function<void(fFileDownload &, QMenu *)> extend;
+    return extend;
+}
+
+std::function<DownloadClient *()> &downloadClientSource()
+{
+    static std::function<DownloadClient *()> source;
+    return source;
 }
 
 enum RedownloadCommand { RedownloadSelected, RedownloadFailed, RedownloadWebPages, RedownloadBoth, RedownloadSmaller };
@@ -48,6 +57,21 @@ QAction *add(QMenu *menu, const QString &caption, const char *name, QObject *rec
 void fFileDownload::setClearCacheCommand(std::function<void(QWidget *)> command)
 {
     clearCacheCommand() = std::move(command);
+}
+
+void fFileDownload::setToolsExtension(std::function<void(fFileDownload &, QMenu *)> extend)
+{
+    toolsExtension() = std::move(extend);
+}
+
+void fFileDownload::setDownloadClientSource(std::function<DownloadClient *()> source)
+{
+    downloadClientSource() = std::move(source);
+}
+
+DownloadClient *fFileDownload::sourcedDownloadClient()
+{
+    return downloadClientSource() ? downloadClientSource()() : nullptr;
 }
 
 void fFileDownload::buildMenus()
@@ -77,19 +101,8 @@ void fFileDownload::buildMenus()
     add(tools, QStringLiteral("打开文件判断类型"), "menu打开文件判断类型", this, [] { ShowTypeOfChosenFile(); });
     tools->addSeparator();
     add(tools, QStringLiteral("PDF文件合并"), "menuMerge", this, [] { MainWindows::instance().show(FormNames::Merge); });
-    add(tools, PageJoinText::MenuEntry, "menuPageJoin", this, [] { PageJoinWindow::showWindow(); });
-    auto *autoJoin = new AutoPageJoin(*m_list, this);
-    autoJoin->setObjectName(QStringLiteral("autoPageJoin"));
-    // Panel 1 keeps its fixed text; the join speaks in the notes panel.
-    connect(autoJoin, &AutoPageJoin::statusText, m_notePanel, &QLabel::setText);
-    QAction *autoJoinAction = add(tools, PageJoinText::AutoMenuEntry, "menuAutoPageJoin", this, [] {});
-    autoJoinAction->setCheckable(true);
-    autoJoinAction->setChecked(ReadAutoPageJoin());
-    autoJoin->setEnabled(autoJoinAction->isChecked());
-    connect(autoJoinAction, &QAction::toggled, autoJoin, [autoJoin](bool on) {
-        autoJoin->setEnabled(on);
-        WriteAutoPageJoin(on);
-    });
+    if (toolsExtension())
+        toolsExtension()(*this, tools);
     tools->addSeparator();
     QAction *clearCache = add(tools, QStringLiteral("清空IE浏览器缓存"), "menuClearCache", this, [this] {
         if (clearCacheCommand())

@@ -3,8 +3,8 @@
 #include "app/prompter.h"
 #include "download/downloadsession.h"
 #include "download/loginform.h"
-#include "search/browserpane.h"
-#include "search/eventwait.h"
+#include "browser/browserpane.h"
+#include "app/eventwait.h"
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "download/autologin.h"
-#include "search/browserpane.h"
+#include "browser/browserpane.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "download/downloader.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
-#include "download/networkpolicy.h"
+#include "net/networkpolicy.h"
 #include "download/transferfiles.h"
 #include "download/typecorrection.h"
 

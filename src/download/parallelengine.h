@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/downloadclient.h"
+#include "net/downloadclient.h"
 #include "download/rowref.h"
 
 #include <QNetworkAccessManager>

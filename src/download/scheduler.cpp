@@ -9,7 +9,7 @@
 #include "download/downloadendrules.h"
 #include "download/downloadlist.h"
 #include "download/naming.h"
-#include "download/networkpolicy.h"
+#include "net/networkpolicy.h"
 #include "download/requeue.h"
 #include "download/urlalternatives.h"
 

@@ -8,7 +8,7 @@
 #include "download/clientstate.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
-#include "download/networkpolicy.h"
+#include "net/networkpolicy.h"
 #include "download/responseheaders.h"
 #include "download/numerictext.h"
 #include "download/transferfiles.h"

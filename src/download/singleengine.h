@@ -1,7 +1,7 @@
 #pragma once
 
 #include "download/autologin.h"
-#include "download/downloadclient.h"
+#include "net/downloadclient.h"
 #include "download/rowref.h"
 
 #include <QNetworkAccessManager>

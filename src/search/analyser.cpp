@@ -3,8 +3,8 @@
 #include "app/folders.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
-#include "search/browserpane.h"
-#include "search/eventwait.h"
+#include "browser/browserpane.h"
+#include "app/eventwait.h"
 #include "search/handoff.h"
 #include "search/opsanalysis.h"
 #include "search/opsclient.h"
@@ -120,11 +120,25 @@ QString PatentAnalyser::analyseWebRow(const PatentRecord &record, const QString 
     return status;
 }
 
+namespace {
+std::function<OpsClient *()> &opsClientSource()
+{
+    static std::function<OpsClient *()> source;
+    return source;
+}
+}
+
+void PatentAnalyser::setOpsClientSource(std::function<OpsClient *()> source)
+{
+    opsClientSource() = std::move(source);
+}
+
 // Rows of Open Patent Services are analysed with the images inquiry, no page
 // is loaded; their page rows have no referring page.
 QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString &number, const QString &folder)
 {
-    OpsClient *client = opsClient ? opsClient() : nullptr;
+    const auto &source = opsClient ? opsClient : opsClientSource();
+    OpsClient *client = source ? source() : nullptr;
     if (!client)
         return PatentStatus::Failed;
     const OpsAnalysis analysis = AnalyseOpsPatent(*client, OpsDocIdFromDetailUrl(record.detailUrl),

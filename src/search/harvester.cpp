@@ -1,6 +1,6 @@
 #include "search/harvester.h"
 
-#include "search/browserpane.h"
+#include "browser/browserpane.h"
 #include "search/harvestrules.h"
 #include "search/patentlist.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/documentsnapshot.h"
+#include "browser/documentsnapshot.h"
 #include "search/patentrecord.h"
 
 #include <QList>

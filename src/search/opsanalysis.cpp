@@ -1,6 +1,6 @@
 #include "search/opsanalysis.h"
 
-#include "search/eventwait.h"
+#include "app/eventwait.h"
 #include "search/opsclient.h"
 #include "search/opsimages.h"
 #include "search/opssearch.h"

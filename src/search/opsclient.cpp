@@ -1,6 +1,6 @@
 #include "search/opsclient.h"
 
-#include "download/networkpolicy.h"
+#include "net/networkpolicy.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

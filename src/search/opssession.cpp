@@ -1,6 +1,6 @@
 #include "search/opssession.h"
 
-#include "download/requestdecorators.h"
+#include "net/requestdecorators.h"
 #include "search/searchhost.h"
 
 #include <QCoreApplication>

@@ -17,9 +17,9 @@
 #include "search/opsbiblio.h"
 #include "search/opssearchdialog.h"
 #include "search/opssession.h"
-#include "search/browserpane.h"
+#include "browser/browserpane.h"
 #include "search/collection.h"
-#include "search/eventwait.h"
+#include "app/eventwait.h"
 #include "search/handoff.h"
 #include "search/harvester.h"
 #include "search/patentlist.h"
@@ -29,7 +29,7 @@
 #include "search/searchsettings.h"
 #include "search/searchwindowparts.h"
 #include "search/splitterbar.h"
-#include "search/webenginepane.h"
+#include "browser/webenginepane.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -125,7 +125,6 @@ fPatentWebEuropean::fPatentWebEuropean(QWidget *parent)
         return Runtime().saveFolder;
     };
     m_analyser->downloadList = [] { return &DownloadListForHandOff(); };
-    m_analyser->opsClient = [] { return SharedOpsClient(); };
     // The stored OPS account, so OPS rows can be analysed without opening its dialog.
     OpsAccount::LoadStored(this, [](bool) {});
     connect(PicBar, &SplitterBar::released, this, &fPatentWebEuropean::layoutWindow);

@@ -1,7 +1,7 @@
 #include "tools/cachelocations.h"
 
 #include "app/folders.h"
-#include "search/browserprofile.h"
+#include "browser/browserprofile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,6 @@
 
 #include "tools/cachelocations.h"
 
-#include <functional>
-
 class QWidget;
 
 inline const QString CacheClearedText = QStringLiteral("IE缓存清空完毕！");
@@ -17,7 +15,3 @@ inline const QString CacheClearedText = QStringLiteral("IE缓存清空完毕！"
 // yet written to disk (a login made moments before). It needs no telling:
 // an entry whose files are gone is a miss, and the page is fetched again.
 void ClearBrowserCache(bool showMessage, const CacheLocations &locations = SystemCacheLocations());
-
-// Wires the cache tools into the search and download windows' menus and
-// the launcher's exit. Tests hand in caches of their own.
-void InstallCacheTools(std::function<CacheLocations()> locations = SystemCacheLocations);

@@ -1,6 +1,7 @@
 #include "app/aboutbox.h"
 #include "app/settingsstore.h"
-#include "search/webenginetestmain.h"
+#include "shell/aboutfacts.h"
+#include "browser/webenginetestmain.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,4 +1,5 @@
-#include "download/downloadclient.h"
+#include "browser/useragent.h"
+#include "net/downloadclient.h"
 #include "support/cliprocess.h"
 #include "support/fixtureserver.h"
 #include "support/testmain.h"

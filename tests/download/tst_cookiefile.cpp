@@ -1,5 +1,5 @@
 #include "download/cookiefile.h"
-#include "download/downloadclient.h"
+#include "net/downloadclient.h"
 #include "support/testmain.h"
 
 #include <QDateTime>

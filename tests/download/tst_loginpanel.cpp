@@ -1,7 +1,7 @@
 #include "download/autologin.h"
 #include "download/downloadsession.h"
 #include "download/loginpanel.h"
-#include "search/fakepane.h"
+#include "browser/fakepane.h"
 #include "support/fakeprompter.h"
 #include "support/manualclock.h"
 #include "support/testmain.h"

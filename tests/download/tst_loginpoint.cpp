@@ -1,6 +1,6 @@
 #include "app/runtimesettings.h"
 #include "download/autologin.h"
-#include "download/downloadclient.h"
+#include "net/downloadclient.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/naming.h"

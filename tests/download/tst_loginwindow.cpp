@@ -1,16 +1,16 @@
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
 #include "app/runtimesettings.h"
-#include "download/cookiebridge.h"
-#include "download/downloadclient.h"
+#include "shell/browserclient.h"
+#include "net/downloadclient.h"
 #include "download/downloadlist.h"
 #include "download/downloadview.h"
 #include "download/downloadwindow.h"
 #include "download/loginpanel.h"
 #include "download/loginpanelview.h"
 #include "download/scheduler.h"
-#include "search/browserpane.h"
-#include "search/webenginetestmain.h"
+#include "browser/browserpane.h"
+#include "browser/webenginetestmain.h"
 #include "support/fakeprompter.h"
 #include "support/fixtureserver.h"
 
@@ -66,6 +66,7 @@ private:
 void LoginWindowTest::initTestCase()
 {
     MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
+    fFileDownload::setDownloadClientSource(BrowserDownloadClient);
 }
 
 void LoginWindowTest::init()

@@ -1,3 +1,4 @@
+#include "shell/toolsentries.h"
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
 #include "app/runtimesettings.h"
@@ -46,6 +47,7 @@ private:
 void PageJoinWindowTest::initTestCase()
 {
     MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
+    InstallPageJoinEntries();
 }
 
 void PageJoinWindowTest::init()

@@ -1,4 +1,4 @@
-#include "fakepane.h"
+#include "browser/fakepane.h"
 #include "search/collection.h"
 #include "search/patentlist.h"
 #include "support/testmain.h"

@@ -3,7 +3,7 @@
 #include "download/downloadlist.h"
 #include "search/analyser.h"
 #include "search/demoservice.h"
-#include "search/eventwait.h"
+#include "app/eventwait.h"
 #include "search/opsaccount.h"
 #include "search/opsaccountdialog.h"
 #include "search/opssearchdialog.h"
@@ -11,7 +11,7 @@
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/secretstore.h"
-#include "fakepane.h"
+#include "browser/fakepane.h"
 #include "support/fakeprompter.h"
 #include "support/testmain.h"
 

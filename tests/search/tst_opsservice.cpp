@@ -1,6 +1,6 @@
 #include "search/democatalogue.h"
 #include "search/demoservice.h"
-#include "search/eventwait.h"
+#include "app/eventwait.h"
 #include "search/opsanalysis.h"
 #include "search/opsclient.h"
 #include "search/opssearch.h"

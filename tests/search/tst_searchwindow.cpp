@@ -5,15 +5,15 @@
 #include "search/analyser.h"
 #include "search/collection.h"
 #include "search/demoservice.h"
-#include "search/eventwait.h"
+#include "app/eventwait.h"
 #include "search/handoff.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/searchwindow.h"
 #include "search/splitterbar.h"
-#include "search/webenginepane.h"
+#include "browser/webenginepane.h"
 #include "support/fixtureserver.h"
-#include "webenginetestmain.h"
+#include "browser/webenginetestmain.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "support/cliprocess.h"
 
-#include "search/eventwait.h"
+#include "app/eventwait.h"
 
 #include <QProcess>
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "app/aboutinfo.h"
+
+// The facts of this run on this machine: the basic ones, the Qt WebEngine
+// and libqpdf versions and the browser profile's folder.
+AboutFacts CurrentAboutFacts();

@@ -1,0 +1,47 @@
+#include "shell/toolsentries.h"
+
+#include "app/mainwindows.h"
+#include "download/downloadwindow.h"
+#include "pdf/autopagejoin.h"
+#include "pdf/pagejoinsettings.h"
+#include "pdf/pagejoinwindow.h"
+#include "search/searchwindow.h"
+#include "tools/cachetools.h"
+#include "tools/cachewindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+void InstallCacheTools(std::function<CacheLocations()> locations)
+{
+    const auto clear = [locations](QWidget *) { ClearBrowserCache(true, locations()); };
+    const auto view = [locations](QWidget *owner) {
+        fIEcache viewer(locations(), owner);
+        viewer.exec();
+    };
+    fPatentWebEuropean::setCacheCommands({view, clear});
+    fFileDownload::setClearCacheCommand(clear);
+    MainWindows::instance().addExitStep([locations] { ClearBrowserCache(false, locations()); });
+}
+
+void InstallPageJoinEntries()
+{
+    fFileDownload::setToolsExtension([](fFileDownload &window, QMenu *tools) {
+        QAction *batch = tools->addAction(PageJoinText::MenuEntry, &window, [] { PageJoinWindow::showWindow(); });
+        batch->setObjectName(QStringLiteral("menuPageJoin"));
+        auto *autoJoin = new AutoPageJoin(window.downloadList(), &window);
+        autoJoin->setObjectName(QStringLiteral("autoPageJoin"));
+        // Panel 1 keeps its fixed text; the join speaks in the notes panel.
+        QObject::connect(autoJoin, &AutoPageJoin::statusText, window.notePanel(), &QLabel::setText);
+        QAction *autoJoinAction = tools->addAction(PageJoinText::AutoMenuEntry);
+        autoJoinAction->setObjectName(QStringLiteral("menuAutoPageJoin"));
+        autoJoinAction->setCheckable(true);
+        autoJoinAction->setChecked(ReadAutoPageJoin());
+        autoJoin->setEnabled(autoJoinAction->isChecked());
+        QObject::connect(autoJoinAction, &QAction::toggled, autoJoin, [autoJoin](bool on) {
+            autoJoin->setEnabled(on);
+            WriteAutoPageJoin(on);
+        });
+    });
+}

@@ -1,0 +1,323 @@
+#include "net/directhttp.h"
+#include "net/downloadclient.h"
+#include "net/networkpolicy.h"
+#include "support/fixtureserver.h"
+#include "support/testmain.h"
+
+#include <QNetworkDiskCache>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The engines' plain-http replies answer as the manager's own replies do:
+// each case is fetched both ways from the same server and compared.
+class DirectHttpTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void answersAsTheManagersReply_data();
+    void answersAsTheManagersReply();
+    void whichRequestsGoDirect();
+    void connectionsAreKeptAndLimitedPerServer();
+    void redirectsFollowTheirPolicy_data();
+    void redirectsFollowTheirPolicy();
+    void cookiesGoOutAndComeBack();
+    void readBufferLimitHolds();
+    void abortEndsOnceAndDropsTheConnection();
+
+private:
+    struct Outcome
+    {
+        int error = 0;
+        int status = 0;
+        QByteArray reason;
+        QByteArray body;
+        QUrl url;
+        QList<QByteArray> headers; // of the names asked for, in order
+        int finishedSignals = 0;
+    };
+    // Fetches the address with the engines' request; headerNames are read
+    // back from the reply.
+    Outcome fetch(QNetworkAccessManager &manager, const QNetworkRequest &request,
+                  const QList<QByteArray> &headerNames = {});
+
+    std::unique_ptr<FixtureServer> m_server;
+    std::unique_ptr<ClientNetworkManager> m_direct;
+    std::unique_ptr<QNetworkAccessManager> m_qt;
+};
+
+void DirectHttpTest::init()
+{
+    m_server = std::make_unique<FixtureServer>();
+    m_direct = std::make_unique<ClientNetworkManager>();
+    UseSystemProxy(*m_direct);
+    m_qt = std::make_unique<QNetworkAccessManager>();
+    m_qt->setProxy(QNetworkProxy::NoProxy);
+}
+
+void DirectHttpTest::cleanup()
+{
+    m_direct.reset();
+    m_qt.reset();
+    m_server.reset();
+}
+
+DirectHttpTest::Outcome DirectHttpTest::fetch(QNetworkAccessManager &manager, const QNetworkRequest &request,
+                                              const QList<QByteArray> &headerNames)
+{
+    Outcome outcome;
+    QPointer<QNetworkReply> reply = manager.get(request);
+    connect(reply, &QNetworkReply::readyRead, this, [&] { outcome.body += reply->readAll(); });
+    connect(reply, &QNetworkReply::finished, this, [&] { ++outcome.finishedSignals; });
+    if (!QTest::qWaitFor([&] { return outcome.finishedSignals > 0; }, 5000))
+        return outcome;
+    QTest::qWait(20); // nothing more may come
+    outcome.body += reply->readAll();
+    outcome.error = int(reply->error());
+    outcome.status = HttpStatus(*reply);
+    outcome.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    outcome.url = reply->url();
+    for (const QByteArray &name : headerNames)
+        outcome.headers.append(reply->rawHeader(name));
+    delete reply;
+    return outcome;
+}
+
+void DirectHttpTest::answersAsTheManagersReply_data()
+{
+    QTest::addColumn<FixtureServer::Reply>("reply");
+    QTest::addColumn<QList<QByteArray>>("headerNames");
+    const QByteArray body = QByteArray(3000, 'b') + "end";
+
+    QTest::newRow("200 with a length") << FixtureServer::ok(body, "application/pdf")
+                                       << QList<QByteArray>{"Content-Type", "Content-Length"};
+    FixtureServer::Reply untilClose = FixtureServer::ok(body);
+    untilClose.sendLength = false;
+    QTest::newRow("no length: until the connection closes") << untilClose << QList<QByteArray>{"Connection"};
+    FixtureServer::Reply chunked = FixtureServer::ok("4;x=y\r\nWiki\r\n5\r\npedia\r\n0\r\nTrailer: t\r\n\r\n");
+    chunked.sendLength = false;
+    chunked.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+    QTest::newRow("chunked, with an extension and a trailer") << chunked << QList<QByteArray>{"Transfer-Encoding"};
+    FixtureServer::Reply pieces = FixtureServer::ok(body);
+    pieces.chunkBytes = 700;
+    QTest::newRow("body in pieces") << pieces << QList<QByteArray>{};
+    FixtureServer::Reply doubled = FixtureServer::ok(body);
+    doubled.headers = {{"X-Part", "a"}, {"Set-Cookie", "a=1; Path=/"}, {"X-Part", "b"}, {"Set-Cookie", "b=2; Path=/"}};
+    QTest::newRow("repeated header fields joined") << doubled << QList<QByteArray>{"X-Part", "Set-Cookie"};
+    FixtureServer::Reply interim = FixtureServer::ok(body);
+    interim.statusLine = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 Fine";
+    QTest::newRow("an interim 100 before the answer") << interim << QList<QByteArray>{};
+    FixtureServer::Reply missing = FixtureServer::ok("<html>gone</html>", "text/html");
+    missing.statusLine = "HTTP/1.1 404 Not Found";
+    QTest::newRow("404 with a body") << missing << QList<QByteArray>{"Content-Type"};
+    FixtureServer::Reply empty = FixtureServer::ok({});
+    empty.statusLine = "HTTP/1.1 204 No Content";
+    QTest::newRow("204 without a body") << empty << QList<QByteArray>{};
+    FixtureServer::Reply unavailable = FixtureServer::ok("busy");
+    unavailable.statusLine = "HTTP/1.1 503 Service Unavailable";
+    unavailable.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("7")));
+    QTest::newRow("503 with Retry-After") << unavailable << QList<QByteArray>{"Retry-After"};
+    FixtureServer::Reply cut = FixtureServer::ok(body);
+    cut.closeAfter = 1000;
+    QTest::newRow("body cut short") << cut << QList<QByteArray>{"Content-Length"};
+    QTest::newRow("redirect with a body of its own") << [] {
+        FixtureServer::Reply hop = FixtureServer::redirect("/target");
+        hop.body = QByteArray(145, 'r');
+        return hop;
+    }() << QList<QByteArray>{"Content-Type"};
+    QTest::newRow("redirect without a body") << FixtureServer::redirect("/target", 301) << QList<QByteArray>{};
+    QTest::newRow("redirect to itself, too many") << FixtureServer::redirect("/case") << QList<QByteArray>{"Location"};
+    FixtureServer::Reply unfollowed = FixtureServer::ok("see other");
+    unfollowed.statusLine = "HTTP/1.1 300 Multiple Choices";
+    QTest::newRow("300 is no redirect") << unfollowed << QList<QByteArray>{};
+}
+
+void DirectHttpTest::answersAsTheManagersReply()
+{
+    QFETCH(FixtureServer::Reply, reply);
+    QFETCH(QList<QByteArray>, headerNames);
+    m_server->setReply("/case", reply);
+    m_server->setReply("/target", FixtureServer::ok("the target", "application/pdf"));
+    const QNetworkRequest request = DownloadRequest(QUrl(m_server->url("/case")), QString(), false);
+    QVERIFY(IsDirectHttpRequest(*m_direct, request));
+
+    const Outcome qt = fetch(*m_qt, request, headerNames);
+    const Outcome direct = fetch(*m_direct, request, headerNames);
+    QCOMPARE(qt.finishedSignals, 1);
+    QCOMPARE(direct.finishedSignals, 1);
+    QCOMPARE(direct.error, qt.error);
+    QCOMPARE(direct.status, qt.status);
+    QCOMPARE(direct.reason, qt.reason);
+    QCOMPARE(direct.body, qt.body);
+    QCOMPARE(direct.url, qt.url);
+    QCOMPARE(direct.headers, qt.headers);
+}
+
+void DirectHttpTest::whichRequestsGoDirect()
+{
+    const QUrl plain(m_server->url("/x"));
+    QVERIFY(IsDirectHttpRequest(*m_direct, DownloadRequest(plain, QString(), false)));
+    QVERIFY(!IsDirectHttpRequest(*m_direct, DownloadRequest(QUrl("https://127.0.0.1/x"), QString(), false)));
+    QVERIFY(!IsDirectHttpRequest(*m_direct, DownloadRequest(QUrl("http://user:pw@127.0.0.1/x"), QString(), false)));
+    QNetworkRequest verified = DownloadRequest(plain, QString(), false);
+    verified.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    QVERIFY(!IsDirectHttpRequest(*m_direct, verified));
+    QVERIFY(!IsDirectHttpRequest(*m_direct, QNetworkRequest(plain))); // would ask for compressed answers
+
+    // A named proxy or a cache: the manager's own reply.
+    ApplyProxy(*m_direct, true, QStringLiteral("127.0.0.1"), QStringLiteral("3128"));
+    QVERIFY(!IsDirectHttpRequest(*m_direct, DownloadRequest(plain, QString(), false)));
+    ApplyProxy(*m_direct, false, QString(), QString());
+    QVERIFY(IsDirectHttpRequest(*m_direct, DownloadRequest(plain, QString(), false)));
+    QTemporaryDir cacheDir;
+    auto *cache = new QNetworkDiskCache;
+    cache->setCacheDirectory(cacheDir.path());
+    m_direct->setCache(cache);
+    QVERIFY(!IsDirectHttpRequest(*m_direct, DownloadRequest(plain, QString(), false)));
+    m_direct->setCache(nullptr);
+}
+
+void DirectHttpTest::connectionsAreKeptAndLimitedPerServer()
+{
+    m_server->setReply("/file", FixtureServer::ok("data"));
+    const QNetworkRequest request = DownloadRequest(QUrl(m_server->url("/file")), QString(), false);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(fetch(*m_direct, request).body, QByteArray("data"));
+    QCOMPARE(m_server->connections(), 1);
+
+    // Ten at once: six connections, the others wait for one of them.
+    FixtureServer::Reply slow = FixtureServer::ok("slow");
+    slow.delayMs = 50;
+    m_server->setReply("/slow", slow);
+    QList<QNetworkReply *> replies;
+    for (int i = 0; i < 10; ++i)
+        replies.append(m_direct->get(DownloadRequest(QUrl(m_server->url("/slow")), QString(), false)));
+    QVERIFY(QTest::qWaitFor([&] {
+        return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isFinished(); });
+    }, 5000));
+    for (QNetworkReply *reply : replies) {
+        QCOMPARE(reply->readAll(), QByteArray("slow"));
+        delete reply;
+    }
+    QCOMPARE(m_server->connections(), DirectHttpConnections::MaxPerServer);
+    QCOMPARE(m_server->hits("/slow"), 10);
+}
+
+void DirectHttpTest::redirectsFollowTheirPolicy_data()
+{
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<bool>("otherServer");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("no less safe, to another server") << int(QNetworkRequest::NoLessSafeRedirectPolicy) << true
+                                                     << int(QNetworkReply::NoError) << QByteArray("elsewhere");
+    QTest::newRow("same origin, to another server") << int(QNetworkRequest::SameOriginRedirectPolicy) << true
+                                                    << int(QNetworkReply::InsecureRedirectError) << QByteArray();
+    QTest::newRow("same origin, same server") << int(QNetworkRequest::SameOriginRedirectPolicy) << false
+                                              << int(QNetworkReply::NoError) << QByteArray("here");
+    QTest::newRow("manual: the redirect itself") << int(QNetworkRequest::ManualRedirectPolicy) << true
+                                                 << int(QNetworkReply::NoError) << QByteArray();
+}
+
+void DirectHttpTest::redirectsFollowTheirPolicy()
+{
+    QFETCH(int, policy);
+    QFETCH(bool, otherServer);
+    QFETCH(int, error);
+    QFETCH(QByteArray, body);
+    FixtureServer other(QHostAddress(QStringLiteral("127.0.0.2")));
+    other.setReply("/file", FixtureServer::ok("elsewhere"));
+    m_server->setReply("/file", FixtureServer::ok("here"));
+    const QString target = otherServer ? other.url("/file") : m_server->url("/file");
+    m_server->setReply("/hop", FixtureServer::redirect(target.toLatin1()));
+    QNetworkRequest request = DownloadRequest(QUrl(m_server->url("/hop")), QString(), false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
+    const Outcome qt = fetch(*m_qt, request);
+    const Outcome direct = fetch(*m_direct, request);
+    QCOMPARE(direct.error, error);
+    QCOMPARE(direct.body, body);
+    QCOMPARE(direct.error, qt.error);
+    QCOMPARE(direct.status, qt.status);
+    QCOMPARE(direct.body, qt.body);
+    QCOMPARE(direct.url, qt.url);
+}
+
+void DirectHttpTest::cookiesGoOutAndComeBack()
+{
+    DownloadClient client(QStringLiteral("TestAgent/1"));
+    m_direct->setClient(&client);
+    QNetworkCookie given("given", "1");
+    given.setDomain(QStringLiteral("127.0.0.1"));
+    given.setPath(QStringLiteral("/"));
+    client.cookieJar()->takeCookie(given);
+    FixtureServer::Reply hop = FixtureServer::redirect("/file");
+    hop.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("fromredirect=2; Path=/")));
+    m_server->setReply("/hop", hop);
+    m_server->setReply("/file", FixtureServer::ok("data"));
+
+    QCOMPARE(fetch(*m_direct, DownloadRequest(QUrl(m_server->url("/hop")), QString(), false)).body, QByteArray("data"));
+    const QList<QByteArray> requests = m_server->requests();
+    QCOMPARE(requests.size(), 2);
+    QVERIFY2(requests.first().contains("\r\nCookie: given=1\r\n"), requests.first());
+    QVERIFY2(requests.first().contains("\r\nUser-Agent: TestAgent/1\r\n"), requests.first());
+    QVERIFY2(requests.first().contains("\r\nHost: 127.0.0.1:" + QByteArray::number(m_server->port()) + "\r\n"),
+             requests.first());
+    // The redirect's cookie goes with the next request.
+    QVERIFY2(requests.last().contains("fromredirect=2"), requests.last());
+    m_direct->setClient(nullptr);
+}
+
+void DirectHttpTest::readBufferLimitHolds()
+{
+    const QByteArray body = QByteArray(4 * 1024 * 1024, 'z') + "tail";
+    m_server->setReply("/big", FixtureServer::ok(body));
+    QNetworkReply *reply = m_direct->get(DownloadRequest(QUrl(m_server->url("/big")), QString(), false));
+    constexpr qint64 Limit = 64 * 1024;
+    reply->setReadBufferSize(Limit);
+    QByteArray received;
+    qint64 mostWaiting = 0;
+    // A slow reader: a piece every few milliseconds.
+    QVERIFY(QTest::qWaitFor([&] {
+        mostWaiting = qMax(mostWaiting, reply->bytesAvailable());
+        received += reply->read(256 * 1024);
+        return reply->isFinished() && reply->bytesAvailable() == 0;
+    }, 20000));
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(received.size(), body.size());
+    QVERIFY(received == body);
+    QVERIFY2(mostWaiting <= Limit, QByteArray::number(mostWaiting));
+    delete reply;
+}
+
+void DirectHttpTest::abortEndsOnceAndDropsTheConnection()
+{
+    FixtureServer::Reply stalling = FixtureServer::ok(QByteArray(10000, 's'));
+    stalling.stallAfter = 100;
+    m_server->setReply("/stall", stalling);
+    m_server->setReply("/file", FixtureServer::ok("data"));
+    QNetworkReply *reply = m_direct->get(DownloadRequest(QUrl(m_server->url("/stall")), QString(), false));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    QSignalSpy errors(reply, &QNetworkReply::errorOccurred);
+    QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() >= 100; }, 5000));
+    reply->abort();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    reply->abort();
+    QTest::qWait(20);
+    QCOMPARE(finished.size(), 1);
+    delete reply;
+    // The next request does not use the broken-off connection.
+    QCOMPARE(fetch(*m_direct, DownloadRequest(QUrl(m_server->url("/file")), QString(), false)).body, QByteArray("data"));
+    QCOMPARE(m_server->connections(), 2);
+}
+
+PATENTDL_TEST_MAIN(DirectHttpTest)
+#include "tst_directhttp.moc"
