@@ -1,7 +1,8 @@
 // patentdl download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S]
 //     [--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT]
 //     [--auto-redownload failed|web|both] [--stop-after-errors]
-//     [--load-cookies FILE] [--user-agent TEXT] (--list FILE | URL...)
+//     [--load-cookies FILE] [--user-agent TEXT] [--ca-certificate FILE]
+//     (--list FILE | URL...)
 //
 // Downloads a list unattended with the download window's scheduler and
 // engines. Progress goes to stderr (a bar on a terminal, the status line
@@ -17,16 +18,20 @@
 // No browser is started: the cookies come only from --load-cookies (a
 // Netscape cookies file, kept in memory; a line that is no cookie is reported
 // with its number and skipped), and the User-Agent is by default the one the
-// program's browser profile sends.
-#include "browser/useragent.h"
+// program's browser profile sends. --ca-certificate adds the authorities of a
+// PEM or DER file to the trusted ones for this run; a file without one is an
+// error before anything is downloaded.
+
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
 #include "app/terminationsignals.h"
 #include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
+#include "browser/useragent.h"
 #include "download/cookiefile.h"
 #include "net/downloadclient.h"
+#include "net/trustedcertificates.h"
 #include "download/downloadlist.h"
 #include "download/listfile.h"
 #include "download/numerictext.h"
@@ -54,7 +59,7 @@ const Subcommand &downloadCommand()
         QStringLiteral("download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S] "
                        "[--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT] "
                        "[--auto-redownload failed|web|both] [--stop-after-errors] [--load-cookies FILE] "
-                       "[--user-agent TEXT] (--list FILE | URL...)"),
+                       "[--user-agent TEXT] [--ca-certificate FILE] (--list FILE | URL...)"),
         QStringLiteral("download addresses or a list file unattended, as the download window does"), false,
         runDownload};
     return command;
@@ -79,6 +84,7 @@ struct Options
     QStringList urls;
     QString cookieFile;
     std::optional<QString> userAgent;
+    QString caCertificateFile;
 };
 
 std::optional<int> intIn(const QString &text, int low, int high)
@@ -175,6 +181,10 @@ bool parse(const QStringList &args, Options &options)
             if (value.trimmed().isEmpty())
                 return false;
             options.userAgent = value;
+        } else if (arg == QLatin1String("--ca-certificate")) {
+            if (value.isEmpty())
+                return false;
+            options.caCertificateFile = value;
         } else if (arg == QLatin1String("--list")) {
             if (value.isEmpty())
                 return false;
@@ -286,6 +296,13 @@ int runDownload(const QStringList &args)
     if (!parse(args, options))
         return UsageError(downloadCommand());
 
+    if (!options.caCertificateFile.isEmpty()) {
+        const QString problem = TrustCertificatesFrom(options.caCertificateFile);
+        if (!problem.isEmpty()) {
+            PrintErr(QStringLiteral("patentdl download: %1: %2").arg(options.caCertificateFile, problem));
+            return 2;
+        }
+    }
     if (!options.proxyHost.isEmpty() && options.mode != 1)
         PrintErr(QStringLiteral("patentdl download: the proxy is used in mode 1 only"));
     StderrPrompter messages;
@@ -395,6 +412,9 @@ int runDownload(const QStringList &args)
     if (!list.isEmpty()) {
         scheduler.startSupervisor();
         scheduler.start();
+        // With no interval the first rows start now, not at the first tick.
+        if (options.interval == 0)
+            scheduler.dispatcherTick();
         QCoreApplication::exec();
     }
     scheduler.close();

@@ -65,11 +65,5 @@ QNetworkReply *ClientNetworkManager::createRequest(Operation op, const QNetworkR
     if (m_client && !request.hasRawHeader("User-Agent") && !m_client->userAgent().isEmpty())
         identified.setHeader(QNetworkRequest::UserAgentHeader, m_client->userAgent());
     DecorateRequest(identified);
-    if (op == GetOperation && !outgoingData && IsDirectHttpRequest(*this, identified)) {
-        const auto fallback = [this](const QNetworkRequest &next) {
-            return QNetworkAccessManager::createRequest(GetOperation, next, nullptr);
-        };
-        return new DirectHttpReply(identified, *this, *m_direct, fallback, this);
-    }
     return QNetworkAccessManager::createRequest(op, identified, outgoingData);
 }

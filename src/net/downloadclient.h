@@ -1,7 +1,5 @@
 #pragma once
 
-#include "net/directhttp.h"
-
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -56,8 +54,7 @@ private:
 // The engines' network access: sends the client's cookies and User-Agent
 // with every request, and passes each request through the installed request
 // decorators (see requestdecorators.h). Without a client it sends no cookies
-// of the program's. Plain-http GETs without a proxy are fetched directly
-// (see directhttp.h).
+// of the program's.
 class ClientNetworkManager final : public QNetworkAccessManager
 {
     Q_OBJECT
@@ -75,5 +72,4 @@ protected:
 
 private:
     QPointer<DownloadClient> m_client;
-    DirectHttpConnections *m_direct = new DirectHttpConnections(this);
 };

@@ -1,11 +1,14 @@
 #include "support/cliprocess.h"
 #include "support/fixtureserver.h"
+#include "support/testcertificate.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -32,6 +35,8 @@ private slots:
     void addressesInBothModes_data();
     void addressesInBothModes();
     void listFile();
+    void caCertificateTrustsItsServer();
+    void firstRowsStartAtOnceWithoutInterval();
     void autoRedownloadTriesTheNextAlternative();
     void stopAfterErrorsLeavesRowsWaiting();
     void signalStopsAndLeavesNoDebris_data();
@@ -122,6 +127,53 @@ void DownloadCliTest::addressesInBothModes()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), PdfBody);
     QVERIFY(run.err.contains(QStringLiteral("已完成:2 失败:1")));
+}
+
+void DownloadCliTest::caCertificateTrustsItsServer()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(CertificatePem));
+    tls.setPrivateKey(QSslKey(QByteArray(KeyPem), QSsl::Ec));
+    FixtureServer secure(tls);
+    secure.setReply("/a.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    QFile authority(path(QStringLiteral("ca.pem")));
+    QVERIFY(authority.open(QIODevice::WriteOnly));
+    authority.write(CertificatePem);
+    authority.close();
+    QFile notOne(path(QStringLiteral("notes.txt")));
+    QVERIFY(notOne.open(QIODevice::WriteOnly));
+    notOne.write("-----BEGIN CERTIFICATE-----\nnot base64 at all\n-----END CERTIFICATE-----\n");
+    notOne.close();
+
+    // Untrusted, the row fails; trusted for the run, it downloads.
+    const Run untrusted = download({secure.url("/a.pdf")});
+    QCOMPARE(untrusted.exitCode, 1);
+    QVERIFY2(untrusted.lines.value(0).startsWith(QStringLiteral("4\ta\tpdf\t")), qPrintable(untrusted.lines.value(0)));
+    const Run trusted = download({QStringLiteral("--ca-certificate"), path(QStringLiteral("ca.pem")), secure.url("/a.pdf")});
+    QCOMPARE(trusted.exitCode, 0);
+    QVERIFY2(trusted.lines.value(0).startsWith(QStringLiteral("3\ta\tpdf\t")), qPrintable(trusted.lines.value(0)));
+
+    // A file that holds no certificate, or none at all: an error naming it,
+    // before any request.
+    const int hits = secure.hits("/a.pdf");
+    for (const QString &file : {path(QStringLiteral("notes.txt")), path(QStringLiteral("missing.pem"))}) {
+        const Run refused = download({QStringLiteral("--ca-certificate=") + file, secure.url("/a.pdf")});
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY(refused.lines.isEmpty());
+        QVERIFY2(refused.err.startsWith(QStringLiteral("patentdl download: ") + file + QStringLiteral(": ")),
+                 qPrintable(refused.err));
+    }
+    QCOMPARE(secure.hits("/a.pdf"), hits);
+}
+
+void DownloadCliTest::firstRowsStartAtOnceWithoutInterval()
+{
+    // The list ends before the first one-second tick, whose progress line
+    // would show the row still waiting or running: only the final counters.
+    m_server->setReply("/a.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    const Run run = download({QStringLiteral("--interval"), QStringLiteral("0"), m_server->url("/a.pdf")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err.count(QStringLiteral("已完成:")), 1);
 }
 
 void DownloadCliTest::listFile()

@@ -1,30 +1,26 @@
-#include "net/directhttp.h"
 #include "net/downloadclient.h"
 #include "net/networkpolicy.h"
 #include "support/fixtureserver.h"
 #include "support/testmain.h"
 
-#include <QNetworkDiskCache>
-#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <memory>
 
-// The engines' plain-http replies answer as the manager's own replies do:
-// each case is fetched both ways from the same server and compared.
-class DirectHttpTest : public QObject
+// What the engines' network manager makes of a server's answers: status,
+// reason, body, headers, redirects and their policies, interim answers,
+// chunked and cut bodies, cookies.
+class ClientNetworkTest : public QObject
 {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
 
-    void answersAsTheManagersReply_data();
-    void answersAsTheManagersReply();
-    void whichRequestsGoDirect();
+    void answers_data();
+    void answers();
     void connectionsAreKeptAndLimitedPerServer();
     void redirectsFollowTheirPolicy_data();
     void redirectsFollowTheirPolicy();
@@ -49,27 +45,23 @@ private:
                   const QList<QByteArray> &headerNames = {});
 
     std::unique_ptr<FixtureServer> m_server;
-    std::unique_ptr<ClientNetworkManager> m_direct;
-    std::unique_ptr<QNetworkAccessManager> m_qt;
+    std::unique_ptr<ClientNetworkManager> m_manager;
 };
 
-void DirectHttpTest::init()
+void ClientNetworkTest::init()
 {
     m_server = std::make_unique<FixtureServer>();
-    m_direct = std::make_unique<ClientNetworkManager>();
-    UseSystemProxy(*m_direct);
-    m_qt = std::make_unique<QNetworkAccessManager>();
-    m_qt->setProxy(QNetworkProxy::NoProxy);
+    m_manager = std::make_unique<ClientNetworkManager>();
+    UseSystemProxy(*m_manager);
 }
 
-void DirectHttpTest::cleanup()
+void ClientNetworkTest::cleanup()
 {
-    m_direct.reset();
-    m_qt.reset();
+    m_manager.reset();
     m_server.reset();
 }
 
-DirectHttpTest::Outcome DirectHttpTest::fetch(QNetworkAccessManager &manager, const QNetworkRequest &request,
+ClientNetworkTest::Outcome ClientNetworkTest::fetch(QNetworkAccessManager &manager, const QNetworkRequest &request,
                                               const QList<QByteArray> &headerNames)
 {
     Outcome outcome;
@@ -90,106 +82,106 @@ DirectHttpTest::Outcome DirectHttpTest::fetch(QNetworkAccessManager &manager, co
     return outcome;
 }
 
-void DirectHttpTest::answersAsTheManagersReply_data()
+void ClientNetworkTest::answers_data()
 {
     QTest::addColumn<FixtureServer::Reply>("reply");
     QTest::addColumn<QList<QByteArray>>("headerNames");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QList<QByteArray>>("headers");
+    const int None = QNetworkReply::NoError;
     const QByteArray body = QByteArray(3000, 'b') + "end";
 
     QTest::newRow("200 with a length") << FixtureServer::ok(body, "application/pdf")
-                                       << QList<QByteArray>{"Content-Type", "Content-Length"};
+                                       << QList<QByteArray>{"Content-Type", "Content-Length"}
+            << None << 200 << QByteArray("OK") << body << "/case" << QList<QByteArray>{"application/pdf", "3003"};
     FixtureServer::Reply untilClose = FixtureServer::ok(body);
     untilClose.sendLength = false;
-    QTest::newRow("no length: until the connection closes") << untilClose << QList<QByteArray>{"Connection"};
+    QTest::newRow("no length: until the connection closes") << untilClose << QList<QByteArray>{"Connection"}
+            << None << 200 << QByteArray("OK") << body << "/case" << QList<QByteArray>{"close"};
     FixtureServer::Reply chunked = FixtureServer::ok("4;x=y\r\nWiki\r\n5\r\npedia\r\n0\r\nTrailer: t\r\n\r\n");
     chunked.sendLength = false;
     chunked.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
-    QTest::newRow("chunked, with an extension and a trailer") << chunked << QList<QByteArray>{"Transfer-Encoding"};
+    QTest::newRow("chunked, with an extension and a trailer") << chunked << QList<QByteArray>{"Transfer-Encoding"}
+            << None << 200 << QByteArray("OK") << QByteArray("Wikipedia") << "/case" << QList<QByteArray>{"chunked"};
     FixtureServer::Reply pieces = FixtureServer::ok(body);
     pieces.chunkBytes = 700;
-    QTest::newRow("body in pieces") << pieces << QList<QByteArray>{};
+    QTest::newRow("body in pieces") << pieces << QList<QByteArray>{}
+            << None << 200 << QByteArray("OK") << body << "/case" << QList<QByteArray>{};
     FixtureServer::Reply doubled = FixtureServer::ok(body);
     doubled.headers = {{"X-Part", "a"}, {"Set-Cookie", "a=1; Path=/"}, {"X-Part", "b"}, {"Set-Cookie", "b=2; Path=/"}};
-    QTest::newRow("repeated header fields joined") << doubled << QList<QByteArray>{"X-Part", "Set-Cookie"};
+    QTest::newRow("repeated header fields joined") << doubled << QList<QByteArray>{"X-Part", "Set-Cookie"}
+            << None << 200 << QByteArray("OK") << body << "/case" << QList<QByteArray>{"a, b", "a=1; Path=/\nb=2; Path=/"};
     FixtureServer::Reply interim = FixtureServer::ok(body);
     interim.statusLine = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 Fine";
-    QTest::newRow("an interim 100 before the answer") << interim << QList<QByteArray>{};
+    QTest::newRow("an interim 100 before the answer") << interim << QList<QByteArray>{}
+            << None << 200 << QByteArray("Fine") << body << "/case" << QList<QByteArray>{};
     FixtureServer::Reply missing = FixtureServer::ok("<html>gone</html>", "text/html");
     missing.statusLine = "HTTP/1.1 404 Not Found";
-    QTest::newRow("404 with a body") << missing << QList<QByteArray>{"Content-Type"};
+    QTest::newRow("404 with a body") << missing << QList<QByteArray>{"Content-Type"}
+            << int(QNetworkReply::ContentNotFoundError) << 404 << QByteArray("Not Found") << QByteArray("<html>gone</html>") << "/case" << QList<QByteArray>{"text/html"};
     FixtureServer::Reply empty = FixtureServer::ok({});
     empty.statusLine = "HTTP/1.1 204 No Content";
-    QTest::newRow("204 without a body") << empty << QList<QByteArray>{};
+    QTest::newRow("204 without a body") << empty << QList<QByteArray>{}
+            << None << 204 << QByteArray("No Content") << QByteArray() << "/case" << QList<QByteArray>{};
     FixtureServer::Reply unavailable = FixtureServer::ok("busy");
     unavailable.statusLine = "HTTP/1.1 503 Service Unavailable";
     unavailable.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("7")));
-    QTest::newRow("503 with Retry-After") << unavailable << QList<QByteArray>{"Retry-After"};
+    QTest::newRow("503 with Retry-After") << unavailable << QList<QByteArray>{"Retry-After"}
+            << int(QNetworkReply::ServiceUnavailableError) << 503 << QByteArray("Service Unavailable") << QByteArray("busy") << "/case" << QList<QByteArray>{"7"};
     FixtureServer::Reply cut = FixtureServer::ok(body);
     cut.closeAfter = 1000;
-    QTest::newRow("body cut short") << cut << QList<QByteArray>{"Content-Length"};
+    QTest::newRow("body cut short") << cut << QList<QByteArray>{"Content-Length"}
+            << int(QNetworkReply::RemoteHostClosedError) << 200 << QByteArray("OK") << body.left(1000) << "/case" << QList<QByteArray>{"3003"};
     QTest::newRow("redirect with a body of its own") << [] {
         FixtureServer::Reply hop = FixtureServer::redirect("/target");
         hop.body = QByteArray(145, 'r');
         return hop;
-    }() << QList<QByteArray>{"Content-Type"};
-    QTest::newRow("redirect without a body") << FixtureServer::redirect("/target", 301) << QList<QByteArray>{};
-    QTest::newRow("redirect to itself, too many") << FixtureServer::redirect("/case") << QList<QByteArray>{"Location"};
+    }() << QList<QByteArray>{"Content-Type"}
+            << None << 200 << QByteArray("OK") << QByteArray("the target") << "/target" << QList<QByteArray>{"application/pdf"};
+    QTest::newRow("redirect without a body") << FixtureServer::redirect("/target", 301) << QList<QByteArray>{}
+            << None << 200 << QByteArray("OK") << QByteArray("the target") << "/target" << QList<QByteArray>{};
+    QTest::newRow("redirect to itself, too many") << FixtureServer::redirect("/case") << QList<QByteArray>{"Location"}
+            << int(QNetworkReply::TooManyRedirectsError) << 302 << QByteArray("Found") << QByteArray() << "/case" << QList<QByteArray>{"/case"};
     FixtureServer::Reply unfollowed = FixtureServer::ok("see other");
     unfollowed.statusLine = "HTTP/1.1 300 Multiple Choices";
-    QTest::newRow("300 is no redirect") << unfollowed << QList<QByteArray>{};
+    QTest::newRow("300 is no redirect") << unfollowed << QList<QByteArray>{}
+            << None << 300 << QByteArray("Multiple Choices") << QByteArray("see other") << "/case" << QList<QByteArray>{};
 }
 
-void DirectHttpTest::answersAsTheManagersReply()
+void ClientNetworkTest::answers()
 {
     QFETCH(FixtureServer::Reply, reply);
     QFETCH(QList<QByteArray>, headerNames);
+    QFETCH(int, error);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reason);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, path);
+    QFETCH(QList<QByteArray>, headers);
     m_server->setReply("/case", reply);
     m_server->setReply("/target", FixtureServer::ok("the target", "application/pdf"));
     const QNetworkRequest request = DownloadRequest(QUrl(m_server->url("/case")), QString(), false);
-    QVERIFY(IsDirectHttpRequest(*m_direct, request));
 
-    const Outcome qt = fetch(*m_qt, request, headerNames);
-    const Outcome direct = fetch(*m_direct, request, headerNames);
-    QCOMPARE(qt.finishedSignals, 1);
-    QCOMPARE(direct.finishedSignals, 1);
-    QCOMPARE(direct.error, qt.error);
-    QCOMPARE(direct.status, qt.status);
-    QCOMPARE(direct.reason, qt.reason);
-    QCOMPARE(direct.body, qt.body);
-    QCOMPARE(direct.url, qt.url);
-    QCOMPARE(direct.headers, qt.headers);
+    const Outcome outcome = fetch(*m_manager, request, headerNames);
+    QCOMPARE(outcome.finishedSignals, 1);
+    QCOMPARE(outcome.error, error);
+    QCOMPARE(outcome.status, status);
+    QCOMPARE(outcome.reason, reason);
+    QCOMPARE(outcome.body, body);
+    QCOMPARE(outcome.url.path(), path);
+    QCOMPARE(outcome.headers, headers);
 }
 
-void DirectHttpTest::whichRequestsGoDirect()
-{
-    const QUrl plain(m_server->url("/x"));
-    QVERIFY(IsDirectHttpRequest(*m_direct, DownloadRequest(plain, QString(), false)));
-    QVERIFY(!IsDirectHttpRequest(*m_direct, DownloadRequest(QUrl("https://127.0.0.1/x"), QString(), false)));
-    QVERIFY(!IsDirectHttpRequest(*m_direct, DownloadRequest(QUrl("http://user:pw@127.0.0.1/x"), QString(), false)));
-    QNetworkRequest verified = DownloadRequest(plain, QString(), false);
-    verified.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    QVERIFY(!IsDirectHttpRequest(*m_direct, verified));
-    QVERIFY(!IsDirectHttpRequest(*m_direct, QNetworkRequest(plain))); // would ask for compressed answers
-
-    // A named proxy or a cache: the manager's own reply.
-    ApplyProxy(*m_direct, true, QStringLiteral("127.0.0.1"), QStringLiteral("3128"));
-    QVERIFY(!IsDirectHttpRequest(*m_direct, DownloadRequest(plain, QString(), false)));
-    ApplyProxy(*m_direct, false, QString(), QString());
-    QVERIFY(IsDirectHttpRequest(*m_direct, DownloadRequest(plain, QString(), false)));
-    QTemporaryDir cacheDir;
-    auto *cache = new QNetworkDiskCache;
-    cache->setCacheDirectory(cacheDir.path());
-    m_direct->setCache(cache);
-    QVERIFY(!IsDirectHttpRequest(*m_direct, DownloadRequest(plain, QString(), false)));
-    m_direct->setCache(nullptr);
-}
-
-void DirectHttpTest::connectionsAreKeptAndLimitedPerServer()
+void ClientNetworkTest::connectionsAreKeptAndLimitedPerServer()
 {
     m_server->setReply("/file", FixtureServer::ok("data"));
     const QNetworkRequest request = DownloadRequest(QUrl(m_server->url("/file")), QString(), false);
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(fetch(*m_direct, request).body, QByteArray("data"));
+        QCOMPARE(fetch(*m_manager, request).body, QByteArray("data"));
     QCOMPARE(m_server->connections(), 1);
 
     // Ten at once: six connections, the others wait for one of them.
@@ -198,7 +190,7 @@ void DirectHttpTest::connectionsAreKeptAndLimitedPerServer()
     m_server->setReply("/slow", slow);
     QList<QNetworkReply *> replies;
     for (int i = 0; i < 10; ++i)
-        replies.append(m_direct->get(DownloadRequest(QUrl(m_server->url("/slow")), QString(), false)));
+        replies.append(m_manager->get(DownloadRequest(QUrl(m_server->url("/slow")), QString(), false)));
     QVERIFY(QTest::qWaitFor([&] {
         return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isFinished(); });
     }, 5000));
@@ -206,11 +198,11 @@ void DirectHttpTest::connectionsAreKeptAndLimitedPerServer()
         QCOMPARE(reply->readAll(), QByteArray("slow"));
         delete reply;
     }
-    QCOMPARE(m_server->connections(), DirectHttpConnections::MaxPerServer);
+    QCOMPARE(m_server->connections(), 6);
     QCOMPARE(m_server->hits("/slow"), 10);
 }
 
-void DirectHttpTest::redirectsFollowTheirPolicy_data()
+void ClientNetworkTest::redirectsFollowTheirPolicy_data()
 {
     QTest::addColumn<int>("policy");
     QTest::addColumn<bool>("otherServer");
@@ -226,7 +218,7 @@ void DirectHttpTest::redirectsFollowTheirPolicy_data()
                                                  << int(QNetworkReply::NoError) << QByteArray();
 }
 
-void DirectHttpTest::redirectsFollowTheirPolicy()
+void ClientNetworkTest::redirectsFollowTheirPolicy()
 {
     QFETCH(int, policy);
     QFETCH(bool, otherServer);
@@ -239,20 +231,17 @@ void DirectHttpTest::redirectsFollowTheirPolicy()
     m_server->setReply("/hop", FixtureServer::redirect(target.toLatin1()));
     QNetworkRequest request = DownloadRequest(QUrl(m_server->url("/hop")), QString(), false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, policy);
-    const Outcome qt = fetch(*m_qt, request);
-    const Outcome direct = fetch(*m_direct, request);
-    QCOMPARE(direct.error, error);
-    QCOMPARE(direct.body, body);
-    QCOMPARE(direct.error, qt.error);
-    QCOMPARE(direct.status, qt.status);
-    QCOMPARE(direct.body, qt.body);
-    QCOMPARE(direct.url, qt.url);
+    const Outcome outcome = fetch(*m_manager, request);
+    QCOMPARE(outcome.error, error);
+    QCOMPARE(outcome.body, body);
+    QCOMPARE(outcome.url.path(), error == QNetworkReply::NoError && !body.isEmpty() ? QStringLiteral("/file") : QStringLiteral("/hop"));
+    QCOMPARE(outcome.url.host(), body == "elsewhere" ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.1"));
 }
 
-void DirectHttpTest::cookiesGoOutAndComeBack()
+void ClientNetworkTest::cookiesGoOutAndComeBack()
 {
     DownloadClient client(QStringLiteral("TestAgent/1"));
-    m_direct->setClient(&client);
+    m_manager->setClient(&client);
     QNetworkCookie given("given", "1");
     given.setDomain(QStringLiteral("127.0.0.1"));
     given.setPath(QStringLiteral("/"));
@@ -262,7 +251,7 @@ void DirectHttpTest::cookiesGoOutAndComeBack()
     m_server->setReply("/hop", hop);
     m_server->setReply("/file", FixtureServer::ok("data"));
 
-    QCOMPARE(fetch(*m_direct, DownloadRequest(QUrl(m_server->url("/hop")), QString(), false)).body, QByteArray("data"));
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/hop")), QString(), false)).body, QByteArray("data"));
     const QList<QByteArray> requests = m_server->requests();
     QCOMPARE(requests.size(), 2);
     QVERIFY2(requests.first().contains("\r\nCookie: given=1\r\n"), requests.first());
@@ -271,14 +260,14 @@ void DirectHttpTest::cookiesGoOutAndComeBack()
              requests.first());
     // The redirect's cookie goes with the next request.
     QVERIFY2(requests.last().contains("fromredirect=2"), requests.last());
-    m_direct->setClient(nullptr);
+    m_manager->setClient(nullptr);
 }
 
-void DirectHttpTest::readBufferLimitHolds()
+void ClientNetworkTest::readBufferLimitHolds()
 {
     const QByteArray body = QByteArray(4 * 1024 * 1024, 'z') + "tail";
     m_server->setReply("/big", FixtureServer::ok(body));
-    QNetworkReply *reply = m_direct->get(DownloadRequest(QUrl(m_server->url("/big")), QString(), false));
+    QNetworkReply *reply = m_manager->get(DownloadRequest(QUrl(m_server->url("/big")), QString(), false));
     constexpr qint64 Limit = 64 * 1024;
     reply->setReadBufferSize(Limit);
     QByteArray received;
@@ -292,17 +281,18 @@ void DirectHttpTest::readBufferLimitHolds()
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(received.size(), body.size());
     QVERIFY(received == body);
-    QVERIFY2(mostWaiting <= Limit, QByteArray::number(mostWaiting));
+    // The manager may pass the limit by the rest of one read, never by the body.
+    QVERIFY2(mostWaiting <= 2 * Limit, QByteArray::number(mostWaiting));
     delete reply;
 }
 
-void DirectHttpTest::abortEndsOnceAndDropsTheConnection()
+void ClientNetworkTest::abortEndsOnceAndDropsTheConnection()
 {
     FixtureServer::Reply stalling = FixtureServer::ok(QByteArray(10000, 's'));
     stalling.stallAfter = 100;
     m_server->setReply("/stall", stalling);
     m_server->setReply("/file", FixtureServer::ok("data"));
-    QNetworkReply *reply = m_direct->get(DownloadRequest(QUrl(m_server->url("/stall")), QString(), false));
+    QNetworkReply *reply = m_manager->get(DownloadRequest(QUrl(m_server->url("/stall")), QString(), false));
     QSignalSpy finished(reply, &QNetworkReply::finished);
     QSignalSpy errors(reply, &QNetworkReply::errorOccurred);
     QVERIFY(QTest::qWaitFor([&] { return reply->bytesAvailable() >= 100; }, 5000));
@@ -315,9 +305,9 @@ void DirectHttpTest::abortEndsOnceAndDropsTheConnection()
     QCOMPARE(finished.size(), 1);
     delete reply;
     // The next request does not use the broken-off connection.
-    QCOMPARE(fetch(*m_direct, DownloadRequest(QUrl(m_server->url("/file")), QString(), false)).body, QByteArray("data"));
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/file")), QString(), false)).body, QByteArray("data"));
     QCOMPARE(m_server->connections(), 2);
 }
 
-PATENTDL_TEST_MAIN(DirectHttpTest)
-#include "tst_directhttp.moc"
+PATENTDL_TEST_MAIN(ClientNetworkTest)
+#include "tst_clientnetwork.moc"
