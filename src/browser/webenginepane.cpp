@@ -1,7 +1,7 @@
 #include "browser/webenginepane.h"
 
-#include "browser/browserprofile.h"
 #include "app/eventwait.h"
+#include "browser/browserprofile.h"
 
 #include <QPointer>
 #include <QRandomGenerator>

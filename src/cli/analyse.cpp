@@ -12,6 +12,7 @@
 // patent was read, 2 on a usage error.
 #include "app/folders.h"
 #include "app/prompter.h"
+#include "browser/webenginepane.h"
 #include "cli/stderrprompter.h"
 #include "cli/subcommands.h"
 #include "download/downloadlist.h"
@@ -21,7 +22,6 @@
 #include "search/pacingoptions.h"
 #include "search/patentlines.h"
 #include "search/patentlist.h"
-#include "browser/webenginepane.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -8,16 +8,16 @@
 // --timeout is the page time-out in seconds, --delay the pause's delay (the
 // pause is one second more); both default to the search window's settings.
 // Exit status 1 when the page does not load in time or yields no patent.
-#include "cli/subcommands.h"
-#include "browser/browserpane.h"
-#include "search/collection.h"
 #include "app/eventwait.h"
+#include "browser/browserpane.h"
+#include "browser/webenginepane.h"
+#include "cli/subcommands.h"
+#include "search/collection.h"
 #include "search/harvester.h"
-#include "search/patentlines.h"
 #include "search/pacingoptions.h"
+#include "search/patentlines.h"
 #include "search/patentlist.h"
 #include "search/searchsettings.h"
-#include "browser/webenginepane.h"
 
 namespace {
 int runHarvest(const QStringList &args);

@@ -1,5 +1,6 @@
 #include "download/downloadwindow.h"
 
+#include "browser/webenginepane.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/downloadview.h"
@@ -7,7 +8,6 @@
 #include "download/loginpanelview.h"
 #include "download/scheduler.h"
 #include "download/urlalternatives.h"
-#include "browser/webenginepane.h"
 
 #include <QFrame>
 #include <QLabel>

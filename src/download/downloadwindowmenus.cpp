@@ -3,6 +3,7 @@
 #include "download/downloadwindow.h"
 
 #include "app/aboutbox.h"
+#include "app/eventwait.h"
 #include "app/formregistry.h"
 #include "app/listhelpers.h"
 #include "app/mainwindows.h"
@@ -229,7 +230,7 @@ void fFileDownload::clearList()
 
 void fFileDownload::redownload(int what)
 {
-    LetPendingEventsRun();
+    ProcessPendingEvents();
     bulk([this, what] {
         switch (what) {
         case RedownloadSelected:

@@ -1,5 +1,6 @@
 #include "download/listcommands.h"
 
+#include "app/eventwait.h"
 #include "app/folders.h"
 #include "app/prompter.h"
 #include "app/shell.h"
@@ -9,7 +10,6 @@
 #include "download/requeue.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -52,11 +52,6 @@ RowOpeners DesktopRowOpeners()
     };
     openers.openInEditor = [](const QString &file) { OpenInTextEditor(file); };
     return openers;
-}
-
-void LetPendingEventsRun()
-{
-    QCoreApplication::processEvents();
 }
 
 void SelectAllRows(DownloadList &list, bool selected)
@@ -138,7 +133,7 @@ int ClearListCommand(DownloadList &list, const DownloadsActive &active)
 
 int DeleteFilesCommand(DownloadList &list, DeleteFilesWhat what)
 {
-    LetPendingEventsRun();
+    ProcessPendingEvents();
     int reset = 0;
     const int rows = list.count();
     for (int row = 0; row < rows && row < list.count(); ++row) {
@@ -156,7 +151,7 @@ int DeleteFilesCommand(DownloadList &list, DeleteFilesWhat what)
 
 int CancelSelectedCommand(DownloadList &list, bool busy)
 {
-    LetPendingEventsRun();
+    ProcessPendingEvents();
     if (busy) {
         prompter().error(CannotCancelWhileBusyText);
         return -1;

@@ -37,9 +37,6 @@ struct RowOpeners
 };
 RowOpeners DesktopRowOpeners();
 
-// Lets pending window events run once (the commands that do so first).
-void LetPendingEventsRun();
-
 // "全选" / "全不选"
 void SelectAllRows(DownloadList &list, bool selected);
 

@@ -1,10 +1,10 @@
 #include "download/loginpanel.h"
 
+#include "app/eventwait.h"
 #include "app/prompter.h"
+#include "browser/browserpane.h"
 #include "download/downloadsession.h"
 #include "download/loginform.h"
-#include "browser/browserpane.h"
-#include "app/eventwait.h"
 
 #include <QElapsedTimer>
 

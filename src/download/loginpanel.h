@@ -1,7 +1,7 @@
 #pragma once
 
-#include "download/autologin.h"
 #include "browser/browserpane.h"
+#include "download/autologin.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "search/analyser.h"
 
+#include "app/eventwait.h"
 #include "app/folders.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "browser/browserpane.h"
-#include "app/eventwait.h"
 #include "search/handoff.h"
 #include "search/opsanalysis.h"
 #include "search/opsclient.h"

@@ -1,7 +1,7 @@
 #include "search/collection.h"
 
-#include "browser/browserpane.h"
 #include "app/eventwait.h"
+#include "browser/browserpane.h"
 #include "search/harvester.h"
 #include "search/harvestrules.h"
 #include "search/patentlist.h"

@@ -3,9 +3,9 @@
 #include "download/autologin.h"
 #include "download/downloadendrules.h"
 #include "download/downloadlist.h"
+#include "download/requeue.h"
 #include "net/hostpacing.h"
 #include "net/networkpolicy.h"
-#include "download/requeue.h"
 #include "search/opssession.h"
 #include "search/opsthrottling.h"
 

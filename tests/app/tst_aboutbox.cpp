@@ -1,7 +1,7 @@
 #include "app/aboutbox.h"
 #include "app/settingsstore.h"
-#include "shell/aboutfacts.h"
 #include "browser/webenginetestmain.h"
+#include "shell/aboutfacts.h"
 
 #include <QDir>
 #include <QLabel>

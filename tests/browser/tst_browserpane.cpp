@@ -1,9 +1,9 @@
-#include "search/demoservice.h"
 #include "app/eventwait.h"
-#include "search/harvestrules.h"
 #include "browser/webenginepane.h"
-#include "support/fixtureserver.h"
 #include "browser/webenginetestmain.h"
+#include "search/demoservice.h"
+#include "search/harvestrules.h"
+#include "support/fixtureserver.h"
 
 #include <QSignalSpy>
 

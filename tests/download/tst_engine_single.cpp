@@ -5,8 +5,8 @@
 #include "download/responseheaders.h"
 #include "download/singleengine.h"
 #include "support/fixtureserver.h"
-#include "support/testcertificate.h"
 #include "support/manualclock.h"
+#include "support/testcertificate.h"
 #include "support/testmain.h"
 
 #include <QDir>

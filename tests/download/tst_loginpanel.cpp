@@ -1,7 +1,7 @@
+#include "browser/fakepane.h"
 #include "download/autologin.h"
 #include "download/downloadsession.h"
 #include "download/loginpanel.h"
-#include "browser/fakepane.h"
 #include "support/fakeprompter.h"
 #include "support/manualclock.h"
 #include "support/testmain.h"

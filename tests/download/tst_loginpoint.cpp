@@ -1,11 +1,11 @@
 #include "app/runtimesettings.h"
 #include "download/autologin.h"
-#include "net/downloadclient.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/naming.h"
 #include "download/parallelengine.h"
 #include "download/singleengine.h"
+#include "net/downloadclient.h"
 #include "support/fixtureserver.h"
 #include "support/testmain.h"
 

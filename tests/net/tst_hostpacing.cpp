@@ -1,7 +1,7 @@
 #include "app/runtimesettings.h"
 #include "download/downloadlist.h"
-#include "net/hostpacing.h"
 #include "download/scheduler.h"
+#include "net/hostpacing.h"
 #include "support/fixtureserver.h"
 #include "support/manualclock.h"
 #include "support/testmain.h"

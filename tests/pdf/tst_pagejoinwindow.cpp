@@ -1,4 +1,3 @@
-#include "shell/toolsentries.h"
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
 #include "app/runtimesettings.h"
@@ -10,6 +9,7 @@
 #include "pdf/pagejoinwindow.h"
 #include "pdf/pagerows.h"
 #include "pdfsamples.h"
+#include "shell/toolsentries.h"
 #include "support/fakeprompter.h"
 #include "support/testmain.h"
 

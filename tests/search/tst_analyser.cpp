@@ -1,6 +1,6 @@
 #include "app/runtimesettings.h"
-#include "download/downloadlist.h"
 #include "browser/fakepane.h"
+#include "download/downloadlist.h"
 #include "search/analyser.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"

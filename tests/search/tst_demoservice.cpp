@@ -1,6 +1,6 @@
+#include "app/eventwait.h"
 #include "search/democatalogue.h"
 #include "search/demoservice.h"
-#include "app/eventwait.h"
 #include "support/testmain.h"
 
 #include <QNetworkAccessManager>

@@ -1,15 +1,15 @@
+#include "app/eventwait.h"
+#include "browser/browserpane.h"
+#include "browser/webenginepane.h"
+#include "browser/webenginetestmain.h"
 #include "download/downloadlist.h"
 #include "search/analyser.h"
-#include "browser/browserpane.h"
 #include "search/collection.h"
 #include "search/democatalogue.h"
 #include "search/demoservice.h"
-#include "app/eventwait.h"
 #include "search/harvester.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
-#include "browser/webenginepane.h"
-#include "browser/webenginetestmain.h"
 
 #include <QTemporaryDir>
 #include <QTimer>

@@ -1,19 +1,19 @@
+#include "app/eventwait.h"
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
 #include "app/settingskeys.h"
+#include "browser/webenginepane.h"
+#include "browser/webenginetestmain.h"
 #include "download/downloadlist.h"
 #include "search/analyser.h"
 #include "search/collection.h"
 #include "search/demoservice.h"
-#include "app/eventwait.h"
 #include "search/handoff.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/searchwindow.h"
 #include "search/splitterbar.h"
-#include "browser/webenginepane.h"
 #include "support/fixtureserver.h"
-#include "browser/webenginetestmain.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/formregistry.h"
-#include "shell/launcher.h"
 #include "app/mainwindows.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
+#include "shell/launcher.h"
 #include "support/testmain.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "shell/launcher.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
-#include "shell/versionnotice.h"
 #include "net/xmlhttp.h"
+#include "shell/launcher.h"
+#include "shell/versionnotice.h"
 #include "support/fixtureserver.h"
 #include "support/testmain.h"
 
