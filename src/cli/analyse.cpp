@@ -64,19 +64,23 @@ int runAnalyse(const QStringList &args)
     PacingOptions pacing;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == QLatin1String("--folder") && i + 1 < args.size()) {
+        if (arg == QLatin1String("--folder")) {
+            if (i + 1 >= args.size())
+                return UsageError(analyseCommand(), QStringLiteral("--folder needs a folder"));
             folder = args.at(++i);
         } else if (ReadPacingOption(args, i, pacing)) {
             if (!pacing.valid)
-                return UsageError(analyseCommand());
-        } else if (input.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
+                return UsageError(analyseCommand(), pacing.problem);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return UsageError(analyseCommand(), QStringLiteral("unknown option %1").arg(arg));
+        } else if (input.isEmpty()) {
             input = arg;
         } else {
-            return UsageError(analyseCommand());
+            return UsageError(analyseCommand(), QStringLiteral("one input file only; %1 is a second").arg(arg));
         }
     }
     if (folder.trimmed().isEmpty())
-        return UsageError(analyseCommand());
+        return UsageError(analyseCommand(), QStringLiteral("--folder DIR is required"));
 
     const std::optional<QString> text = readInput(input);
     if (!text) {

@@ -39,13 +39,13 @@ int runCheck(const QStringList &args)
         } else if (!optionsEnded && arg == QLatin1String("--pdf")) {
             pdf = true;
         } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
-            return UsageError(checkCommand());
+            return UsageError(checkCommand(), QStringLiteral("unknown option %1").arg(arg));
         } else {
             files.append(arg);
         }
     }
     if (files.isEmpty())
-        return UsageError(checkCommand());
+        return UsageError(checkCommand(), QStringLiteral("no file to check"));
 
     bool anyBad = false;
     for (const QString &path : std::as_const(files)) {

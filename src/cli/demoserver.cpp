@@ -40,21 +40,21 @@ int runDemoServer(const QStringList &args)
         const QString &arg = args.at(i);
         if (arg == QLatin1String("--port")) {
             if (!readNumber(args, i, port, 65535))
-                return UsageError(demoServerCommand());
+                return UsageError(demoServerCommand(), QStringLiteral("--port needs a port number from 0 to 65535"));
         } else if (arg == QLatin1String("--reject")) {
             faults.rejectAll = true;
         } else if (arg == QLatin1String("--reject-every")) {
             if (!readNumber(args, i, faults.rejectEvery, 1000000))
-                return UsageError(demoServerCommand());
+                return UsageError(demoServerCommand(), QStringLiteral("--reject-every needs a count from 0 to 1000000"));
         } else if (arg == QLatin1String("--slow")) {
             if (!readNumber(args, i, faults.slowMs, 3600000))
-                return UsageError(demoServerCommand());
+                return UsageError(demoServerCommand(), QStringLiteral("--slow needs milliseconds from 0 to 3600000"));
         } else if (arg == QLatin1String("--hang")) {
             faults.hangDocuments = true;
         } else if (arg == QLatin1String("--no-pages")) {
             faults.noPages = true;
         } else {
-            return UsageError(demoServerCommand());
+            return UsageError(demoServerCommand(), QStringLiteral("unknown argument %1").arg(arg));
         }
     }
     DemoSearchService service;

@@ -96,8 +96,8 @@ std::optional<int> intIn(const QString &text, int low, int high)
     return value;
 }
 
-// False on any usage error.
-bool parse(const QStringList &args, Options &options)
+// Empty, else which argument is wrong and why.
+QString parse(const QStringList &args, Options &options)
 {
     options.mode = Keys::DownloadMode.defaultText().toInt();
     options.threads = Keys::ThreadPosition.defaultText().toInt() + 1;
@@ -129,72 +129,76 @@ bool parse(const QStringList &args, Options &options)
         } else if (i + 1 < args.size()) {
             value = args.at(++i);
         } else {
-            return false;
+            return QStringLiteral("%1 needs a value").arg(arg);
         }
 
         if (arg == QLatin1String("--folder")) {
             if (value.isEmpty())
-                return false;
+                return QStringLiteral("--folder needs a folder");
             options.folder = value;
         } else if (arg == QLatin1String("--mode")) {
             const auto mode = intIn(value, 1, 2);
             if (!mode)
-                return false;
+                return QStringLiteral("--mode needs 1 or 2");
             options.mode = *mode;
         } else if (arg == QLatin1String("--threads")) {
             const auto threads = intIn(value, 1, ParallelEngine::MaxSlots);
             if (!threads)
-                return false;
+                return QStringLiteral("--threads needs a number from 1 to %1").arg(ParallelEngine::MaxSlots);
             options.threads = *threads;
         } else if (arg == QLatin1String("--interval")) {
             const auto interval = intIn(value, 0, DownloadScheduler::MaxInterval);
             if (!interval)
-                return false;
+                return QStringLiteral("--interval needs seconds from 0 to %1").arg(DownloadScheduler::MaxInterval);
             options.interval = *interval;
         } else if (arg == QLatin1String("--policy")) {
             static const QStringList words{QStringLiteral("skip"), QStringLiteral("overwrite"), QStringLiteral("rename")};
             const qsizetype at = words.indexOf(value);
             if (at < 0)
-                return false;
+                return QStringLiteral("--policy needs skip, overwrite or rename");
             options.policy = at == 0 ? DuplicatePolicy::Skip : at == 1 ? DuplicatePolicy::Overwrite : DuplicatePolicy::Rename;
         } else if (arg == QLatin1String("--max-size")) {
             const std::optional<double> size = NumberInText(value);
             if (!size || *size < 0)
-                return false;
+                return QStringLiteral("--max-size needs a number of MB, 0 or more");
             options.maxSizeMB = *size;
         } else if (arg == QLatin1String("--proxy")) {
             const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
             if (colon <= 0 || !intIn(value.mid(colon + 1), 1, 65535))
-                return false;
+                return QStringLiteral("--proxy needs HOST:PORT with a port from 1 to 65535");
             options.proxyHost = value.left(colon);
             options.proxyPort = value.mid(colon + 1);
         } else if (arg == QLatin1String("--auto-redownload")) {
             static const QStringList words{QStringLiteral("failed"), QStringLiteral("web"), QStringLiteral("both")};
             options.redownload = int(words.indexOf(value));
             if (options.redownload < 0)
-                return false;
+                return QStringLiteral("--auto-redownload needs failed, web or both");
         } else if (arg == QLatin1String("--load-cookies")) {
             if (value.isEmpty())
-                return false;
+                return QStringLiteral("--load-cookies needs a file");
             options.cookieFile = value;
         } else if (arg == QLatin1String("--user-agent")) {
             if (value.trimmed().isEmpty())
-                return false;
+                return QStringLiteral("--user-agent needs a text");
             options.userAgent = value;
         } else if (arg == QLatin1String("--ca-certificate")) {
             if (value.isEmpty())
-                return false;
+                return QStringLiteral("--ca-certificate needs a file");
             options.caCertificateFile = value;
         } else if (arg == QLatin1String("--list")) {
             if (value.isEmpty())
-                return false;
+                return QStringLiteral("--list needs a file");
             options.listFile = value;
             haveList = true;
         } else {
-            return false;
+            return QStringLiteral("unknown option %1").arg(arg);
         }
     }
-    return haveList != !options.urls.isEmpty();
+    if (haveList && !options.urls.isEmpty())
+        return QStringLiteral("--list and addresses together; give one or the other");
+    if (!haveList && options.urls.isEmpty())
+        return QStringLiteral("nothing to download: give addresses or --list FILE");
+    return {};
 }
 
 QString absoluteFolder(const QString &folder)
@@ -293,8 +297,8 @@ bool prepareOpsRows(const DownloadList &list)
 int runDownload(const QStringList &args)
 {
     Options options;
-    if (!parse(args, options))
-        return UsageError(downloadCommand());
+    if (const QString problem = parse(args, options); !problem.isEmpty())
+        return UsageError(downloadCommand(), problem);
 
     if (!options.caCertificateFile.isEmpty()) {
         const QString problem = TrustCertificatesFrom(options.caCertificateFile);

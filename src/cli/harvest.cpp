@@ -44,15 +44,17 @@ int runHarvest(const QStringList &args)
             all = true;
         } else if (ReadPacingOption(args, i, pacing)) {
             if (!pacing.valid)
-                return UsageError(harvestCommand());
-        } else if (address.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
+                return UsageError(harvestCommand(), pacing.problem);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return UsageError(harvestCommand(), QStringLiteral("unknown option %1").arg(arg));
+        } else if (address.isEmpty()) {
             address = arg;
         } else {
-            return UsageError(harvestCommand());
+            return UsageError(harvestCommand(), QStringLiteral("one address only; %1 is a second").arg(arg));
         }
     }
     if (address.isEmpty())
-        return UsageError(harvestCommand());
+        return UsageError(harvestCommand(), QStringLiteral("no address of a result page"));
 
     WebEnginePane pane;
     pane.setSilent(true);

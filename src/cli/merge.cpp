@@ -49,7 +49,7 @@ int runMerge(const QStringList &args)
             optionsEnded = true;
         } else if (arg == QLatin1String("--output")) {
             if (i + 1 >= args.size())
-                return UsageError(mergeCommand());
+                return UsageError(mergeCommand(), QStringLiteral("--output needs a file name"));
             output = args.at(++i);
             haveOutput = true;
         } else if (arg.startsWith(QLatin1String("--output="))) {
@@ -60,18 +60,20 @@ int runMerge(const QStringList &args)
         } else if (arg == QLatin1String("--delete-sources")) {
             deleteSources = true;
         } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
-            return UsageError(mergeCommand());
+            return UsageError(mergeCommand(), QStringLiteral("unknown option %1").arg(arg));
         } else {
             inputs.append(arg);
         }
     }
-    if (!haveOutput || inputs.isEmpty())
-        return UsageError(mergeCommand());
+    if (!haveOutput)
+        return UsageError(mergeCommand(), QStringLiteral("--output OUT.pdf is required"));
+    if (inputs.isEmpty())
+        return UsageError(mergeCommand(), QStringLiteral("no file to join"));
 
-    // A relative output with a folder part is taken from the working folder;
-    // one without any stays as it is and is refused like in the window.
-    if (output.contains(QLatin1Char('/')) && QDir::isRelativePath(output))
-        output = QDir::currentPath() + QLatin1Char('/') + output;
+    // Names are taken from the working folder, as a shell user means them;
+    // the merge rules then see full paths, as the window gives them.
+    if (!output.isEmpty())
+        output = QDir::cleanPath(QDir::current().absoluteFilePath(output));
 
     MergeListModel list;
     for (const QString &input : std::as_const(inputs))

@@ -38,13 +38,15 @@ int runMergePages(const QStringList &args)
             options.overwrite = true;
         else if (arg == QLatin1String("--trash-pages"))
             options.trashPages = true;
-        else if (arg.startsWith(QLatin1Char('-')) || !folder.isEmpty())
-            return UsageError(mergePagesCommand());
+        else if (arg.startsWith(QLatin1Char('-')))
+            return UsageError(mergePagesCommand(), QStringLiteral("unknown option %1").arg(arg));
+        else if (!folder.isEmpty())
+            return UsageError(mergePagesCommand(), QStringLiteral("one folder only; %1 is a second").arg(arg));
         else
             folder = arg;
     }
     if (folder.isEmpty())
-        return UsageError(mergePagesCommand());
+        return UsageError(mergePagesCommand(), QStringLiteral("no folder of page files"));
 
     TerminationSignals &signalWatch = TerminationSignals::instance();
     signalWatch.install();

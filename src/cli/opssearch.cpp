@@ -36,16 +36,22 @@ int runOpsSearch(const QStringList &args)
         if (arg == QLatin1String("--max")) {
             bool ok = false;
             wanted = i + 1 < args.size() ? args.at(++i).toInt(&ok) : 0;
-            if (!ok || wanted < OpsSearchRun::MinWanted || wanted > OpsSearchRun::ServiceLimit)
-                return UsageError(opsSearchCommand());
-        } else if (query.isEmpty() && !arg.startsWith(QLatin1String("--")) && !arg.trimmed().isEmpty()) {
+            if (!ok || wanted < OpsSearchRun::FewestWanted || wanted > OpsSearchRun::ServiceLimit)
+                return UsageError(opsSearchCommand(), QStringLiteral("--max needs a number from %1 to %2")
+                                                          .arg(OpsSearchRun::FewestWanted)
+                                                          .arg(OpsSearchRun::ServiceLimit));
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return UsageError(opsSearchCommand(), QStringLiteral("unknown option %1").arg(arg));
+        } else if (arg.trimmed().isEmpty()) {
+            return UsageError(opsSearchCommand(), QStringLiteral("the query is empty"));
+        } else if (query.isEmpty()) {
             query = arg;
         } else {
-            return UsageError(opsSearchCommand());
+            return UsageError(opsSearchCommand(), QStringLiteral("one query only; put it in quotes (%1 is a second)").arg(arg));
         }
     }
     if (query.isEmpty())
-        return UsageError(opsSearchCommand());
+        return UsageError(opsSearchCommand(), QStringLiteral("no query"));
     if (!TakeOpsCredentialsFromEnvironment()) {
         PrintErr(QStringLiteral("patentdl ops-search: set PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET"));
         return 1;

@@ -29,8 +29,9 @@ const Subcommand *FindSubcommand(const QString &name)
     return nullptr;
 }
 
-int UsageError(const Subcommand &command)
+int UsageError(const Subcommand &command, const QString &reason)
 {
+    PrintErr(QStringLiteral("patentdl %1: %2").arg(command.name, reason));
     PrintErr(QStringLiteral("usage: patentdl ") + command.usage);
     return 2;
 }

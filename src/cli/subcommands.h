@@ -24,8 +24,9 @@ struct Subcommand
 const QList<Subcommand> &Subcommands();
 const Subcommand *FindSubcommand(const QString &name);
 
-// Prints "usage: patentdl <usage>" on stderr and returns exit status 2.
-int UsageError(const Subcommand &command);
+// Prints "patentdl <name>: <reason>" (which argument is wrong and why), then
+// "usage: patentdl <usage>", on stderr and returns exit status 2.
+int UsageError(const Subcommand &command, const QString &reason);
 
 // Output helpers: results on stdout, progress and messages on stderr, UTF-8.
 void PrintOut(const QString &line);

@@ -30,7 +30,7 @@ QString OpsFailureText(int status, const QString &networkError)
 void OpsSearchRun::start(const QString &cql, int wanted)
 {
     m_cql = cql.trimmed();
-    m_wanted = std::clamp(wanted, MinWanted, ServiceLimit);
+    m_wanted = std::clamp(wanted, FewestWanted, ServiceLimit);
     m_expected = m_wanted;
     m_received = 0;
     m_running = true;

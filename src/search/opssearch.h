@@ -19,11 +19,13 @@ class OpsSearchRun final : public QObject
 public:
     static constexpr int RangeSize = 100;
     static constexpr int ServiceLimit = 2000;
+    // The dialog's least choice; the command line may ask for fewer.
     static constexpr int MinWanted = 25;
+    static constexpr int FewestWanted = 1;
 
     OpsSearchRun(OpsClient *client, QObject *parent = nullptr);
 
-    // wanted is clamped to 25..2000.
+    // wanted is clamped to 1..2000.
     void start(const QString &cql, int wanted);
     void stop();
     bool running() const { return m_running; }

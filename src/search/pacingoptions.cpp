@@ -20,6 +20,7 @@ bool ReadPacingOption(const QStringList &args, qsizetype &i, PacingOptions &paci
     const double value = i + 1 < args.size() ? args.at(++i).toDouble(&ok) : 0;
     if (!ok || !std::isfinite(value) || value < 0 || value > 24 * 3600) {
         pacing.valid = false;
+        pacing.problem = QStringLiteral("%1 needs a number of seconds from 0 to 86400").arg(arg);
     } else if (timeout) {
         pacing.timeoutSeconds = value;
     } else {

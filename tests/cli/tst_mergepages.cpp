@@ -129,7 +129,8 @@ void MergePagesTest::usage()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QString());
     if (exitCode == 2)
-        QVERIFY2(run.err.startsWith(QStringLiteral("usage: patentdl merge-pages [--overwrite] [--trash-pages] DIR")),
+        QVERIFY2(run.err.startsWith(QStringLiteral("patentdl merge-pages: "))
+                     && run.err.contains(QStringLiteral("\nusage: patentdl merge-pages [--overwrite] [--trash-pages] DIR")),
                  qPrintable(run.err));
 }
 

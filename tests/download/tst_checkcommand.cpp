@@ -75,7 +75,8 @@ void CheckCommandTest::check()
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), out);
     const QString err = QString::fromUtf8(process.readAllStandardError());
     if (exitCode == 2)
-        QCOMPARE(err, QString("usage: patentdl check [--pdf] FILE...\n"));
+        QVERIFY2(err.endsWith(QString("\nusage: patentdl check [--pdf] FILE...\n")) && err.startsWith("patentdl check: "),
+                 qPrintable(err));
     else
         QCOMPARE(err, QString());
 }

@@ -70,30 +70,40 @@ Run DownloadCliTest::download(const QStringList &args)
 void DownloadCliTest::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("nothing to download") << QStringList{};
-    QTest::newRow("both a list and addresses") << QStringList{"--list", "x.txt", "http://127.0.0.1/a"};
-    QTest::newRow("mode 3") << QStringList{"--mode", "3", "http://127.0.0.1/a"};
-    QTest::newRow("7 threads") << QStringList{"--threads", "7", "http://127.0.0.1/a"};
-    QTest::newRow("0 threads") << QStringList{"--threads=0", "http://127.0.0.1/a"};
-    QTest::newRow("interval 601") << QStringList{"--interval", "601", "http://127.0.0.1/a"};
-    QTest::newRow("policy keep") << QStringList{"--policy", "keep", "http://127.0.0.1/a"};
-    QTest::newRow("negative size") << QStringList{"--max-size", "-1", "http://127.0.0.1/a"};
-    QTest::newRow("proxy without port") << QStringList{"--proxy", "localhost", "http://127.0.0.1/a"};
-    QTest::newRow("re-download all") << QStringList{"--auto-redownload", "all", "http://127.0.0.1/a"};
-    QTest::newRow("unknown option") << QStringList{"--fast", "http://127.0.0.1/a"};
-    QTest::newRow("option without value") << QStringList{"--list"};
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing to download") << QStringList{} << "nothing to download: give addresses or --list FILE";
+    QTest::newRow("both a list and addresses") << QStringList{"--list", "x.txt", "http://127.0.0.1/a"}
+                                               << "--list and addresses together; give one or the other";
+    QTest::newRow("mode 3") << QStringList{"--mode", "3", "http://127.0.0.1/a"} << "--mode needs 1 or 2";
+    QTest::newRow("7 threads") << QStringList{"--threads", "7", "http://127.0.0.1/a"} << "--threads needs a number from 1 to 6";
+    QTest::newRow("0 threads") << QStringList{"--threads=0", "http://127.0.0.1/a"} << "--threads needs a number from 1 to 6";
+    QTest::newRow("interval 601") << QStringList{"--interval", "601", "http://127.0.0.1/a"}
+                                  << "--interval needs seconds from 0 to 600";
+    QTest::newRow("policy keep") << QStringList{"--policy", "keep", "http://127.0.0.1/a"}
+                                 << "--policy needs skip, overwrite or rename";
+    QTest::newRow("negative size") << QStringList{"--max-size", "-1", "http://127.0.0.1/a"}
+                                   << "--max-size needs a number of MB, 0 or more";
+    QTest::newRow("proxy without port") << QStringList{"--proxy", "localhost", "http://127.0.0.1/a"}
+                                        << "--proxy needs HOST:PORT with a port from 1 to 65535";
+    QTest::newRow("re-download all") << QStringList{"--auto-redownload", "all", "http://127.0.0.1/a"}
+                                     << "--auto-redownload needs failed, web or both";
+    QTest::newRow("unknown option") << QStringList{"--fast", "http://127.0.0.1/a"} << "unknown option --fast";
+    QTest::newRow("option without value") << QStringList{"--list"} << "--list needs a value";
 }
 
 void DownloadCliTest::usageErrors()
 {
     QFETCH(QStringList, args);
+    QFETCH(QString, reason);
     QProcess process;
     process.start(PatentdlProgram(), QStringList{QStringLiteral("download")} + args);
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 2);
-    const QString err = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(err.startsWith(QLatin1String("usage: patentdl download [--folder DIR]")), qPrintable(err));
-    QCOMPARE(err.count(QLatin1Char('\n')), 1);
+    const QStringList err = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'));
+    // Which argument and why, then the usage.
+    QCOMPARE(err.size(), 3);
+    QCOMPARE(err.at(0), QStringLiteral("patentdl download: ") + reason);
+    QVERIFY2(err.at(1).startsWith(QLatin1String("usage: patentdl download [--folder DIR]")), qPrintable(err.at(1)));
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 

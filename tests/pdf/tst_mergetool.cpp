@@ -1,6 +1,7 @@
 #include "pdf/mergeoutput.h"
 #include "pdfreader.h"
 #include "pdfsamples.h"
+#include "support/cliprocess.h"
 #include "support/testmain.h"
 
 #include <qpdf/QPDFWriter.hh>
@@ -69,6 +70,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandLineDeletesSourcesOnlyWhenAsked();
+    void commandLineTakesNamesFromTheWorkingFolder();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -176,7 +178,9 @@ void MergeToolTest::wrongCommandLine()
                                     QStringList{"merge", "--output"}, QStringList{"merge", "--frob", "--output", "o.pdf", "a.pdf"}}) {
         const Run run = RunProgram(Bin(QStringLiteral("patentdl")), args);
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.startsWith(QStringLiteral("usage: patentdl merge --output OUT.pdf")), qPrintable(run.err));
+        QVERIFY2(run.err.startsWith(QStringLiteral("patentdl merge: "))
+                     && run.err.contains(QStringLiteral("\nusage: patentdl merge --output OUT.pdf")),
+                 qPrintable(run.err));
     }
 }
 
@@ -191,9 +195,6 @@ void MergeToolTest::commandLine_data()
     QTest::newRow("joined, the question answered No")
         << QStringList{"--output", "@/sub/x_all.pdf", "@/a.pdf", "@/b.pdf", "@/a.pdf"} << 0 << "" << ask
         << QStringList{"A1", "A2", "B1"};
-    QTest::newRow("no folder part")
-        << QStringList{"--output", "x.pdf", "@/a.pdf"} << 1 << MergeText::FailedStatus + "\n"
-        << MergeText::BadPath + "\n" + MergeText::FailedMessage + "\n" << QStringList{};
     QTest::newRow("a listed file is missing")
         << QStringList{"@/a.pdf", "@/nothere.pdf", "--output", "@/x.pdf"} << 1 << MergeText::FailedStatus + "\n"
         << MergeText::SourceMissing + "\n" + MergeText::FailedMessage + "\n" << QStringList{};
@@ -241,6 +242,17 @@ void MergeToolTest::commandLineDeletesSourcesOnlyWhenAsked()
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
     QVERIFY(QFile::exists(trash + QStringLiteral("b.pdf")));
     QCOMPARE(PageMarkers(path(QStringLiteral("j.pdf"))), (QStringList{"A1", "A2", "B1"}));
+}
+
+void MergeToolTest::commandLineTakesNamesFromTheWorkingFolder()
+{
+    QDir(m_dir->path()).mkdir(QStringLiteral("out"));
+    for (const QString &output : {QStringLiteral("joined.pdf"), QStringLiteral("out/../out/joined.pdf")}) {
+        const CliRun run = RunPatentdl({"merge", "--output", output, "a.pdf", "b.pdf"}, {}, {}, 90000, m_dir->path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, MergeText::AskDelete + QLatin1Char('\n'));
+        QCOMPARE(PageMarkers(QDir(m_dir->path()).filePath(output)), (QStringList{"A1", "A2", "B1"}));
+    }
 }
 
 PATENTDL_TEST_MAIN(MergeToolTest)

@@ -47,9 +47,14 @@ void OpsCommandLineTest::usageAndCredentials_data()
     QTest::addColumn<bool>("credentials");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
-    QTest::newRow("no query") << QStringList{"ops-search"} << true << 2 << "usage: patentdl ops-search";
-    QTest::newRow("too many results") << QStringList{"ops-search", "--max", "2001", "ti=x"} << true << 2 << "usage:";
-    QTest::newRow("too few results") << QStringList{"ops-search", "--max", "10", "ti=x"} << true << 2 << "usage:";
+    QTest::newRow("no query") << QStringList{"ops-search"} << true << 2
+                              << "patentdl ops-search: no query\nusage: patentdl ops-search";
+    QTest::newRow("too many results") << QStringList{"ops-search", "--max", "2001", "ti=x"} << true << 2
+                                      << "patentdl ops-search: --max needs a number from 1 to 2000\nusage:";
+    QTest::newRow("no results wanted") << QStringList{"ops-search", "--max", "0", "ti=x"} << true << 2
+                                       << "patentdl ops-search: --max needs a number from 1 to 2000\nusage:";
+    QTest::newRow("two queries") << QStringList{"ops-search", "ti=x", "pa=y"} << true << 2
+                                 << "patentdl ops-search: one query only; put it in quotes (pa=y is a second)\nusage:";
     QTest::newRow("no credentials") << QStringList{"ops-search", "ti=x"} << false << 1
                                     << "set PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET";
     QTest::newRow("no results is no error") << QStringList{"ops-search", "ti=nothing"} << true << 0 << "";
@@ -75,6 +80,10 @@ void OpsCommandLineTest::searchAnalyseDownloadMerge()
     const QStringList rows = search.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 25);
     QVERIFY(rows.first().contains(QStringLiteral("/3.2/rest-services/published-data/publication/docdb/EP.")));
+    // Fewer than the dialog's least choice: the command line takes them.
+    const CliRun few = RunPatentdl(withHost({"ops-search", "--max", "10", "ti=widget"}), {}, account());
+    QCOMPARE(few.exitCode, 0);
+    QCOMPARE(few.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), rows.mid(0, 10));
 
     const CliRun analyse = RunPatentdl(withHost({"analyse", "--folder", dir.path(), "--delay", "0"}),
                                        (rows.at(0) + QLatin1Char('\n')).toUtf8(), account());
