@@ -123,6 +123,9 @@ private:
     LoginPanel *m_login;
     LoginPanelView *m_loginView = nullptr;
     bool m_closed = false;
+    // As the scheduler last reported the dispatcher: Shape1 shown, the menu
+    // entry "开始下载" disabled.
+    bool m_runningShown = false;
 
     DownloadToolbar *m_toolbar = nullptr; // Picture3
     DownloadView *ListView3;
