@@ -3,7 +3,6 @@
 #include "download/numerictext.h"
 #include "download/stateicons.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -71,12 +70,6 @@ QString sortKey(const DownloadItem &item, int column)
         return fieldText(item, column);
     }
 }
-
-const DownloadItem &emptyItem()
-{
-    static const DownloadItem empty;
-    return empty;
-}
 }
 
 DownloadList::DownloadList(QObject *parent) : QAbstractTableModel(parent) {}
@@ -123,7 +116,7 @@ QVariant DownloadList::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !isValidRow(index.row()) || index.column() >= ColumnCount)
         return {};
-    const DownloadItem &item = m_rows[size_t(index.row())]->item;
+    const DownloadItem &item = at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return fieldText(item, index.column());
@@ -178,49 +171,27 @@ bool DownloadList::setData(const QModelIndex &index, const QVariant &value, int 
     return true;
 }
 
-const DownloadItem &DownloadList::at(int row) const
-{
-    return isValidRow(row) ? m_rows[size_t(row)]->item : emptyItem();
-}
-
-int DownloadList::rowOfKey(const QString &key) const
-{
-    const Row *row = m_byKey.value(key, nullptr);
-    if (!row)
-        return -1;
-    if (row->position >= m_staleFrom)
-        renumber();
-    return row->position;
-}
-
 bool DownloadList::append(const DownloadItem &item)
 {
-    if (item.key.isEmpty() || m_byKey.contains(item.key))
+    if (item.key.isEmpty() || containsKey(item.key))
         return false;
     const int position = count();
-    auto row = std::make_unique<Row>();
-    row->item = item;
-    row->position = position;
-    row->webPage = IsWebPageType(item.type);
     beginInsertRows({}, position, position);
-    m_byKey.insert(item.key, row.get());
-    m_rows.push_back(std::move(row));
+    m_rows.append(item);
     endInsertRows();
     return true;
 }
 
 bool DownloadList::setKey(int row, const QString &key)
 {
-    if (!isValidRow(row) || key.isEmpty())
+    switch (m_rows.setKey(row, key)) {
+    case DownloadRows::KeyChange::Refused:
         return false;
-    Row *target = m_rows[size_t(row)].get();
-    if (target->item.key == key)
+    case DownloadRows::KeyChange::Unchanged:
         return true;
-    if (m_byKey.contains(key))
-        return false;
-    m_byKey.remove(target->item.key);
-    target->item.key = key;
-    m_byKey.insert(key, target);
+    case DownloadRows::KeyChange::Changed:
+        break;
+    }
     rowChanged(row);
     return true;
 }
@@ -228,13 +199,8 @@ bool DownloadList::setKey(int row, const QString &key)
 template <typename T>
 void DownloadList::setField(int row, T DownloadItem::*field, const T &value)
 {
-    if (!isValidRow(row))
-        return;
-    DownloadItem &item = m_rows[size_t(row)]->item;
-    if (item.*field == value)
-        return;
-    item.*field = value;
-    rowChanged(row);
+    if (m_rows.setField(row, field, value))
+        rowChanged(row);
 }
 
 void DownloadList::setName(int row, const QString &name) { setField(row, &DownloadItem::name, name); }
@@ -249,13 +215,8 @@ void DownloadList::setSelected(int row, bool selected) { setField(row, &Download
 
 void DownloadList::modify(int row, const std::function<void(DownloadItem &)> &change)
 {
-    if (!isValidRow(row))
-        return;
-    DownloadItem &item = m_rows[size_t(row)]->item;
-    const QString key = item.key;
-    change(item);
-    item.key = key; // the hash must keep pointing at the right row
-    rowChanged(row);
+    if (m_rows.modify(row, change))
+        rowChanged(row);
 }
 
 bool DownloadList::removeRows(int row, int count, const QModelIndex &parent)
@@ -263,11 +224,7 @@ bool DownloadList::removeRows(int row, int count, const QModelIndex &parent)
     if (parent.isValid() || count <= 0 || row < 0 || row + count > this->count())
         return false;
     beginRemoveRows({}, row, row + count - 1);
-    const auto first = m_rows.begin() + row;
-    for (auto it = first; it != first + count; ++it)
-        m_byKey.remove((*it)->item.key);
-    m_rows.erase(first, first + count);
-    markStale(row);
+    m_rows.remove(row, count);
     endRemoveRows();
     return true;
 }
@@ -275,9 +232,9 @@ bool DownloadList::removeRows(int row, int count, const QModelIndex &parent)
 int DownloadList::removeRowsWhere(const std::function<bool(const DownloadItem &)> &remove)
 {
     std::vector<std::pair<int, int>> runs; // first row, length
-    std::vector<bool> doomed(m_rows.size(), false);
+    std::vector<bool> doomed(size_t(count()), false);
     for (int i = 0; i < count(); ++i) {
-        if (!remove(m_rows[size_t(i)]->item))
+        if (!remove(at(i)))
             continue;
         doomed[size_t(i)] = true;
         if (!runs.empty() && runs.back().first + runs.back().second == i)
@@ -300,31 +257,17 @@ int DownloadList::removeRowsWhere(const std::function<bool(const DownloadItem &)
         return removed;
     }
     beginResetModel();
-    std::vector<std::unique_ptr<Row>> kept;
-    kept.reserve(m_rows.size() - size_t(removed));
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        std::unique_ptr<Row> &row = m_rows[i];
-        if (doomed[i]) {
-            m_byKey.remove(row->item.key);
-            continue;
-        }
-        row->position = int(kept.size());
-        kept.push_back(std::move(row));
-    }
-    m_rows = std::move(kept);
-    m_staleFrom = INT_MAX;
+    m_rows.removeMarked(doomed, removed);
     endResetModel();
     return removed;
 }
 
 void DownloadList::clear()
 {
-    if (m_rows.empty())
+    if (isEmpty())
         return;
     beginResetModel();
     m_rows.clear();
-    m_byKey.clear();
-    m_staleFrom = INT_MAX;
     endResetModel();
 }
 
@@ -333,8 +276,7 @@ void DownloadList::moveRowToEnd(int row)
     if (!isValidRow(row) || row == count() - 1)
         return;
     beginMoveRows({}, row, row, {}, count());
-    std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.end());
-    markStale(row);
+    m_rows.moveToEnd(row);
     endMoveRows();
 }
 
@@ -343,9 +285,7 @@ void DownloadList::swapRows(int first, int second)
     if (!isValidRow(first) || !isValidRow(second) || first == second)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::swap(m_rows[size_t(first)], m_rows[size_t(second)]);
-    m_rows[size_t(first)]->position = first;
-    m_rows[size_t(second)]->position = second;
+    m_rows.swap(first, second);
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList to;
     to.reserve(persistent.size());
@@ -359,30 +299,18 @@ void DownloadList::swapRows(int first, int second)
 
 bool DownloadList::reorder(const std::vector<int> &order)
 {
-    if (order.size() != m_rows.size())
+    const std::optional<std::vector<int>> newPosition = m_rows.newPositions(order);
+    if (!newPosition)
         return false;
-    std::vector<int> newPosition(order.size(), -1);
-    for (size_t i = 0; i < order.size(); ++i) {
-        const int old = order[i];
-        if (old < 0 || size_t(old) >= order.size() || newPosition[size_t(old)] != -1)
-            return false;
-        newPosition[size_t(old)] = int(i);
-    }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<std::unique_ptr<Row>> rows(m_rows.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        rows[i] = std::move(m_rows[size_t(order[i])]);
-        rows[i]->position = int(i);
-    }
-    m_rows = std::move(rows);
-    m_staleFrom = INT_MAX;
+    m_rows.reorder(order);
 
     const QModelIndexList persistent = persistentIndexList();
     QModelIndexList to;
     to.reserve(persistent.size());
     for (const QModelIndex &index : persistent)
-        to.append(this->index(newPosition[size_t(index.row())], index.column()));
+        to.append(this->index((*newPosition)[size_t(index.row())], index.column()));
     changePersistentIndexList(persistent, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return true;
@@ -390,13 +318,13 @@ bool DownloadList::reorder(const std::vector<int> &order)
 
 void DownloadList::sort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= ColumnCount || m_rows.size() < 2)
+    if (column < 0 || column >= ColumnCount || count() < 2)
         return;
     std::vector<QString> keys;
-    keys.reserve(m_rows.size());
-    for (const auto &row : m_rows)
-        keys.push_back(sortKey(row->item, column));
-    std::vector<int> positions(m_rows.size());
+    keys.reserve(size_t(count()));
+    for (int row = 0; row < count(); ++row)
+        keys.push_back(sortKey(at(row), column));
+    std::vector<int> positions(keys.size());
     for (size_t i = 0; i < positions.size(); ++i)
         positions[i] = int(i);
     std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
@@ -404,54 +332,6 @@ void DownloadList::sort(int column, Qt::SortOrder order)
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
     reorder(positions);
-}
-
-int DownloadList::统计未下载项数目() const
-{
-    int n = 0;
-    for (const auto &row : m_rows) {
-        const DownloadItem &item = row->item;
-        if (item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty())
-            ++n;
-    }
-    return n;
-}
-
-bool DownloadList::检测是否下载列表完毕() const
-{
-    for (const auto &row : m_rows) {
-        const DownloadState state = row->item.state;
-        if (state == DownloadState::Waiting || state == DownloadState::Downloading)
-            return false;
-    }
-    return true;
-}
-
-int DownloadList::CountFailedOrWebPages() const
-{
-    int n = 0;
-    for (const auto &row : m_rows) {
-        n += int(row->webPage | (row->item.state == DownloadState::Failed));
-    }
-    return n;
-}
-
-DownloadList::Counters DownloadList::countStates() const
-{
-    // Indexed by State (1-4); an array rather than branches, which the
-    // processor cannot predict on a mixed list.
-    int byState[5] = {};
-    for (const auto &row : m_rows) {
-        const unsigned state = unsigned(row->item.state);
-        ++byState[state < 5 ? state : 0];
-    }
-    Counters counters;
-    counters.total = count();
-    counters.waiting = byState[int(DownloadState::Waiting)];
-    counters.downloading = byState[int(DownloadState::Downloading)];
-    counters.done = byState[int(DownloadState::Done)];
-    counters.failed = byState[int(DownloadState::Failed)];
-    return counters;
 }
 
 QString DownloadList::CountersText(const Counters &counters)
@@ -473,19 +353,5 @@ QString DownloadList::UpdateListCounters()
 
 void DownloadList::rowChanged(int row)
 {
-    Row &changed = *m_rows[size_t(row)];
-    changed.webPage = IsWebPageType(changed.item.type);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
-}
-
-void DownloadList::markStale(int from)
-{
-    m_staleFrom = std::min(m_staleFrom, from);
-}
-
-void DownloadList::renumber() const
-{
-    for (size_t i = size_t(std::max(m_staleFrom, 0)); i < m_rows.size(); ++i)
-        m_rows[i]->position = int(i);
-    m_staleFrom = INT_MAX;
 }

@@ -1,19 +1,18 @@
 #pragma once
 
 #include "download/downloaditem.h"
+#include "download/downloadrows.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 
-#include <climits>
 #include <functional>
-#include <memory>
 #include <vector>
 
-// The download queue: one DownloadItem per row, shown by the download window's
-// list. Rows are addressed by position (0-based, Qt's row numbers) or by Key;
-// a Key lookup costs a hash probe however rows have been removed or moved.
-// Every change to a row emits one dataChanged for that row.
+// The download queue as the download window's list shows it: the rows
+// (DownloadRows) with their columns, header texts, sort keys and the
+// counters' status text. Rows are addressed by position (0-based, Qt's row
+// numbers) or by Key. Every change to a row emits one dataChanged for that
+// row.
 class DownloadList final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,14 +41,7 @@ public:
         SelectedRole,
     };
 
-    struct Counters
-    {
-        int total = 0;
-        int downloading = 0;
-        int waiting = 0;
-        int done = 0;
-        int failed = 0;
-    };
+    using Counters = DownloadRows::Counters;
 
     explicit DownloadList(QObject *parent = nullptr);
     ~DownloadList() override;
@@ -71,15 +63,15 @@ public:
     // kept sorted afterwards.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    int count() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
-    bool isValidRow(int row) const { return row >= 0 && row < count(); }
+    int count() const { return m_rows.count(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isValidRow(int row) const { return m_rows.isValidRow(row); }
     // The row's item; an empty item for a position out of range. The
     // reference lasts until the row is removed.
-    const DownloadItem &at(int row) const;
+    const DownloadItem &at(int row) const { return m_rows.at(row); }
     // -1 when no row has the Key.
-    int rowOfKey(const QString &key) const;
-    bool containsKey(const QString &key) const { return m_byKey.contains(key); }
+    int rowOfKey(const QString &key) const { return m_rows.rowOfKey(key); }
+    bool containsKey(const QString &key) const { return m_rows.containsKey(key); }
 
     // Appends a row. False, and nothing changes, when its Key is empty or
     // already in the list.
@@ -115,12 +107,12 @@ public:
 
     // Rows whose Size, Received and Percent are all empty, whatever the
     // State: rows never started (or emptied for another attempt).
-    int 统计未下载项数目() const;
+    int 统计未下载项数目() const { return m_rows.统计未下载项数目(); }
     // True when no row is waiting or downloading; true for an empty list.
-    bool 检测是否下载列表完毕() const;
+    bool 检测是否下载列表完毕() const { return m_rows.检测是否下载列表完毕(); }
     // Rows of type htm or html (case ignored) plus failed rows of any type.
-    int CountFailedOrWebPages() const;
-    Counters countStates() const;
+    int CountFailedOrWebPages() const { return m_rows.CountFailedOrWebPages(); }
+    Counters countStates() const { return m_rows.countStates(); }
     // "总数:12 正在下载:2 等待:5 已完成:4 失败:1"
     static QString CountersText(const Counters &counters);
     // Counts, emits listCountersUpdated with the status-line text and
@@ -131,23 +123,9 @@ signals:
     void listCountersUpdated(const QString &text);
 
 private:
-    struct Row
-    {
-        DownloadItem item;
-        // Valid below m_staleFrom; renumbered on the next Key lookup.
-        mutable int position = 0;
-        // IsWebPageType(item.type), kept so that the counters that run
-        // every second need not read the text.
-        bool webPage = false;
-    };
-
     template <typename T>
     void setField(int row, T DownloadItem::*field, const T &value);
     void rowChanged(int row);
-    void markStale(int from);
-    void renumber() const;
 
-    std::vector<std::unique_ptr<Row>> m_rows;
-    QHash<QString, Row *> m_byKey;
-    mutable int m_staleFrom = INT_MAX;
+    DownloadRows m_rows;
 };

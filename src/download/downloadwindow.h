@@ -14,17 +14,14 @@ class DownloadClient;
 class DownloadList;
 class DownloadListSession;
 class DownloadScheduler;
+class DownloadToolbar;
 class DownloadView;
 class LoginPanel;
 class LoginPanelView;
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 
 // "文件下载": the download list with its toolbar strip, menus and status
 // bar. The window owns the list and the scheduler with its engines; the
@@ -94,7 +91,7 @@ protected:
 
 private:
     static DownloadClient *sourcedDownloadClient();
-    void buildToolbar();
+    void connectToolbar();
     void buildStatusBar();
     void buildMenus();
     void buildListMenu(QMenu *menu);
@@ -126,25 +123,11 @@ private:
     LoginPanel *m_login;
     LoginPanelView *m_loginView = nullptr;
     bool m_closed = false;
+    // As the scheduler last reported the dispatcher: Shape1 shown, the menu
+    // entry "开始下载" disabled.
+    bool m_runningShown = false;
 
-    QFrame *Picture3;
-    QLabel *Label7;
-    QPushButton *CommandSwitch;
-    QRadioButton *Option1; // 跳过
-    QRadioButton *Option2; // 覆盖
-    QRadioButton *Option3; // 重命名
-    QComboBox *Combo2;     // interval
-    QComboBox *Combo1;     // threads
-    QPushButton *Command4; // 开始下载
-    QPushButton *Command31; // 停止下载
-    QPushButton *Command1; // 网页登录
-    QCheckBox *Check3;     // 自动重新下载：
-    QComboBox *Combo4;
-    QCheckBox *Check5;     // stop after errors
-    QCheckBox *Check4;     // auto-start
-    QCheckBox *Check6;     // 声音提示
-    QLabel *Label1;        // "N条"
-    QFrame *Shape1;
+    DownloadToolbar *m_toolbar = nullptr; // Picture3
     DownloadView *ListView3;
     QFrame *PicWebBK;      // the login panel's place
     QLabel *m_panels[4];

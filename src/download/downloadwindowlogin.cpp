@@ -3,6 +3,7 @@
 #include "browser/webenginepane.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
+#include "download/downloadtoolbar.h"
 #include "download/downloadview.h"
 #include "download/loginpanel.h"
 #include "download/loginpanelview.h"
@@ -24,7 +25,7 @@ void fFileDownload::buildLoginPanel()
     m_login->attachSession(&m_scheduler->session());
     connect(m_login, &LoginPanel::titleText, this, [this](const QString &title) { m_panels[2]->setText(title); });
     connect(m_loginView, &LoginPanelView::hideRequested, PicWebBK, &QWidget::hide);
-    connect(Command1, &QPushButton::clicked, this, &fFileDownload::openLoginPanel);
+    connect(m_toolbar->loginButton(), &QPushButton::clicked, this, &fFileDownload::openLoginPanel);
 }
 
 void fFileDownload::ensureLoginPane()

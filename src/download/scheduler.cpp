@@ -54,14 +54,11 @@ void DownloadScheduler::load()
     m_redownloadWhat = RedownloadFailed;
     m_session.markCompletion();
     Runtime().loadForDownloadWindow();
-    if (downloadMode() == 1) {
+    if (downloadMode() == 1)
         m_threadCount = 1;
-        m_threadCountEnabled = false;
-    } else {
+    else
         m_threadCount = qBound(1, ReadIntSetting(Keys::ThreadPosition) + 1, ParallelEngine::MaxSlots);
-        m_threadCountEnabled = true;
-    }
-    emit threadCountChanged(m_threadCount, m_threadCountEnabled);
+    emit threadCountChanged(m_threadCount);
     emit downloadModeChanged(downloadMode());
     m_interval = 0;
     m_supervisor.start();
@@ -148,9 +145,8 @@ void DownloadScheduler::switchEngine()
     const int mode = downloadMode() == 2 ? 1 : 2;
     Runtime().downloadMode = qint16(mode);
     m_threadCount = 1;
-    m_threadCountEnabled = mode == 2;
     emit downloadModeChanged(mode);
-    emit threadCountChanged(m_threadCount, m_threadCountEnabled);
+    emit threadCountChanged(m_threadCount);
 }
 
 void DownloadScheduler::setTickInterval(int ms)
@@ -281,18 +277,13 @@ void DownloadScheduler::dispatchParallel()
 void DownloadScheduler::supervisorTick()
 {
     // 1. The finished list switches the dispatcher off, with cue 102.
-    if (m_list.检测是否下载列表完毕()) {
-        setStartMenuEnabled(true);
-        if (dispatcherOn()) {
-            setDispatcher(false);
-            m_session.playCue(CueListFinished);
-            emit listFinished();
-        }
-    } else {
-        setStartMenuEnabled(!dispatcherOn());
+    if (m_list.检测是否下载列表完毕() && dispatcherOn()) {
+        setDispatcher(false);
+        m_session.playCue(CueListFinished);
+        emit listFinished();
     }
     // 2.
-    setShape1Visible(dispatcherOn());
+    emit dispatcherChecked(dispatcherOn());
     // 3. Busy upkeep.
     if (downloadMode() == 1) {
         if (!m_single.stillExecuting() && !dispatcherOn())
@@ -327,20 +318,4 @@ void DownloadScheduler::supervisorTick()
         m_session.playCue(CueListFinished);
     }
     emit supervisorTicked();
-}
-
-void DownloadScheduler::setShape1Visible(bool visible)
-{
-    if (m_shape1Visible == visible)
-        return;
-    m_shape1Visible = visible;
-    emit shape1VisibleChanged(visible);
-}
-
-void DownloadScheduler::setStartMenuEnabled(bool enabled)
-{
-    if (m_startMenuEnabled == enabled)
-        return;
-    m_startMenuEnabled = enabled;
-    emit startMenuEnabledChanged(enabled);
 }

@@ -19,13 +19,13 @@ QString ModeLabelText(int mode);
 // The download window's scheduling without the window: the dispatcher
 // (Timer_Down) that starts waiting rows every second, the supervisor (Timer1)
 // that keeps the flags and the counters up to date, the start, stop and
-// switch commands, and the toolbar's choices as plain state. The window shows
-// this state and passes the user's changes in; the command line drives it the
-// same way. Controls: interval = Combo2, threadCount = Combo1, autoStart =
-// Check4, autoRedownload = Check3, redownloadWhat = Combo4, stopAfterErrors =
-// Check5, session().soundCues = Check6, session().autoLocate = the menu entry
-// "自动定位到下载项", shape1Visible = Shape1, startMenuEnabled = the menu
-// entry "开始下载", SlotRow = slotRow().
+// switch commands, and the toolbar's choices as plain state. It announces
+// what happened; the window decides what to show and passes the user's
+// changes in; the command line drives it the same way. Controls: interval =
+// Combo2, threadCount = Combo1, autoStart = Check4, autoRedownload = Check3,
+// redownloadWhat = Combo4, stopAfterErrors = Check5, session().soundCues =
+// Check6, session().autoLocate = the menu entry "自动定位到下载项", SlotRow =
+// slotRow().
 class DownloadScheduler final : public QObject, public DownloadsActive
 {
     Q_OBJECT
@@ -62,10 +62,9 @@ public:
     // ("两个文件下载间隔"), 0 to 600.
     int interval() const { return m_interval; }
     void setInterval(int seconds);
-    // "线程数：" 1 to 6; disabled (and showing 1) in DownloadMode 1.
+    // "线程数：" 1 to 6; 1 in DownloadMode 1.
     int threadCount() const { return m_threadCount; }
     void setThreadCount(int count);
-    bool threadCountEnabled() const { return m_threadCountEnabled; }
     // "当有待下载项时，自动启动下载"
     bool autoStart() const { return m_autoStart; }
     void setAutoStart(bool on);
@@ -82,10 +81,6 @@ public:
 
     bool dispatcherOn() const { return m_dispatcher.isActive(); }
     bool supervisorOn() const { return m_supervisor.isActive(); }
-    // Shape1: shown while the dispatcher runs, as of the last supervisor tick.
-    bool shape1Visible() const { return m_shape1Visible; }
-    // The menu entry "开始下载".
-    bool startMenuEnabled() const { return m_startMenuEnabled; }
     bool busy() const { return m_session.busy(); }
     // The row a slot was last given (slot 1 in DownloadMode 1), -1 when none
     // or when it left the list.
@@ -117,11 +112,14 @@ public:
 
 signals:
     void dispatcherChanged(bool on);
-    void shape1VisibleChanged(bool visible);
-    void startMenuEnabledChanged(bool enabled);
+    // Every supervisor tick, once a finished list has switched the
+    // dispatcher off: whether it runs. The window's running mark and start
+    // entry follow this rather than every switch.
+    void dispatcherChecked(bool on);
     void autoStartChanged(bool on);
     void autoRedownloadChanged(bool on);
-    void threadCountChanged(int count, bool enabled);
+    // The load and the switch of engines set the count.
+    void threadCountChanged(int count);
     void downloadModeChanged(int mode);
     // Which servers asked for a pause and for how long; empty when none.
     void pauseTextChanged(const QString &text);
@@ -135,8 +133,6 @@ private:
     void dispatchSingle();
     void dispatchParallel();
     int takeWaitingRow(bool ensureFolder);
-    void setShape1Visible(bool visible);
-    void setStartMenuEnabled(bool enabled);
 
     DownloadList &m_list;
     DownloadSession m_session;
@@ -148,13 +144,10 @@ private:
 
     int m_interval = 0;
     int m_threadCount = 1;
-    bool m_threadCountEnabled = true;
     bool m_autoStart = false;
     bool m_autoRedownload = false;
     int m_redownloadWhat = RedownloadFailed;
     bool m_stopAfterErrors = false;
-    bool m_shape1Visible = false;
-    bool m_startMenuEnabled = true;
     int m_lastRedownloadCount = 0;
     QString m_pauseText;
 };

@@ -81,6 +81,7 @@ private slots:
     void loadReadsTheStore_data();
     void loadReadsTheStore();
     void closeStoresTheSettings();
+    void toolbarFollowsTheScheduler();
     void closeRule_data();
     void closeRule();
     void closeAnsweredNoKeepsEverythingRunning();
@@ -299,6 +300,44 @@ void DownloadWindowTest::closeStoresTheSettings()
     QCOMPARE(child<QComboBox>(again, "Combo1")->currentText(), QStringLiteral("1"));
     QVERIFY(!child<QComboBox>(again, "Combo1")->isEnabled());
     QVERIFY(child<QRadioButton>(again, "Option2")->isChecked());
+}
+
+void DownloadWindowTest::toolbarFollowsTheScheduler()
+{
+    fFileDownload *w = window();
+    DownloadScheduler &scheduler = w->scheduler();
+    scheduler.setTickInterval(3600 * 1000); // ticks are called by hand
+    auto *threads = child<QComboBox>(w, "Combo1");
+    threads->setCurrentIndex(3);
+    child<QPushButton>(w, "CommandSwitch")->click();
+    QVERIFY(!threads->isEnabled());
+    QCOMPARE(threads->currentText(), QStringLiteral("1"));
+    child<QPushButton>(w, "CommandSwitch")->click();
+    QVERIFY(threads->isEnabled());
+    QCOMPARE(threads->currentText(), QStringLiteral("1"));
+
+    // Shape1 and "开始下载" follow the dispatcher at the supervisor's ticks.
+    auto *shape = child<QFrame>(w, "Shape1");
+    auto *start = child<QAction>(w, "menuStart");
+    addRow(QStringLiteral("one"), DownloadState::Waiting);
+    scheduler.start();
+    QVERIFY(shape->isHidden());
+    QVERIFY(start->isEnabled());
+    scheduler.supervisorTick();
+    QVERIFY(!shape->isHidden());
+    QVERIFY(!start->isEnabled());
+    scheduler.stop();
+    scheduler.supervisorTick();
+    QVERIFY(shape->isHidden());
+    QVERIFY(start->isEnabled());
+
+    // A finished list switches the dispatcher off in the same tick.
+    w->downloadList().setState(0, DownloadState::Done);
+    scheduler.start();
+    scheduler.supervisorTick();
+    QVERIFY(!scheduler.dispatcherOn());
+    QVERIFY(shape->isHidden());
+    QVERIFY(start->isEnabled());
 }
 
 void DownloadWindowTest::closeRule_data()

@@ -36,7 +36,7 @@ private slots:
     void folderThatCannotBeMadeFailsTheRow();
     void emptyListSwitchesTheDispatcherOff();
     void finishedListSwitchesOffWithOneCue();
-    void shape1AndStartMenuFollowTheDispatcher();
+    void supervisorReportsTheDispatcher();
     void autoStartSwitchesTheDispatcherOn();
     void stopAfterFiveErrors_data();
     void stopAfterFiveErrors();
@@ -122,10 +122,9 @@ void SchedulerTest::loadSetsTheToolbar_data()
     QTest::addColumn<QString>("storedThreadPosition");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("threads");
-    QTest::addColumn<bool>("threadsEnabled");
-    QTest::newRow("defaults: mode 2, position 2 shows 3 threads") << "" << "" << 2 << 3 << true;
-    QTest::newRow("mode 1: one thread, disabled") << "1" << "4" << 1 << 1 << false;
-    QTest::newRow("mode 2, position 5: six threads") << "2" << "5" << 2 << 6 << true;
+    QTest::newRow("defaults: mode 2, position 2 shows 3 threads") << "" << "" << 2 << 3;
+    QTest::newRow("mode 1: one thread") << "1" << "4" << 1 << 1;
+    QTest::newRow("mode 2, position 5: six threads") << "2" << "5" << 2 << 6;
 }
 
 void SchedulerTest::loadSetsTheToolbar()
@@ -134,7 +133,6 @@ void SchedulerTest::loadSetsTheToolbar()
     QFETCH(QString, storedThreadPosition);
     QFETCH(int, mode);
     QFETCH(int, threads);
-    QFETCH(bool, threadsEnabled);
     if (!storedMode.isEmpty())
         WriteSetting(Keys::DownloadMode, storedMode);
     if (!storedThreadPosition.isEmpty())
@@ -143,13 +141,15 @@ void SchedulerTest::loadSetsTheToolbar()
     DownloadList list;
     DownloadScheduler scheduler(list);
     QSignalSpy modes(&scheduler, &DownloadScheduler::downloadModeChanged);
+    QSignalSpy counts(&scheduler, &DownloadScheduler::threadCountChanged);
     m_clock->set(Noon + 5);
     scheduler.setRedownloadWhat(2);
     scheduler.load();
     QCOMPARE(scheduler.downloadMode(), mode);
     QCOMPARE(ModeLabelText(modes.last().at(0).toInt()), QStringLiteral("下载方式：%1").arg(mode));
     QCOMPARE(scheduler.threadCount(), threads);
-    QCOMPARE(scheduler.threadCountEnabled(), threadsEnabled);
+    QCOMPARE(counts.size(), 1);
+    QCOMPARE(counts.last().at(0).toInt(), threads);
     QCOMPARE(scheduler.interval(), 0);
     QCOMPARE(scheduler.redownloadWhat(), 0);
     QCOMPARE(DownloadScheduler::redownloadCaptions().value(0), QStringLiteral("出错项"));
@@ -371,10 +371,11 @@ void SchedulerTest::finishedListSwitchesOffWithOneCue()
     const int row = addRow("/one");
     m_list->setState(row, DownloadState::Done);
     QSignalSpy finished(m_scheduler.get(), &DownloadScheduler::listFinished);
+    QSignalSpy checked(m_scheduler.get(), &DownloadScheduler::dispatcherChecked);
     m_scheduler->start();
     m_scheduler->supervisorTick();
     QVERIFY(!m_scheduler->dispatcherOn());
-    QVERIFY(m_scheduler->startMenuEnabled());
+    QCOMPARE(checked.last().at(0).toBool(), false);
     m_scheduler->supervisorTick();
     QCOMPARE(m_cues, QList<int>{102});
     QCOMPARE(finished.size(), 1);
@@ -385,20 +386,23 @@ void SchedulerTest::finishedListSwitchesOffWithOneCue()
     QCOMPARE(m_cues, QList<int>{102});
 }
 
-void SchedulerTest::shape1AndStartMenuFollowTheDispatcher()
+// The window's running mark and start entry follow these reports (see the
+// window's tests).
+void SchedulerTest::supervisorReportsTheDispatcher()
 {
     addRow("/one");
     QSignalSpy counters(m_list.get(), &DownloadList::listCountersUpdated);
+    QSignalSpy checked(m_scheduler.get(), &DownloadScheduler::dispatcherChecked);
     m_scheduler->start();
-    QVERIFY(!m_scheduler->shape1Visible()); // shown at the next supervisor tick
+    QCOMPARE(checked.size(), 0); // reported at the next supervisor tick
     m_scheduler->supervisorTick();
-    QVERIFY(m_scheduler->shape1Visible());
-    QVERIFY(!m_scheduler->startMenuEnabled());
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(checked.last().at(0).toBool(), true);
     QCOMPARE(counters.last().at(0).toString(), QStringLiteral("总数:1 正在下载:0 等待:1 已完成:0 失败:0"));
     m_scheduler->stop();
     m_scheduler->supervisorTick();
-    QVERIFY(!m_scheduler->shape1Visible());
-    QVERIFY(m_scheduler->startMenuEnabled());
+    QCOMPARE(checked.size(), 2);
+    QCOMPARE(checked.last().at(0).toBool(), false);
 }
 
 void SchedulerTest::autoStartSwitchesTheDispatcherOn()
@@ -602,12 +606,11 @@ void SchedulerTest::switchEngine()
     QCOMPARE(m_scheduler->downloadMode(), 1);
     QCOMPARE(int(Runtime().downloadMode), 1);
     QCOMPARE(m_scheduler->threadCount(), 1);
-    QVERIFY(!m_scheduler->threadCountEnabled());
     m_scheduler->switchEngine();
     QCOMPARE(m_scheduler->downloadMode(), 2);
     QCOMPARE(m_scheduler->threadCount(), 1);
-    QVERIFY(m_scheduler->threadCountEnabled());
     QCOMPARE(threads.size(), 2);
+    QCOMPARE(threads.last().at(0).toInt(), 1);
     // The stored mode is the window's business on close.
     QCOMPARE(ReadSetting(Keys::DownloadMode), QStringLiteral("2"));
 }
