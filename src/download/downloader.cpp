@@ -29,8 +29,8 @@ Downloader::Downloader(int number, QNetworkAccessManager &manager, int checkInte
 
 Downloader::~Downloader()
 {
-    dropReply();
-    m_body.reset();
+    m_transfer.dropReply();
+    m_transfer.discardBody();
     removeReservation();
 }
 
@@ -50,8 +50,7 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
                                                      QRegularExpression::CaseInsensitiveOption);
     m_url = QString(address).replace(escapedAmpersand, QStringLiteral("&")).trimmed();
     const QUrl url = DownloadAddress(m_url);
-    m_body = std::make_unique<PartFile>(path);
-    if (!url.isValid() || !m_body->open()) {
+    if (!url.isValid() || !m_transfer.openBody(path)) {
         failLater(CannotDownload);
         return;
     }
@@ -60,18 +59,17 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
 
 void Downloader::startRequest()
 {
-    m_reply = m_manager.get(DownloadRequest(DownloadAddress(m_url), QString(), true));
-    m_reply->setReadBufferSize(DownloadReadBufferBytes);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
-    connect(m_reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &Downloader::onFinished);
+    QNetworkReply *reply = m_transfer.start(m_manager, DownloadRequest(DownloadAddress(m_url), QString(), true));
+    connect(reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
+    connect(reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &Downloader::onFinished);
 }
 
 void Downloader::CancelAsyncRead()
 {
     m_watchdog.stop();
-    dropReply();
-    m_body.reset(); // an uncommitted temporary file is removed
+    m_transfer.dropReply();
+    m_transfer.discardBody();
 }
 
 void Downloader::removeReservation()
@@ -86,14 +84,17 @@ void Downloader::onMetaDataChanged()
 {
     // A reply that broke off is judged when it finishes: the headers seen
     // may be those of a redirect.
-    if (!m_reply || IsFollowedRedirect(*m_reply))
+    QNetworkReply *reply = m_transfer.reply();
+    if (!reply || IsFollowedRedirect(*reply))
         return;
-    if (HttpStatus(*m_reply) != 0)
-        emit answered(*m_reply);
-    if (!m_reply || m_reply->error() != QNetworkReply::NoError)
+    if (HttpStatus(*reply) != 0)
+        emit answered(*reply);
+    // A slot of answered may have cancelled the read.
+    reply = m_transfer.reply();
+    if (!reply || reply->error() != QNetworkReply::NoError)
         return;
-    if (IsHttpErrorStatus(HttpStatus(*m_reply))) {
-        m_refusal = RefusalOf(*m_reply);
+    if (IsHttpErrorStatus(HttpStatus(*reply))) {
+        m_refusal = RefusalOf(*reply);
         fail(CannotDownload);
         return;
     }
@@ -104,24 +105,21 @@ void Downloader::onMetaDataChanged()
 
 qint64 Downloader::declaredLength() const
 {
-    const QVariant length = m_reply ? m_reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+    const QNetworkReply *reply = m_transfer.reply();
+    const QVariant length = reply ? reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
     return length.isValid() ? length.toLongLong() : 0;
 }
 
 void Downloader::onReadyRead()
 {
-    if (m_reply && m_body) {
-        const qint64 got = m_body->writeFrom(*m_reply);
-        if (got < 0) {
-            fail(CannotDownload);
-            return;
-        }
-        m_written += got;
+    if (m_transfer.readBody() < 0) {
+        fail(CannotDownload);
+        return;
     }
     // Reported from the data itself: Qt's own progress signal is throttled
     // and says nothing about a burst followed by silence.
-    if (m_reply && m_written != m_bytesRead)
-        onProgress(m_written, declaredLength());
+    if (m_transfer.reply() && m_transfer.written() != m_bytesRead)
+        onProgress(m_transfer.written(), declaredLength());
 }
 
 void Downloader::onProgress(qint64 received, qint64 total)
@@ -135,20 +133,21 @@ void Downloader::onProgress(qint64 received, qint64 total)
 
 void Downloader::onFinished()
 {
-    if (!m_reply)
+    if (!m_transfer.reply())
         return;
     onReadyRead();
-    if (!m_reply)
+    const QNetworkReply *reply = m_transfer.reply();
+    if (!reply)
         return;
-    const QNetworkReply::NetworkError error = m_reply->error();
-    const bool refused = IsHttpErrorStatus(HttpStatus(*m_reply)) || error == QNetworkReply::InsecureRedirectError
-        || error == QNetworkReply::TooManyRedirectsError;
+    const QNetworkReply::NetworkError error = reply->error();
+    const bool refused = IsHttpErrorStatus(HttpStatus(*reply)) || IsRefusedRedirect(error);
     const qint64 total = declaredLength();
     if (refused && m_refusal.status == 0)
-        m_refusal = RefusalOf(*m_reply);
-    const int status = HttpStatus(*m_reply);
-    dropReply();
-    if (IsLostRequest(error, status) && m_written == 0 && !m_retried) {
+        m_refusal = RefusalOf(*reply);
+    const int status = HttpStatus(*reply);
+    m_transfer.dropReply();
+    const qint64 written = m_transfer.written();
+    if (IsLostRequest(error, status) && written == 0 && !m_retried) {
         // The connection closed before the file's answer came (a kept-alive
         // connection that the server or an aborted transfer had just closed):
         // the request is sent once more instead of failing a row that the
@@ -163,30 +162,28 @@ void Downloader::onFinished()
         fail(CannotDownload);
         return;
     }
-    if (error != QNetworkReply::NoError && (total <= 0 || m_written <= 0)) {
+    if (error != QNetworkReply::NoError && (total <= 0 || written <= 0)) {
         fail(CannotDownload);
         return;
     }
     // Without a length the body read to its end is the whole body: it takes
     // the place of a second, whole-body fetch.
-    const bool whole = total <= 0 || m_written <= 0;
-    if (whole && m_written < 1) {
+    const bool whole = total <= 0 || written <= 0;
+    if (whole && written < 1) {
         fail(CannotDownload);
         return;
     }
     // A body cut short still replaces the reservation; the short count
     // fails the row.
-    if (!m_body->commit()) {
-        m_body.reset();
+    if (!m_transfer.commitBody()) {
         fail(CannotDownload);
         return;
     }
-    m_body.reset();
     m_reserved = false; // the body took its place
     if (whole)
-        emit DownloadComplete(m_written, m_written, m_saveFile);
+        emit DownloadComplete(written, written, m_saveFile);
     else
-        emit DownloadComplete(m_written, total, m_saveFile);
+        emit DownloadComplete(written, total, m_saveFile);
 }
 
 void Downloader::onWatchdog()
@@ -211,14 +208,4 @@ void Downloader::fail(const QString &description)
 {
     CancelAsyncRead();
     emit DownloadError(description, m_saveFile);
-}
-
-void Downloader::dropReply()
-{
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        AbortLater(reply);
-    }
 }

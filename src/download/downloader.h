@@ -1,19 +1,16 @@
 #pragma once
 
 #include "download/autologin.h"
+#include "download/transfer.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
 
-#include <memory>
-
 class QNetworkAccessManager;
 class QNetworkReply;
-class PartFile;
 
 // One slot of the parallel engine: reads one address and reports progress,
 // completion or an error. The body streams into a temporary file beside the
@@ -69,13 +66,11 @@ private:
     qint64 declaredLength() const;
     void failLater(const QString &description);
     void fail(const QString &description);
-    void dropReply();
 
     const int m_number;
     QNetworkAccessManager &m_manager;
     QTimer m_watchdog;
-    QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<PartFile> m_body;
+    Transfer m_transfer{*this};
 
     QString m_saveFile;
     QString m_url;
@@ -83,7 +78,6 @@ private:
     qint64 m_bytesRead = 0;
     qint64 m_lastSeenBytes = 0;
     double m_lastProgressTime = 0;
-    qint64 m_written = 0; // bytes in the temporary file
     Refusal m_refusal;
     bool m_reserved = false; // the two-byte reservation at SaveFile is this slot's
     bool m_retried = false;

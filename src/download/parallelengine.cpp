@@ -5,6 +5,7 @@
 #include "download/downloader.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
+#include "download/transfer.h"
 #include "net/networkpolicy.h"
 #include "download/transferfiles.h"
 #include "download/typecorrection.h"
@@ -111,7 +112,7 @@ void ParallelEngine::onProgress(int slot, qint64 bytesRead, qint64 bytesTotal)
     if (row < 0 || bytesTotal <= 0 || bytesTotal < bytesRead)
         return;
     writeProgress(row, bytesRead, bytesTotal);
-    if (double(bytesTotal) / 1024 / 1024 > Runtime().maxFileSizeMB) {
+    if (ExceedsSizeLimit(double(bytesTotal))) {
         m_list.modify(row, [](DownloadItem &item) {
             item.state = DownloadState::Done;
             item.percent = RowText::TooBigSkipped;

@@ -1,20 +1,16 @@
 #pragma once
 
 #include "download/autologin.h"
+#include "download/singlerowstatus.h"
+#include "download/transfer.h"
 #include "net/downloadclient.h"
-#include "download/rowref.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
-
-#include <memory>
 
 class DownloadList;
 class DownloadSession;
-class QNetworkReply;
-class PartFile;
 
 // DownloadMode 1: one row at a time over one HTTP connection, through the
 // named proxy when it is enabled. Inet下载当前文件 starts a download and
@@ -22,7 +18,8 @@ class PartFile;
 // and until then the engine is "still executing" (the scheduler keeps Busy
 // set). The body streams into a part file beside the target as it arrives
 // and takes the target's name once complete; a body that ends any other way
-// leaves no file under the target's name.
+// leaves no file under the target's name. The engine runs the transfer;
+// what the row and the status panels show of it is m_status's to write.
 class SingleEngine final : public QObject
 {
     Q_OBJECT
@@ -39,7 +36,7 @@ public:
 
     bool stillExecuting() const { return m_phase != Phase::Idle; }
     // The row being downloaded, -1 when idle or when it left the list.
-    int currentRow() const { return stillExecuting() ? m_row.row() : -1; }
+    int currentRow() const { return stillExecuting() ? m_status.row() : -1; }
 
     // The stop command's cancel: a running download ends at once, as
     // cancelled ("下载取消" once the body had begun).
@@ -76,7 +73,6 @@ private:
     void failWithoutBody();
     void finish(bool done, bool correctType);
 
-    void modifyRow(const std::function<void(DownloadItem &)> &change);
     void reportClientState(int state);
     void dropReply(bool allReceived = false);
     void noteGrowth();
@@ -85,17 +81,13 @@ private:
     DownloadSession &m_session;
     ClientNetworkManager m_manager;
     QTimer m_check;
+    SingleRowStatus m_status;
 
     Phase m_phase = Phase::Idle;
-    RowRef m_row;
-    QString m_name;          // the row's Name as last written, for the panel text
-    QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<PartFile> m_body; // the streamed or whole body until it is complete
+    Transfer m_transfer{*this}; // the reply, and the streamed or whole body until it is complete
     double m_contentLength = 0;
-    qint64 m_written = 0;
     qint64 m_lastLength = 0;
     double m_lastProgressTime = 0;
     double m_requestTime = 0;
-    int m_clientState = -1;
     Refusal m_refusal;
 };
