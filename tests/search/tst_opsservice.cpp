@@ -175,7 +175,7 @@ void OpsServiceTest::searchRanges_data()
     QTest::newRow("60 results, 2000 wanted") << 60 << 2000 << "ti=widget" << 60 << 1;
     QTest::newRow("250 results: ranges past 100") << 250 << 2000 << "pa=\"ACME\"" << 250 << 3;
     QTest::newRow("5000 results: the service's cap") << 5000 << 2000 << "pd within \"2020 2021\"" << 2000 << 20;
-    QTest::newRow("wanted below 25 counts as 25") << 60 << 3 << "ti=widget" << 25 << 1;
+    QTest::newRow("3 wanted, fewer than the dialog offers: three") << 60 << 3 << "ti=widget" << 3 << 1;
     QTest::newRow("no results: 404 is an empty result") << 60 << 100 << "ti=nothing" << 0 << 1;
 }
 
