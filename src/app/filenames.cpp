@@ -3,9 +3,34 @@
 #include "app/legacytext.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 constexpr int LegacyNameBytes = 400;
+constexpr int KeptEndBytes = 40;
+
+QString withoutTrailingSpaces(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// The last part of text within maxBytes of the code page, cut between characters.
+QString SuffixWithinBytes(const QString &text, int maxBytes, const QByteArray &codePage)
+{
+    qsizetype start = text.size();
+    int bytes = 0;
+    while (start > 0) {
+        const qsizetype width = start >= 2 && text.at(start - 1).isLowSurrogate() && text.at(start - 2).isHighSurrogate() ? 2 : 1;
+        const int size = EncodedByteCount(text.mid(start - width, width), codePage);
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        start -= width;
+    }
+    return text.mid(start);
+}
 
 QString withoutOuterDots(const QString &name)
 {
@@ -31,11 +56,27 @@ QString SafeFileName(const QString &text)
     name.remove(QChar(0));
 
     name = withoutOuterDots(name);
-    name = PrefixWithinBytes(name, LegacyNameBytes, LegacyCodePageName());
+    name = ShortenedName(name, LegacyNameBytes, LegacyCodePageName());
     // The file system counts bytes of its own encoding (UTF-8 here). A cut
     // may end at a dot, which goes too, so that a second cleaning keeps the
     // name as it is.
-    return withoutOuterDots(Utf8PrefixWithin(name, NameByteBudget));
+    return withoutOuterDots(ShortenedName(name, NameByteBudget));
+}
+
+QString ShortenedName(const QString &name, int maxBytes, const QByteArray &codePage)
+{
+    if (EncodedByteCount(name, codePage) <= maxBytes)
+        return name;
+    // "-EP1539777" and "-001" at the end: the patent's number and the page.
+    static const QRegularExpression numbered(QStringLiteral("-[A-Z]{2}[0-9][A-Z0-9]*(-[0-9]{3,})?$"));
+    const QRegularExpressionMatch match = numbered.match(name);
+    const QString kept = withoutTrailingSpaces(match.hasMatch() ? match.captured(0)
+                                                                : SuffixWithinBytes(name, KeptEndBytes, codePage));
+    const int room = maxBytes - EncodedByteCount(kept, codePage);
+    if (room <= 0)
+        return withoutTrailingSpaces(SuffixWithinBytes(kept, maxBytes, codePage));
+    const QString head = match.hasMatch() ? name.left(match.capturedStart(0)) : name;
+    return withoutTrailingSpaces(PrefixWithinBytes(head, room, codePage)) + kept;
 }
 
 QString Utf8PrefixWithin(const QString &text, int maxBytes)

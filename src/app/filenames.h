@@ -20,10 +20,20 @@ inline constexpr int NameByteBudget = FileSystemNameLimit - NameSuffixReserve;
 // characters.
 QString Utf8PrefixWithin(const QString &text, int maxBytes);
 
+// The name within maxBytes of the code page, shortened where it carries least: a
+// page or patent name "<title>-<NUMBER>[-<NNN>]" keeps its "-EP1539777" and
+// "-001" parts whole and loses the end of its title; any other name keeps
+// its last 40 bytes and loses what stands before them. No space is left
+// before the kept end or at the end of the name. A name that fits is
+// returned as it is.
+// "<300 x a>-EP1539777-001" at 229 -> "<213 x a>-EP1539777-001".
+QString ShortenedName(const QString &name, int maxBytes, const QByteArray &codePage = QByteArrayLiteral("UTF-8"));
+
 // Cleans text for use as one file or folder name: forbidden characters and
 // line breaks removed, leading and trailing dots dropped, length limited to
-// 400 bytes of the legacy code page and to NameByteBudget. Cleaning a
-// cleaned name changes nothing. May return an empty text.
+// 400 bytes of the legacy code page and to NameByteBudget (shortened as
+// ShortenedName does). Cleaning a cleaned name changes nothing. May return an
+// empty text.
 QString SafeFileName(const QString &text);
 
 // Where the folder part of a path ends: its last separator, or -1.

@@ -115,12 +115,14 @@ std::optional<QString> DecodeCharset(const QByteArray &charset, const QByteArray
     return QString::fromUtf8(convert(name, "UTF-8", bytes, true));
 }
 
+int EncodedByteCount(const QString &text, const QByteArray &codePage)
+{
+    return int(isUtf8(codePage) ? text.toUtf8().size() : convert("UTF-8", codePage, text.toUtf8(), false).size());
+}
+
 QString PrefixWithinBytes(const QString &text, int maxBytes, const QByteArray &codePage)
 {
-    const bool utf8 = isUtf8(codePage);
-    const auto encodedSize = [&](const QString &part) {
-        return int(utf8 ? part.toUtf8().size() : convert("UTF-8", codePage, part.toUtf8(), false).size());
-    };
+    const auto encodedSize = [&](const QString &part) { return EncodedByteCount(part, codePage); };
     if (encodedSize(text) <= maxBytes)
         return text;
     int used = 0;

@@ -23,3 +23,5 @@ QString LegacyDecode(const QByteArray &bytes);
 // fits maxBytes, cut only between characters. A character the code page
 // cannot represent counts as one byte (it would be written as "?").
 QString PrefixWithinBytes(const QString &text, int maxBytes, const QByteArray &codePage);
+// How many bytes text takes in the code page.
+int EncodedByteCount(const QString &text, const QByteArray &codePage);

@@ -11,9 +11,9 @@ int QueuePagePdfs(DownloadList &list, const QString &folder, const QString &name
 {
     // The prefix leaves room for the longest page number of the document, so
     // that every page keeps its number when the Name is cleaned again before
-    // its download.
+    // its download, and the title gives way before the patent's number.
     const QString longestSuffix = QLatin1Char('-') + PageNumberText(int(pageAddresses.size()));
-    const QString base = Utf8PrefixWithin(SafeFileName(namePrefix), NameByteBudget - int(longestSuffix.toUtf8().size()));
+    const QString base = ShortenedName(SafeFileName(namePrefix), NameByteBudget - int(longestSuffix.toUtf8().size()));
     int added = 0;
     for (int i = 0; i < pageAddresses.size(); ++i) {
         const QString &address = pageAddresses.at(i);

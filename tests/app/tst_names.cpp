@@ -15,6 +15,8 @@ private slots:
     void nameWithSuffixesFitsTheFileSystem_data();
     void nameWithSuffixesFitsTheFileSystem();
     void legacyTextRoundTrip();
+    void shortenedNameKeepsNumberAndPage_data();
+    void shortenedNameKeepsNumberAndPage();
 };
 
 void NamesTest::safeFileName_data()
@@ -79,7 +81,8 @@ void NamesTest::nameWithSuffixesFitsTheFileSystem()
     const QString name = SafeFileName(input);
     const QString longest = name + QStringLiteral("-1000[0001].xhtmlx");
     QVERIFY2(longest.toUtf8().size() <= FileSystemNameLimit, qPrintable(QString::number(longest.toUtf8().size())));
-    QVERIFY(input.startsWith(name));
+    // Cut before the name's last 40 bytes, never inside a character.
+    QVERIFY(input.startsWith(name.left(10)) && input.endsWith(name.right(10)));
     QVERIFY(name.toUtf8().size() > FileSystemNameLimit - NameSuffixReserve - 4); // cut no shorter than needed
     QVERIFY(!name.isEmpty() && !name.back().isHighSurrogate());
 }
@@ -93,6 +96,36 @@ void NamesTest::legacyTextRoundTrip()
     QCOMPARE(LegacyDecode(bytes), text);
     SetLegacyCodePageForTesting("UTF-8");
     QCOMPARE(LegacyEncode(text), text.toUtf8());
+}
+
+void NamesTest::shortenedNameKeepsNumberAndPage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shortened");
+    const QString a(300, QLatin1Char('a'));
+    QTest::newRow("a page of a long title keeps -EP1539777-001?")
+        << a + "-EP1539777-001" << QString(229 - 14, QLatin1Char('a')) + "-EP1539777-001";
+    QTest::newRow("a patent keeps its number with its kind?")
+        << a + "-EP1539777A1" << QString(229 - 12, QLatin1Char('a')) + "-EP1539777A1";
+    QTest::newRow("a cut after a space leaves none before the number?")
+        << QString(218, QLatin1Char('a')) + " " + QString(100, QLatin1Char('b')) + "-EP1539777"
+        << QString(218, QLatin1Char('a')) + "-EP1539777";
+    QTest::newRow("a Chinese title is cut between characters?")
+        << QString(100, QChar(0x4E2D)) + "-WO2010050748-012" << QString(70, QChar(0x4E2D)) + "-WO2010050748-012";
+    QTest::newRow("a name of another shape keeps its last 40 bytes?")
+        << QString(250, QLatin1Char('h')) + QString(40, QLatin1Char('T'))
+        << QString(189, QLatin1Char('h')) + QString(40, QLatin1Char('T'));
+    QTest::newRow("a name that fits stays as it is?") << "Short title -EP1-001" << "Short title -EP1-001";
+}
+
+void NamesTest::shortenedNameKeepsNumberAndPage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shortened);
+    QCOMPARE(ShortenedName(name, NameByteBudget), shortened);
+    // Cleaning keeps the same parts and changes nothing the second time.
+    QCOMPARE(SafeFileName(name), shortened);
+    QCOMPARE(SafeFileName(shortened), shortened);
 }
 
 PATENTDL_TEST_MAIN(NamesTest)

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QSslConfiguration>
-#include <QSslKey>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -141,10 +139,7 @@ void DownloadCliTest::addressesInBothModes()
 
 void DownloadCliTest::caCertificateTrustsItsServer()
 {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(CertificatePem));
-    tls.setPrivateKey(QSslKey(QByteArray(KeyPem), QSsl::Ec));
-    FixtureServer secure(tls);
+    FixtureServer secure(TestServerTls());
     secure.setReply("/a.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
     QFile authority(path(QStringLiteral("ca.pem")));
     QVERIFY(authority.open(QIODevice::WriteOnly));

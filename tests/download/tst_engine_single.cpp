@@ -16,7 +16,6 @@
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTcpServer>
@@ -638,10 +637,7 @@ void SingleEngineTest::namedProxyIsUsed()
 
 void SingleEngineTest::tlsIsVerified()
 {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(QSslCertificate(CertificatePem));
-    tls.setPrivateKey(QSslKey(QByteArray(KeyPem), QSsl::Ec));
-    FixtureServer secure(tls);
+    FixtureServer secure(TestServerTls());
     secure.setReply("/file", FixtureServer::ok(PdfBody, "application/pdf"));
     secure.setReply("/down", FixtureServer::redirect(m_server->url("/file").toLatin1()));
     m_server->setReply("/file", FixtureServer::ok(PdfBody, "application/pdf"));

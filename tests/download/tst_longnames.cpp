@@ -82,8 +82,12 @@ void LongNamesTest::handOffNamesSurviveCleaning()
         names.insert(name);
     }
     QCOMPARE(names.size(), PageCount);
-    QVERIFY(longTitle(chinese).startsWith(prefix));
-    QVERIFY(utf8Bytes(list.at(PageCount - 1).name) > NameByteBudget - 4); // cut no shorter than needed
+    // The title gives way, the patent's number stays, with no space before it.
+    QVERIFY2(prefix.endsWith(QStringLiteral("-EP1234567")), qPrintable(prefix));
+    const QString title = prefix.chopped(10);
+    QVERIFY(longTitle(chinese).startsWith(title));
+    QVERIFY(!title.endsWith(QLatin1Char(' ')));
+    QVERIFY(utf8Bytes(list.at(PageCount - 1).name) > NameByteBudget - 4 - 1); // cut no shorter than needed
 }
 
 void LongNamesTest::renamedNamesFitWithEverySuffix_data()

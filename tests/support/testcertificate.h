@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+
 // A self-signed certificate for 127.0.0.1, valid for a hundred years.
 inline const char *const CertificatePem = R"(-----BEGIN CERTIFICATE-----
 MIIBmzCCAUGgAwIBAgIUUl3CWUaXrSgD0TQMg68UxRZtiUAwCgYIKoZIzj0EAwIw
@@ -19,3 +23,12 @@ DDlh/xwnehIDumY5NGYNi29xh2WhRANCAATT3ILBcl2Zb+nlUp70pbvV/qu8pigI
 VfgD4xR4gBfldkfQBeWPEHG9tcC8RVQnzcCKzJbqVmGaV3yQfEMshQOS
 -----END PRIVATE KEY-----
 )";
+
+// A server's TLS set-up with that certificate and its key, for FixtureServer.
+inline QSslConfiguration TestServerTls()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(CertificatePem));
+    tls.setPrivateKey(QSslKey(QByteArray(KeyPem), QSsl::Ec));
+    return tls;
+}
