@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "download/downloadsession.h"
 #include "net/networkpolicy.h"
+#include "net/requeststeps.h"
 #include "download/transferfiles.h"
 
 #include <QNetworkAccessManager>
@@ -59,6 +60,30 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
 
 void Downloader::startRequest()
 {
+    m_judging = false;
+    m_errorBody.clear();
+    // A held request (the OPS token being renewed) keeps its row
+    // downloading; the watchdog waits with it.
+    const int generation = m_sendGeneration;
+    const bool held = HoldRequest(DownloadAddress(m_url), this, [this, generation](const QString &error) {
+        if (generation != m_sendGeneration)
+            return;
+        if (!error.isEmpty()) {
+            fail(CannotDownload);
+            return;
+        }
+        m_lastProgressTime = now();
+        m_watchdog.start();
+        sendRequest();
+    });
+    if (held)
+        m_watchdog.stop();
+    else
+        sendRequest();
+}
+
+void Downloader::sendRequest()
+{
     QNetworkReply *reply = m_transfer.start(m_manager, DownloadRequest(DownloadAddress(m_url), QString(), true));
     connect(reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
     connect(reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
@@ -67,6 +92,7 @@ void Downloader::startRequest()
 
 void Downloader::CancelAsyncRead()
 {
+    ++m_sendGeneration; // a held request stays unsent
     m_watchdog.stop();
     m_transfer.dropReply();
     m_transfer.discardBody();
@@ -95,6 +121,10 @@ void Downloader::onMetaDataChanged()
         return;
     if (IsHttpErrorStatus(HttpStatus(*reply))) {
         m_refusal = RefusalOf(*reply);
+        if (m_repeats < ErrorAnswerRule::MaxRepeats && JudgesErrorAnswer(reply->url())) {
+            m_judging = true;
+            return;
+        }
         fail(CannotDownload);
         return;
     }
@@ -112,6 +142,12 @@ qint64 Downloader::declaredLength() const
 
 void Downloader::onReadyRead()
 {
+    if (m_judging) {
+        QNetworkReply *reply = m_transfer.reply();
+        const QByteArray piece = reply ? reply->readAll() : QByteArray();
+        m_errorBody += piece.left(ErrorAnswerRule::BodyBytes - m_errorBody.size());
+        return;
+    }
     if (m_transfer.readBody() < 0) {
         fail(CannotDownload);
         return;
@@ -139,6 +175,10 @@ void Downloader::onFinished()
     const QNetworkReply *reply = m_transfer.reply();
     if (!reply)
         return;
+    if (m_judging) {
+        judgeErrorAnswer();
+        return;
+    }
     const QNetworkReply::NetworkError error = reply->error();
     const bool refused = IsHttpErrorStatus(HttpStatus(*reply)) || IsRefusedRedirect(error);
     const qint64 total = declaredLength();
@@ -184,6 +224,20 @@ void Downloader::onFinished()
         emit DownloadComplete(written, written, m_saveFile);
     else
         emit DownloadComplete(written, total, m_saveFile);
+}
+
+void Downloader::judgeErrorAnswer()
+{
+    const QNetworkReply &reply = *m_transfer.reply();
+    const ErrorVerdict verdict = JudgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody);
+    m_transfer.dropReply();
+    if (verdict == ErrorVerdict::Repeat) {
+        ++m_repeats;
+        m_refusal = {};
+        startRequest();
+        return;
+    }
+    fail(CannotDownload);
 }
 
 void Downloader::onWatchdog()

@@ -58,6 +58,10 @@ signals:
 
 private:
     void startRequest();
+    void sendRequest();
+    // An error answer of an address the installed rule judges: its body is
+    // kept (not written to the file) and judged when it has arrived.
+    void judgeErrorAnswer();
     void onMetaDataChanged();
     void onReadyRead();
     void onProgress(qint64 received, qint64 total);
@@ -77,6 +81,10 @@ private:
     qint64 m_bytesTotal = 0;
     qint64 m_bytesRead = 0;
     qint64 m_lastSeenBytes = 0;
+    bool m_judging = false;
+    QByteArray m_errorBody;
+    int m_repeats = 0;
+    int m_sendGeneration = 0;
     double m_lastProgressTime = 0;
     Refusal m_refusal;
     bool m_reserved = false; // the two-byte reservation at SaveFile is this slot's

@@ -10,6 +10,7 @@
 #include "download/transferfiles.h"
 #include "download/urlalternatives.h"
 #include "net/networkpolicy.h"
+#include "net/requeststeps.h"
 
 #include <QFileInfo>
 #include <QNetworkReply>
@@ -57,6 +58,7 @@ void SingleEngine::cancel()
     case Phase::Idle:
         return;
     case Phase::Headers:
+    case Phase::Judging:
         failWithoutBody();
         return;
     case Phase::Streaming:
@@ -75,6 +77,7 @@ void SingleEngine::Inet下载文件(int row)
     m_contentLength = 0;
     m_lastLength = 0;
     m_refusal = {};
+    m_repeats = 0;
     const QString address = 选择url(item.key);
 
     m_phase = Phase::Headers;
@@ -88,7 +91,29 @@ void SingleEngine::Inet下载文件(int row)
     }
     const RuntimeSettings &settings = Runtime();
     ApplyProxy(m_manager, settings.proxyEnabled == 1, settings.proxyHost, settings.proxyPort);
-    const QString referer = item.referer.isEmpty() ? UrlRoot(address) : item.referer;
+    send(url, item.referer.isEmpty() ? UrlRoot(address) : item.referer);
+}
+
+void SingleEngine::send(const QUrl &url, const QString &referer)
+{
+    m_phase = Phase::Headers;
+    m_errorBody.clear();
+    // A held request (the OPS token being renewed) keeps its row
+    // downloading; the checks wait with it.
+    const int generation = ++m_sendGeneration;
+    const bool held = HoldRequest(url, this, [this, url, referer, generation](const QString &error) {
+        // A row cancelled meanwhile, or another row's request since.
+        if (m_phase != Phase::Headers || generation != m_sendGeneration)
+            return;
+        if (!error.isEmpty())
+            failWithoutBody();
+        else
+            send(url, referer);
+    });
+    if (held) {
+        m_check.stop();
+        return;
+    }
     QNetworkReply *reply = m_transfer.start(m_manager, DownloadRequest(url, referer, false));
     connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
         reportClientState(ClientResolved);
@@ -116,6 +141,11 @@ void SingleEngine::onMetaDataChanged()
 
 void SingleEngine::onReadyRead()
 {
+    if (m_phase == Phase::Judging) {
+        const QByteArray piece = m_transfer.reply() ? m_transfer.reply()->readAll() : QByteArray();
+        m_errorBody += piece.left(ErrorAnswerRule::BodyBytes - m_errorBody.size());
+        return;
+    }
     reportClientState(ClientResponseReceived);
     if (m_phase == Phase::Streaming)
         readStream();
@@ -128,6 +158,10 @@ void SingleEngine::onFinished()
     const QNetworkReply *reply = m_transfer.reply();
     if (!reply)
         return;
+    if (m_phase == Phase::Judging) {
+        judgeErrorAnswer();
+        return;
+    }
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::NoError)
         reportClientState(ClientCompleted);
@@ -142,6 +176,10 @@ void SingleEngine::onFinished()
             return;
         }
         processHeaders();
+        if (m_phase == Phase::Judging) {
+            judgeErrorAnswer();
+            return;
+        }
     }
     if (m_phase == Phase::Streaming) {
         readStream();
@@ -163,6 +201,22 @@ void SingleEngine::onFinished()
     }
 }
 
+void SingleEngine::judgeErrorAnswer()
+{
+    onReadyRead();
+    const QNetworkReply &reply = *m_transfer.reply();
+    const QUrl url = reply.url();
+    if (JudgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody) == ErrorVerdict::Fail) {
+        failWithoutBody();
+        return;
+    }
+    ++m_repeats;
+    m_refusal = {};
+    const QString referer = QString::fromUtf8(reply.request().rawHeader("Referer"));
+    dropReply();
+    send(url, referer);
+}
+
 void SingleEngine::onCheck()
 {
     const double time = now();
@@ -171,6 +225,7 @@ void SingleEngine::onCheck()
         m_check.stop();
         return;
     case Phase::Headers:
+    case Phase::Judging:
         if (SecondsApart(m_requestTime, time) > HeaderWaitSeconds)
             failWithoutBody();
         return;
@@ -194,6 +249,11 @@ void SingleEngine::processHeaders()
     const QString headers = RawHeaderText(reply);
     m_refusal = RefusalOf(reply);
     NoteAnswer(m_session.pacing(), reply);
+    if (!headers.isEmpty() && IsHttpErrorStatus(HttpStatus(reply)) && m_repeats < ErrorAnswerRule::MaxRepeats
+        && JudgesErrorAnswer(reply.url())) {
+        m_phase = Phase::Judging;
+        return;
+    }
     if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(reply))) {
         failWithoutBody();
         return;

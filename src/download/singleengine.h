@@ -51,14 +51,20 @@ signals:
     void finished(int row, bool done);
 
 private:
-    enum class Phase { Idle, Headers, Streaming, Whole };
+    // Judging: an error answer whose body the installed rule reads first.
+    enum class Phase { Idle, Headers, Judging, Streaming, Whole };
 
     // Starts the download of the row; its end comes through finished().
     void Inet下载文件(int row);
+    // Sends the row's request, or has it wait while the send gate holds it.
+    void send(const QUrl &url, const QString &referer);
     void onMetaDataChanged();
     void onReadyRead();
     void onFinished();
     void onCheck();
+    // Asks the installed rule about an error answer that has arrived whole:
+    // the request goes again, or the row fails.
+    void judgeErrorAnswer();
     void processHeaders();
     void beginStream(const QString &path);
     void beginWhole(const QString &path);
@@ -90,4 +96,7 @@ private:
     double m_lastProgressTime = 0;
     double m_requestTime = 0;
     Refusal m_refusal;
+    QByteArray m_errorBody;
+    int m_repeats = 0;
+    int m_sendGeneration = 0;
 };

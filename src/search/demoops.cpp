@@ -107,11 +107,17 @@ DemoOps::Answer DemoOps::answer(const Request &request)
 
 bool DemoOps::tokenAccepted(const Request &request)
 {
-    if (!request.authorization.startsWith("Bearer "))
+    if (!request.authorization.startsWith("Bearer ")) {
+        ++m_bareRequests;
         return false;
+    }
     const QByteArray token = request.authorization.mid(7).trimmed();
     if (!m_tokens.contains(token))
         return false;
+    if (m_faults.expireEvery > 0 && ++m_tokenUses[token] > m_faults.expireEvery) {
+        m_tokens.remove(token);
+        return false;
+    }
     if (m_faults.expireTokens) {
         m_faults.expireTokens = false;
         m_tokens.clear();
@@ -133,7 +139,7 @@ DemoOps::Answer DemoOps::token(const Request &request)
     const QByteArray token = "demo-token-" + QByteArray::number(m_tokenRequests);
     m_tokens.insert(token);
     return {200, "application/json",
-            "{\"token_type\":\"BearerToken\",\"access_token\":\"" + token + "\",\"expires_in\":\"1199\",\"status\":\"approved\"}", {}};
+            "{\"token_type\":\"BearerToken\",\"access_token\":\"" + token + "\",\"expires_in\":\"" + QByteArray::number(m_faults.tokenLifeSeconds) + "\",\"status\":\"approved\"}", {}};
 }
 
 DemoOps::Answer DemoOps::search(const Request &request)

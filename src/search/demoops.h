@@ -15,6 +15,8 @@ struct DemoOpsFaults
 {
     bool refuseCredentials = false; // every token request answers 401
     bool expireTokens = false;      // the next request with a token finds it expired (once)
+    int expireEvery = 0;            // >0: every token expires after that many requests
+    int tokenLifeSeconds = 1199;    // the lifetime a token answer gives
     QString quota;                  // "", "hour" or "week": page images answer 403
     bool imagesBlack = false;       // page images answer 403, images=black, Retry-After 60000
     int resultCount = 60;           // results of every search
@@ -48,6 +50,8 @@ public:
     DemoOpsFaults &faults() { return m_faults; }
     int tokenRequests() const { return m_tokenRequests; }
     int imageRequests() const { return m_imageRequests; }
+    // Requests for service data that came without a token.
+    int bareRequests() const { return m_bareRequests; }
 
 private:
     Answer token(const Request &request);
@@ -61,4 +65,6 @@ private:
     QSet<QByteArray> m_tokens;
     int m_tokenRequests = 0;
     int m_imageRequests = 0;
+    int m_bareRequests = 0;
+    QHash<QByteArray, int> m_tokenUses;
 };

@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -28,7 +27,6 @@ enum class LastQuota { None, Hour, Week };
 struct OpsRowState
 {
     LastQuota lastQuota = LastQuota::None;
-    QSet<QString> tokenRetried; // keys given their one more try
 };
 
 OpsRowState &state()
@@ -113,15 +111,6 @@ void ruleAtEnd(DownloadList &list, const DownloadEnd &end)
         list.modify(end.row, [](DownloadItem &changed) { changed.percent = RowText::QuotaSpent; });
     } else if (end.refusal.status == 403 && state().lastQuota == LastQuota::Hour) {
         requeueLater(list, key);
-    } else if (end.refusal.status == 400 && !state().tokenRetried.contains(key)) {
-        state().tokenRetried.insert(key);
-        OpsClient *client = SharedOpsClient();
-        client->invalidateToken();
-        QPointer<DownloadList> guard(&list);
-        client->withToken(&list, [guard, key](const QString &token, const QString &) {
-            if (guard && !token.isEmpty())
-                requeueLater(*guard, key);
-        });
     }
 }
 }

@@ -1,6 +1,7 @@
 #include "search/opssession.h"
 
 #include "net/requestdecorators.h"
+#include "net/requeststeps.h"
 #include "search/searchhost.h"
 
 #include <QCoreApplication>
@@ -72,18 +73,40 @@ OpsClient *SharedOpsClient()
 
 void InstallOpsDownloadToken()
 {
-    SetRequestDecorator(QStringLiteral("ops-token"), [](QNetworkRequest &request) {
-        if (!OpsCredentialsInForce().isComplete() || !IsUnderOpsBase(request.url()))
-            return;
+    const auto isOps = [](const QUrl &url) { return OpsCredentialsInForce().isComplete() && IsUnderOpsBase(url); };
+    // No request under the base leaves without a token: while none is valid
+    // it waits, every waiting request on the one renewal in flight.
+    SetSendGate([isOps](const QUrl &url, QObject *context, Proceed proceed) {
+        if (!isOps(url))
+            return false;
         OpsClient *client = SharedOpsClient();
-        if (client->validToken().isEmpty())
-            client->withToken(client, [](const QString &, const QString &) {});
-        const QString token = client->unexpiredToken();
-        if (token.isEmpty())
-            return;
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        if (!client->validToken().isEmpty())
+            return false;
+        client->withToken(context, [proceed](const QString &, const QString &error) { proceed(error); });
+        return true;
     });
+    SetRequestDecorator(QStringLiteral("ops-token"), [isOps](QNetworkRequest &request) {
+        if (!isOps(request.url()))
+            return;
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        const QString token = SharedOpsClient()->unexpiredToken();
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    });
+    // The service's expired-token fault renews the token and sends the
+    // request again; any other refusal fails the row.
+    SetErrorAnswerRule({isOps, [](const QNetworkRequest &sent, int status, const QByteArray &bodyStart) {
+                            OpsAnswer answer;
+                            answer.status = status;
+                            answer.body = bodyStart;
+                            if (!OpsClient::IsInvalidTokenAnswer(answer))
+                                return ErrorVerdict::Fail;
+                            // Requests refused with one token share its renewal.
+                            OpsClient *client = SharedOpsClient();
+                            if (sent.rawHeader("Authorization") == "Bearer " + client->unexpiredToken().toUtf8())
+                                client->invalidateToken();
+                            return ErrorVerdict::Repeat;
+                        }});
 }
 
 void PrepareOpsToken(QObject *context, std::function<void(const QString &error)> done)

@@ -30,6 +30,8 @@ private slots:
     void hourQuotaPausesTheServiceUntilTheFullHour();
     void downloads_data();
     void downloads();
+    void tokenRenewalLosesNoRow_data();
+    void tokenRenewalLosesNoRow();
 
 private:
     QString base() const { return m_demo->rootUrl() + QStringLiteral("/3.2"); }
@@ -190,6 +192,57 @@ void OpsPacingTest::downloads()
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("p-002.pdf"))).size() > 100);
     scheduler.stop();
     m_demo->ops().faults().quota.clear();
+}
+
+void OpsPacingTest::tokenRenewalLosesNoRow_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("single engine") << 1 << 1;
+    QTest::newRow("six parallel rows") << 2 << 6;
+}
+
+void OpsPacingTest::tokenRenewalLosesNoRow()
+{
+    QFETCH(int, mode);
+    QFETCH(int, threads);
+    constexpr int Pages = 12;
+    constexpr int UsesPerToken = 5;
+    m_demo->ops().faults().expireEvery = UsesPerToken;
+    const int tokensBefore = m_demo->ops().tokenRequests();
+    QTemporaryDir dir;
+    DownloadList list;
+    for (int k = 1; k <= Pages; ++k) {
+        DownloadItem item;
+        // EP1000007 has twelve pages.
+        item.key = base() + QStringLiteral("/rest-services/published-data/images/EP/1000007/A1/fullimage.pdf?Range=%1").arg(k);
+        item.name = QStringLiteral("p-%1").arg(k, 3, 10, QLatin1Char('0'));
+        item.type = QStringLiteral("pdf");
+        item.folder = dir.path();
+        list.append(item);
+    }
+    Runtime().downloadMode = qint16(mode);
+    Runtime().maxFileSizeMB = 10;
+    DownloadScheduler scheduler(list);
+    scheduler.setThreadCount(threads);
+    scheduler.setInterval(0);
+    scheduler.start();
+    scheduler.dispatcherTick();
+    const auto ended = [&list] {
+        const DownloadList::Counters counters = list.countStates();
+        return counters.done + counters.failed == Pages;
+    };
+    WaitProcessingEvents(ended, 30000);
+    scheduler.stop();
+    for (int row = 0; row < Pages; ++row)
+        QVERIFY2(list.at(row).state == DownloadState::Done, qPrintable(list.at(row).name + QLatin1Char(' ') + list.at(row).percent));
+    // No page request left without a token, and every expiry cost one
+    // token request, shared by the requests it refused.
+    QCOMPARE(m_demo->ops().bareRequests(), 0);
+    const int images = m_demo->ops().imageRequests();
+    QVERIFY2(m_demo->ops().tokenRequests() - tokensBefore <= (images + UsesPerToken - 1) / UsesPerToken + 1,
+             qPrintable(QStringLiteral("%1 tokens for %2 page requests").arg(m_demo->ops().tokenRequests() - tokensBefore).arg(images)));
+    m_demo->ops().faults().expireEvery = 0;
 }
 
 PATENTDL_TEST_MAIN(OpsPacingTest)
