@@ -45,7 +45,8 @@ QString AboutText(const AboutFacts &facts)
           << QStringLiteral("libqpdf %1（Apache-2.0）").arg(facts.qpdfVersion) << QString()
           << QStringLiteral("本机数据的位置（可备份）：")
           << QStringLiteral("设置：%1").arg(facts.settingsFile)
-          << QStringLiteral("浏览器配置（Cookie、缓存）：%1").arg(facts.browserProfile)
+          << QStringLiteral("浏览器配置（Cookie）：%1").arg(facts.browserProfile)
+          << QStringLiteral("浏览器缓存：%1").arg(facts.browserCache)
           << QStringLiteral("程序数据（SaveList.dat 等）：%1").arg(facts.dataFolder);
     return lines.join(QLatin1Char('\n'));
 }

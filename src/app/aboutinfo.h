@@ -14,7 +14,8 @@ struct AboutFacts
     QString chromiumVersion;
     QString qpdfVersion;
     QString settingsFile;
-    QString browserProfile;  // cookies and web cache
+    QString browserProfile;  // cookies and the browser's other stored data
+    QString browserCache;    // the web cache, where the profile keeps it
     QString dataFolder;      // SaveList.dat and the program's other files
 };
 

@@ -23,6 +23,18 @@ QString ProperCase(const QString &text)
     return result;
 }
 
+QString FolderNodeText(const QString &folder, const QString &name)
+{
+    // The same name in other letters reaches the folder only where case is
+    // ignored; a name without letters tells nothing and stays as it is.
+    QString other = name;
+    for (QChar &c : other)
+        c = c.isUpper() ? c.toLower() : c.toUpper();
+    const QDir parent(folder);
+    const bool ignoresCase = other != name && parent.exists(other) && !parent.entryList(QDir::Dirs | QDir::Hidden | QDir::System).contains(other);
+    return ignoresCase ? ProperCase(name) : name;
+}
+
 QString DriveNodeText(const DriveInfo &drive)
 {
     const QString label = drive.volumeLabel.isEmpty() ? DriveDefaultLabel(drive.type) : ProperCase(drive.volumeLabel);
@@ -131,7 +143,7 @@ void FolderTreeModel::addSubfolderNodes(const QString &path, const QString &pare
     for (const QString &name : names) {
         // The key is the real path: on a case-sensitive file system a
         // proper-cased name would name another folder or none.
-        if (QStandardItem *item = addNode(parent, folder + name, ProperCase(name), QStringLiteral("folder")))
+        if (QStandardItem *item = addNode(parent, folder + name, FolderNodeText(folder, name), QStringLiteral("folder")))
             added.append(item);
     }
     if (parentKey == DesktopKey) {

@@ -13,6 +13,12 @@
 // rest lower case.
 QString ProperCase(const QString &text);
 
+// A folder node's text: the name as it is, or in proper case where the file
+// system ignores case (there "TMP" and "tmp" are one folder, so the tree may
+// show it either way). On a case-sensitive file system "Data" and "data" are
+// two folders and must not look the same.
+QString FolderNodeText(const QString &folder, const QString &name);
+
 // A drive node's text: the label in proper case (or the type's default label
 // when the volume has none), then " (", the drive's name and ")".
 QString DriveNodeText(const DriveInfo &drive);

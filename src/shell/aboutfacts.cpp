@@ -14,5 +14,6 @@ AboutFacts CurrentAboutFacts()
     facts.chromiumVersion = QString::fromLatin1(qWebEngineChromiumVersion());
     facts.qpdfVersion = QpdfVersion();
     facts.browserProfile = QDir::toNativeSeparators(BrowserProfile()->persistentStoragePath());
+    facts.browserCache = QDir::toNativeSeparators(BrowserProfile()->cachePath());
     return facts;
 }

@@ -4,6 +4,7 @@
 #include "shell/aboutfacts.h"
 
 #include <QDir>
+#include <QWebEngineProfile>
 #include <QLabel>
 
 class AboutBoxTest : public QObject
@@ -25,7 +26,10 @@ void AboutBoxTest::factsOfThisRun()
     QVERIFY(facts.qpdfVersion.contains(QLatin1Char('.')));
     QCOMPARE(facts.settingsFile, QDir::toNativeSeparators(SettingsStore::instance().filePath()));
     // Every folder named is this user's, never a shared or built-in one.
-    for (const QString &path : {facts.settingsFile, facts.browserProfile, facts.dataFolder})
+    // The cache is the one the profile uses, not a folder guessed beside it.
+    QCOMPARE(facts.browserCache, QDir::toNativeSeparators(BrowserProfile()->cachePath()));
+    QVERIFY2(facts.browserCache.startsWith(QDir::toNativeSeparators(TestHome() + QStringLiteral("/cache"))), qPrintable(facts.browserCache));
+    for (const QString &path : {facts.settingsFile, facts.browserProfile, facts.browserCache, facts.dataFolder})
         QVERIFY2(path.startsWith(QDir::toNativeSeparators(TestHome())), qPrintable(path));
 }
 
@@ -39,6 +43,7 @@ void AboutBoxTest::boxShowsEveryFact()
     facts.qpdfVersion = QStringLiteral("11.3.0");
     facts.settingsFile = QStringLiteral("/home/u/.config/x.ini");
     facts.browserProfile = QStringLiteral("/home/u/.local/share/p/QtWebEngine/patentdl");
+    facts.browserCache = QStringLiteral("/home/u/.cache/p/QtWebEngine/patentdl");
     facts.dataFolder = QStringLiteral("/home/u/.local/share/p");
     fAbout box(facts);
     box.show();
@@ -51,7 +56,8 @@ void AboutBoxTest::boxShowsEveryFact()
                                     QStringLiteral("Qt WebEngine 6.4.2，Chromium 102.0.5005.177（LGPL-3.0；Chromium：BSD-3-Clause 等）"),
                                     QStringLiteral("libqpdf 11.3.0（Apache-2.0）"),
                                     QStringLiteral("设置：/home/u/.config/x.ini"),
-                                    QStringLiteral("浏览器配置（Cookie、缓存）：/home/u/.local/share/p/QtWebEngine/patentdl"),
+                                    QStringLiteral("浏览器配置（Cookie）：/home/u/.local/share/p/QtWebEngine/patentdl"),
+                                    QStringLiteral("浏览器缓存：/home/u/.cache/p/QtWebEngine/patentdl"),
                                     QStringLiteral("程序数据（SaveList.dat 等）：/home/u/.local/share/p")})
         QVERIFY2(lines.contains(expected), qPrintable(expected));
 }

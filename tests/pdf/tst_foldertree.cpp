@@ -45,6 +45,7 @@ private slots:
     void aFolderShowsOnlyOnTheRouteThatLoadedItFirst();
     void reloadingCollapsesEverything();
     void lastFolderSetting();
+    void foldersDifferingInCaseLookDifferent();
 
 private:
     std::unique_ptr<FakeMachine> m_machine;
@@ -108,8 +109,8 @@ void FolderTreeTest::buildsTheNodeScheme()
     QCOMPARE(desktop->child(0)->text(), QStringLiteral("我的文档"));
     QCOMPARE(desktop->child(1)->text(), QStringLiteral("我的电脑"));
     // The desktop's own folders follow, with their sub-folders already read.
-    QCOMPARE(desktop->child(2)->text(), QStringLiteral("Notes"));
-    QCOMPARE(desktop->child(3)->text(), QStringLiteral("Projects"));
+    QCOMPARE(desktop->child(2)->text(), QStringLiteral("notes"));
+    QCOMPARE(desktop->child(3)->text(), QStringLiteral("projects"));
     QCOMPARE(desktop->child(3)->rowCount(), 1);
 
     QStandardItem *computer = desktop->child(1);
@@ -126,13 +127,29 @@ void FolderTreeTest::buildsTheNodeScheme()
     QStandardItem *c = computer->child(0);
     QCOMPARE(c->rowCount(), 3);
     QCOMPARE(c->child(0)->text(), QStringLiteral(".hidden"));
-    QCOMPARE(c->child(1)->text(), QStringLiteral("My Pdf Files"));
+    // Names as they are on this case-sensitive file system.
+    QCOMPARE(c->child(1)->text(), QStringLiteral("my pdf files"));
     QCOMPARE(m_tree->keyOf(c->child(1)), m.path("c/my pdf files"));
     QCOMPARE(c->child(1)->rowCount(), 0); // one level only
     QCOMPARE(computer->child(2)->rowCount(), 0);
     // Documents: one level.
     QCOMPARE(desktop->child(0)->rowCount(), 1);
     QCOMPARE(desktop->child(0)->child(0)->rowCount(), 0);
+}
+
+void FolderTreeTest::foldersDifferingInCaseLookDifferent()
+{
+    m_machine->mkdirs({"e/cased/Data", "e/cased/data", "e/cased/tmp", "e/cased/2020"});
+    const QString folder = m_machine->path(QStringLiteral("e/cased/"));
+    QStandardItem *cased = m_tree->node(m_machine->path(QStringLiteral("home/desk/notes")));
+    QVERIFY(cased);
+    m_tree->addSubfolderNodes(folder, m_tree->keyOf(cased));
+    QStringList texts;
+    for (int row = 0; row < cased->rowCount(); ++row)
+        texts << cased->child(row)->text();
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"2020", "Data", "data", "tmp"}));
+    QCOMPARE(FolderNodeText(folder, QStringLiteral("tmp")), QStringLiteral("tmp"));
 }
 
 void FolderTreeTest::clickingAFolder()
