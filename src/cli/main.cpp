@@ -2,6 +2,7 @@
 #include "app/exitpath.h"
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
+#include "app/qttranslations.h"
 #include "app/terminationsignals.h"
 #include "app/uifont.h"
 #include "cli/subcommands.h"
@@ -63,6 +64,7 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
     ApplyUiFont();
+    InstallQtTranslations();
     // Ended from outside (at logout, say) or by Ctrl-C: the download list is
     // kept, downloads stop as "停止下载" does and merges under way clean up,
     // all on the same signal; no question is asked. Then the program ends.
