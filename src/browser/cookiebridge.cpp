@@ -6,7 +6,6 @@
 #include <QNetworkCookie>
 #include <QUrl>
 #include <QWebEngineCookieStore>
-#include <QWebEngineProfile>
 
 namespace {
 // The address a cookie belongs to, as the browser wants it for setting or
