@@ -17,6 +17,15 @@ void AutoSizeListColumns(QTreeView *list)
         list->resizeColumnToContents(column);
 }
 
+void CapColumnWidth(QTreeView *list, int column, double share)
+{
+    if (!list)
+        return;
+    const int cap = int(list->viewport()->width() * share);
+    if (list->columnWidth(column) > cap)
+        list->setColumnWidth(column, cap);
+}
+
 void PaintListStripes(QAbstractItemView *list, bool extraSpace, int rowHeight)
 {
     if (!list)

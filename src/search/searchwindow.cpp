@@ -223,25 +223,32 @@ void fPatentWebEuropean::openAddress()
     m_web1->navigate(address);
 }
 
+void fPatentWebEuropean::sizeListColumns()
+{
+    AutoSizeListColumns(ListView1);
+    // A long title gives way, so the number and the analysis status stay in view.
+    CapColumnWidth(ListView1, PatentList::TitleColumn, 0.4);
+}
+
 void fPatentWebEuropean::addThisPage()
 {
     HarvestResultPage(m_web1, *m_patents);
     updateRowCount();
-    AutoSizeListColumns(ListView1);
+    sizeListColumns();
 }
 
 void fPatentWebEuropean::addAllPages()
 {
     if (m_collector->isRunning()) {
         m_collector->stop();
-        AutoSizeListColumns(ListView1);
+        sizeListColumns();
         return;
     }
     ++m_runs;
     m_collector->timeoutSeconds = Combo1->currentText().toInt();
     m_collector->delaySeconds = Combo2->currentText().toInt();
     m_collector->run();
-    AutoSizeListColumns(ListView1);
+    sizeListColumns();
     if (--m_runs == 0 && m_closed)
         deleteLater();
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class BlankCaption;
 class CompletionCounter;
 class PageCollector;
 class PatentAnalyser;
@@ -52,6 +53,7 @@ public:
     // The commands, as the buttons and menus run them.
     void openStartPage();
     void openAddress();
+    void sizeListColumns();
     void addThisPage();
     void addAllPages();
     void analyseDownloads();
@@ -97,9 +99,9 @@ private:
     QLabel *Label2;
     QLabel *Label4;
     QLabel *Label5;
-    QLabel *m_timeoutLabel;
+    BlankCaption *m_timeoutLabel;
     QComboBox *Combo1;
-    QLabel *m_delayLabel;
+    BlankCaption *m_delayLabel;
     QComboBox *Combo2;
     QLabel *m_hintLabel;
     QFrame *PicPanPrograss;

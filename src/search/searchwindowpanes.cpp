@@ -3,6 +3,7 @@
 #include "app/listhelpers.h"
 #include "app/uifont.h"
 #include "search/analyser.h"
+#include "search/blankcaption.h"
 #include "search/patentlist.h"
 #include "search/patentlistcommands.h"
 #include "search/progresspanel.h"
@@ -49,9 +50,9 @@ void fPatentWebEuropean::buildListPane()
     Label4 = named(new QLabel(QStringLiteral("0"), PicPanList), "Label4");
     Label2 = named(new QLabel(QStringLiteral("待下载列表："), PicPanList), "Label2");
     Label1 = named(new QLabel(QStringLiteral("0"), PicPanList), "Label1");
-    m_timeoutLabel = named(new QLabel(TimeoutCaption, PicPanList), "TimeoutLabel");
+    m_timeoutLabel = named(new BlankCaption(TimeoutCaption, QStringLiteral("分析超时设置："), PicPanList), "TimeoutLabel");
     Combo1 = named(new QComboBox(PicPanList), "Combo1");
-    m_delayLabel = named(new QLabel(DelayCaption, PicPanList), "DelayLabel");
+    m_delayLabel = named(new BlankCaption(DelayCaption, QStringLiteral("限速延时："), PicPanList), "DelayLabel");
     Combo2 = named(new QComboBox(PicPanList), "Combo2");
     m_hintLabel = named(new QLabel(QStringLiteral("【下载方式请选方式二】"), PicPanList), "HintLabel");
     m_hintLabel->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0);"));
@@ -130,16 +131,16 @@ void fPatentWebEuropean::layoutListPane()
     place(Label2, Label2->sizeHint().width());
     place(Label1, 48);
     // The boxes sit in the blanks of their captions.
-    auto placeInCaption = [&](QLabel *caption, QComboBox *box, const QString &before) {
+    auto placeInCaption = [&](BlankCaption *caption, QComboBox *box) {
+        const int boxWidth = qMax(52, box->minimumSizeHint().width());
+        caption->setBlankWidth(boxWidth + 2 * gap);
         const int start = x;
         place(caption, caption->sizeHint().width());
-        const int blankStart = start + caption->fontMetrics().horizontalAdvance(before);
-        box->setGeometry(blankStart, gap, qMax(52, caption->fontMetrics().horizontalAdvance(QStringLiteral("         "))),
-                         rowHeight);
+        box->setGeometry(start + caption->blankLeft() + gap, gap, boxWidth, rowHeight);
         box->raise();
     };
-    placeInCaption(m_timeoutLabel, Combo1, QStringLiteral("分析超时设置："));
-    placeInCaption(m_delayLabel, Combo2, QStringLiteral("限速延时："));
+    placeInCaption(m_timeoutLabel, Combo1);
+    placeInCaption(m_delayLabel, Combo2);
     place(m_hintLabel, m_hintLabel->sizeHint().width());
 
     const int top = gap * 2 + rowHeight;

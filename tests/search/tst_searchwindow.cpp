@@ -6,6 +6,7 @@
 #include "browser/webenginetestmain.h"
 #include "download/downloadlist.h"
 #include "search/analyser.h"
+#include "search/blankcaption.h"
 #include "search/collection.h"
 #include "search/demoservice.h"
 #include "search/handoff.h"
@@ -16,6 +17,7 @@
 #include "support/fixtureserver.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,6 +47,9 @@ private slots:
     void cancelledSaveFolderStillBringsUpTheDownloadWindow();
     void analysisOfSelectedRowsThroughThePopUpMenu();
     void splitterAndMinimumSize();
+    void longTitlesLeaveTheNumberAndStatusInView();
+    void captionsKeepTheirWordsClearOfTheirBoxes_data();
+    void captionsKeepTheirWordsClearOfTheirBoxes();
     void closingMidRunEndsTheRunFirst();
 
 private:
@@ -319,6 +324,57 @@ void SearchWindowTest::splitterAndMinimumSize()
     QTest::mouseRelease(bar, Qt::LeftButton);
     QCOMPARE(bar->y(), 200);
     QCOMPARE(m_window->findChild<QWidget *>(QStringLiteral("PicPanWeb"))->height(), 200);
+}
+
+void SearchWindowTest::longTitlesLeaveTheNumberAndStatusInView()
+{
+    openWindow();
+    loadResults(12); // the twelfth title is 300 characters long
+    child<QPushButton>("Command9")->click();
+    QCOMPARE(m_window->patentList().count(), 12);
+    auto *view = child<QTreeView>("ListView1");
+    const int visible = view->viewport()->width();
+    QVERIFY(view->columnWidth(PatentList::TitleColumn) <= visible * 0.4);
+    QVERIFY(view->columnWidth(PatentList::TitleColumn) > 0);
+    const QHeaderView *header = view->header();
+    const int statusEnd = header->sectionPosition(PatentList::StatusColumn) + header->sectionSize(PatentList::StatusColumn);
+    QVERIFY2(statusEnd <= visible, qPrintable(QStringLiteral("status column ends at %1 of %2").arg(statusEnd).arg(visible)));
+    // The other columns still fit their contents.
+    const int numberWidth = view->columnWidth(PatentList::NumberAndDateColumn);
+    view->resizeColumnToContents(PatentList::NumberAndDateColumn);
+    QCOMPARE(view->columnWidth(PatentList::NumberAndDateColumn), numberWidth);
+}
+
+void SearchWindowTest::captionsKeepTheirWordsClearOfTheirBoxes_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("time-out") << "TimeoutLabel" << "Combo1" << "分析超时设置：" << "秒 （如果网速太慢，请把数字调大一点）";
+    QTest::newRow("delay") << "DelayLabel" << "Combo2" << "限速延时：" << "秒";
+}
+
+void SearchWindowTest::captionsKeepTheirWordsClearOfTheirBoxes()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, box);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    openWindow();
+    auto *label = m_window->findChild<BlankCaption *>(caption);
+    auto *combo = m_window->findChild<QComboBox *>(box);
+    QTRY_VERIFY(label->isVisible() && combo->isVisible());
+    // The words before and after the blank lie outside the box, and the
+    // caption is wide enough to show them whole.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int wordsEnd = label->x() + metrics.horizontalAdvance(before);
+    const int wordsStart = label->x() + label->blankRight();
+    QVERIFY2(combo->x() >= wordsEnd && combo->geometry().right() < wordsStart,
+             qPrintable(QStringLiteral("box %1..%2, words end %3, start again %4")
+                            .arg(combo->x()).arg(combo->geometry().right()).arg(wordsEnd).arg(wordsStart)));
+    QVERIFY(label->width() >= label->blankRight() + metrics.horizontalAdvance(after));
+    QVERIFY(combo->width() >= combo->minimumSizeHint().width());
 }
 
 void SearchWindowTest::closingMidRunEndsTheRunFirst()
