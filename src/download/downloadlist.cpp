@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 struct ColumnInfo
@@ -72,7 +73,13 @@ QString sortKey(const DownloadItem &item, int column)
 }
 }
 
-DownloadList::DownloadList(QObject *parent) : QAbstractTableModel(parent) {}
+DownloadList::DownloadList(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    connect(this, &QAbstractItemModel::rowsInserted, this, &DownloadList::countersDue);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &DownloadList::countersDue);
+    connect(this, &QAbstractItemModel::modelReset, this, &DownloadList::countersDue);
+}
 
 DownloadList::~DownloadList() = default;
 
@@ -199,8 +206,11 @@ bool DownloadList::setKey(int row, const QString &key)
 template <typename T>
 void DownloadList::setField(int row, T DownloadItem::*field, const T &value)
 {
-    if (m_rows.setField(row, field, value))
-        rowChanged(row);
+    if (!m_rows.setField(row, field, value))
+        return;
+    rowChanged(row);
+    if constexpr (std::is_same_v<T, DownloadState>)
+        countersDue();
 }
 
 void DownloadList::setName(int row, const QString &name) { setField(row, &DownloadItem::name, name); }
@@ -215,8 +225,12 @@ void DownloadList::setSelected(int row, bool selected) { setField(row, &Download
 
 void DownloadList::modify(int row, const std::function<void(DownloadItem &)> &change)
 {
-    if (m_rows.modify(row, change))
-        rowChanged(row);
+    const DownloadState before = isValidRow(row) ? at(row).state : DownloadState::Waiting;
+    if (!m_rows.modify(row, change))
+        return;
+    rowChanged(row);
+    if (at(row).state != before)
+        countersDue();
 }
 
 bool DownloadList::removeRows(int row, int count, const QModelIndex &parent)
@@ -349,6 +363,19 @@ QString DownloadList::UpdateListCounters()
     const QString text = CountersText(countStates());
     emit listCountersUpdated(text);
     return text;
+}
+
+void DownloadList::countersDue()
+{
+    // Many rows change in one turn of the event loop (a list finishing
+    // fast, a command over the whole list): one count after them.
+    if (m_countersDue)
+        return;
+    m_countersDue = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_countersDue = false;
+        UpdateListCounters();
+    }, Qt::QueuedConnection);
 }
 
 void DownloadList::rowChanged(int row)

@@ -116,7 +116,9 @@ public:
     // "总数:12 正在下载:2 等待:5 已完成:4 失败:1"
     static QString CountersText(const Counters &counters);
     // Counts, emits listCountersUpdated with the status-line text and
-    // returns it.
+    // returns it. Also runs by itself once after any turn of the event loop
+    // in which a row's State changed or rows came or went, so the counters
+    // never lag the rows until the next supervisor tick.
     QString UpdateListCounters();
 
 signals:
@@ -126,6 +128,8 @@ private:
     template <typename T>
     void setField(int row, T DownloadItem::*field, const T &value);
     void rowChanged(int row);
+    void countersDue();
 
     DownloadRows m_rows;
+    bool m_countersDue = false;
 };

@@ -49,6 +49,7 @@ private slots:
     void finishedList();
     void failedOrWebPages();
     void statusLine();
+    void countersFollowStateChangesWithinOneTurn();
     void sortBySizeAndPercent();
     void stateIcons();
 };
@@ -348,6 +349,41 @@ void DownloadListTest::statusLine()
     QCOMPARE(list.UpdateListCounters(), expected);
     QCOMPARE(updated.count(), 1);
     QCOMPARE(updated.at(0).at(0).toString(), expected);
+}
+
+// No supervisor tick here: the counters follow the rows by themselves, once
+// per turn of the event loop, and only when a State or the rows change.
+void DownloadListTest::countersFollowStateChangesWithinOneTurn()
+{
+    DownloadList list;
+    for (int i = 0; i < 4; ++i)
+        list.append(item(QString::number(i), DownloadState::Waiting));
+    QCoreApplication::processEvents();
+    QSignalSpy updated(&list, &DownloadList::listCountersUpdated);
+
+    list.setState(0, DownloadState::Downloading);
+    list.setState(0, DownloadState::Done);
+    list.modify(1, [](DownloadItem &row) {
+        row.state = DownloadState::Failed;
+        row.size = QStringLiteral("下载失败");
+    });
+    QCOMPARE(updated.count(), 0); // not inside the change itself
+    QCoreApplication::processEvents();
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(updated.last().at(0).toString(), QStringLiteral("总数:4 正在下载:0 等待:2 已完成:1 失败:1"));
+
+    // Progress alone leaves the counters be.
+    list.setPercent(2, QStringLiteral("50%"));
+    list.modify(3, [](DownloadItem &row) { row.received = QStringLiteral("100"); });
+    QCoreApplication::processEvents();
+    QCOMPARE(updated.count(), 1);
+
+    list.removeRow(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(updated.last().at(0).toString(), QStringLiteral("总数:3 正在下载:0 等待:2 已完成:0 失败:1"));
+    list.clear();
+    QCoreApplication::processEvents();
+    QCOMPARE(updated.last().at(0).toString(), QStringLiteral("总数:0 正在下载:0 等待:0 已完成:0 失败:0"));
 }
 
 void DownloadListTest::sortBySizeAndPercent()

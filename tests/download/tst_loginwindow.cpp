@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,8 @@ private slots:
 
     void controls();
     void openAndHide();
+    void panelIsOpaqueAndItsControlsKeepApart_data();
+    void panelIsOpaqueAndItsControlsKeepApart();
     void afterALoginTheDownloadsArriveAsFiles_data();
     void afterALoginTheDownloadsArriveAsFiles();
 
@@ -133,6 +136,48 @@ void LoginWindowTest::controls()
     check2->click();
     QCOMPARE(m_prompter->calls(), (QList<FakePrompter::Call>{{"error", LoginPanel::NoAddressText}}));
     QVERIFY(!check2->isChecked());
+}
+
+void LoginWindowTest::panelIsOpaqueAndItsControlsKeepApart_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1024") << 1024;
+    QTest::newRow("1280") << 1280;
+    QTest::newRow("1600") << 1600;
+}
+
+void LoginWindowTest::panelIsOpaqueAndItsControlsKeepApart()
+{
+    QFETCH(int, width);
+    fFileDownload *w = window();
+    w->show();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(width, 700);
+    QTRY_COMPARE(w->width(), width);
+    addRow(QStringLiteral("http://127.0.0.1:9/behind.pdf"), QStringLiteral("behind the panel"));
+    child<QPushButton>(w, "Command1")->click();
+    auto *panel = child<QFrame>(w, "PicWebBK");
+    QTRY_VERIFY(panel->isVisible());
+    QCOMPARE(panel->geometry(), w->view()->geometry());
+
+    // The list behind does not show through: the panel paints its whole area.
+    const QImage shot = w->grab(QRect(panel->mapTo(w, QPoint(0, 0)), panel->size())).toImage();
+    const QImage clean = panel->grab().toImage().convertToFormat(shot.format());
+    QCOMPARE(shot.convertToFormat(clean.format()), clean);
+
+    // Every control is whole, inside the panel and clear of the others.
+    QList<QWidget *> controls;
+    for (const char *name : {"Label6", "Text1", "Command2", "Check1", "Command3", "Option4", "Text2", "Label10",
+                             "Text3", "Option5", "Label11", "Combo3", "Command5", "Check2"})
+        controls.append(child<QWidget>(w, name));
+    auto place = [panel](QWidget *c) { return QRect(c->mapTo(panel, QPoint(0, 0)), c->size()); };
+    for (QWidget *c : controls) {
+        QVERIFY2(panel->rect().contains(place(c)), qPrintable(c->objectName()));
+        QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
+        for (QWidget *other : controls)
+            QVERIFY2(c == other || !place(c).intersects(place(other)),
+                     qPrintable(c->objectName() + QStringLiteral(" overlaps ") + other->objectName()));
+    }
 }
 
 void LoginWindowTest::openAndHide()
