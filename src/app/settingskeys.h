@@ -30,6 +30,8 @@ inline constexpr SettingKey DuplicatePolicy{"专利下载", "重复文件名设�
 // "fPatentWebEuropean"
 inline constexpr SettingKey AnalysisTimeoutPosition{"fPatentWebEuropean", "combo1", "2"};
 inline constexpr SettingKey RateLimitDelayPosition{"fPatentWebEuropean", "combo2", "5"};
+// The menu entry "启动时恢复上次的专利列表" ("1" checked, "0" not)
+inline constexpr SettingKey RestorePatentList{"fPatentWebEuropean", "启动时恢复上次的专利列表", "1"};
 // The search service's scheme and host: a deployment setting, no dialog edits it.
 inline constexpr SettingKey SearchServiceHost{"fPatentWebEuropean", "SearchServiceHost", "https://worldwide.espacenet.com"};
 // "OPS": the Open Patent Services source. The secret lives in the keyring only.

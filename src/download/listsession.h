@@ -4,17 +4,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
-#include <QTimer>
 
 class DownloadList;
+class ListKeeper;
 
-// Keeps the download list in the session file between runs. Changes are
-// written at most every 2 seconds while something changed: the rows are
-// copied on the window's thread and encoded and written on a worker with
-// QSaveFile, so the window never waits for the disk. saveNow() is the exit
-// path's write. A damaged, unreadable or newer file is renamed aside and
-// never overwritten in place.
+// Keeps the download list in the session file between runs, through a
+// ListKeeper (delayed writes on a worker, damaged files set aside).
 class DownloadListSession final : public QObject
 {
     Q_OBJECT
@@ -28,8 +23,8 @@ public:
     // Waits for a write in flight; writes nothing more.
     ~DownloadListSession() override;
 
-    QString path() const { return m_path; }
-    void setSaveDelayMs(int ms) { m_timer.setInterval(ms); }
+    QString path() const;
+    void setSaveDelayMs(int ms);
 
     // Appends the kept rows to the list (rows whose Key is already there are
     // skipped). A row kept while downloading comes back waiting, after the
@@ -42,7 +37,7 @@ public:
     // Starts watching the list for changes.
     void watch();
     // True when the last write succeeded (or none was needed yet).
-    bool keeping() const { return m_keeping; }
+    bool keeping() const;
 
     inline static const QString DamagedText = QStringLiteral("上次的下载列表文件已损坏，已改名为 %1，列表从空开始");
     inline static const QString NewerText = QStringLiteral("上次的下载列表来自较新版本的程序，未载入，已改名为 %1");
@@ -54,16 +49,6 @@ signals:
     void saved(bool ok);
 
 private:
-    void onChanged();
-    void onTimer();
-    void onWritten(bool ok, const QString &error);
-    QString setAside();
-
     DownloadList &m_list;
-    const QString m_path;
-    QTimer m_timer;
-    QThreadPool m_writer;
-    bool m_dirty = false;
-    bool m_keeping = true;
-    bool m_blocked = false; // a damaged file could not be set aside: it stays untouched
+    ListKeeper *m_keeper;
 };

@@ -1,24 +1,19 @@
 #pragma once
 
+#include "app/keptfile.h"
 #include "download/downloaditem.h"
 
 #include <QByteArray>
 #include <QList>
 
-// The download list as the session file keeps it between runs: a magic
-// word, a format version, the rows (Key, Name, Type, Folder, Referer,
-// State, Size, Received, Percent, Selected; the target path follows from
-// them) and a checksum over the rows, so a cut or damaged file is told
-// from a good one.
+// The download list as the session file keeps it between runs, in the kept
+// file's frame: the rows (Key, Name, Type, Folder, Referer, State, Size,
+// Received, Percent, Selected; the target path follows from them).
 namespace SessionFile {
 
 inline constexpr quint32 FormatVersion = 1;
 
-enum class ReadStatus {
-    Ok,
-    Damaged,      // not a session file, cut short, or its checksum fails
-    NewerVersion, // written by a newer program: refused, never overwritten
-};
+using ReadStatus = KeptFile::ReadStatus;
 
 struct ReadResult
 {

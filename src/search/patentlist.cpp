@@ -103,7 +103,7 @@ int PatentList::rowOfKey(const QString &detailUrl) const
     return m_keys.value(detailUrl, -1);
 }
 
-int PatentList::addRecords(const QList<PatentRecord> &records)
+int PatentList::addRecords(const QList<PatentRecord> &records, Status status)
 {
     QList<PatentRecord> fresh;
     QHash<QString, int> freshKeys;
@@ -111,7 +111,8 @@ int PatentList::addRecords(const QList<PatentRecord> &records)
         if (record.detailUrl.isEmpty() || m_keys.contains(record.detailUrl) || freshKeys.contains(record.detailUrl))
             continue;
         PatentRecord added = record;
-        added.status.clear();
+        if (status == ClearStatus)
+            added.status.clear();
         added.selected = false;
         freshKeys.insert(added.detailUrl, count() + int(fresh.size()));
         fresh.append(added);

@@ -55,8 +55,10 @@ public:
 
     // AddPatentRecords: appends in order, skipping records without a
     // DetailUrl and keys already present (the existing row is untouched).
-    // New rows start with an empty status. Returns how many were added.
-    int addRecords(const QList<PatentRecord> &records);
+    // New rows start with an empty status, unless they come back from the
+    // session file with theirs. Returns how many were added.
+    enum Status { ClearStatus, KeepStatus };
+    int addRecords(const QList<PatentRecord> &records, Status status = ClearStatus);
     void setStatus(int row, const QString &status);
     // The same by key; a key no longer in the list is ignored.
     void setStatusOfKey(const QString &detailUrl, const QString &status);

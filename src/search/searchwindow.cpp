@@ -3,6 +3,7 @@
 #include "app/aboutbox.h"
 #include "app/apptitle.h"
 #include "app/eventwait.h"
+#include "app/exitpath.h"
 #include "app/formregistry.h"
 #include "app/listhelpers.h"
 #include "app/mainwindows.h"
@@ -10,6 +11,7 @@
 #include "app/optionsdialog.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
+#include "app/settingskeys.h"
 #include "app/savefolderdialog.h"
 #include "app/shell.h"
 #include "browser/browserpane.h"
@@ -25,6 +27,7 @@
 #include "search/opssession.h"
 #include "search/patentlist.h"
 #include "search/patentlistcommands.h"
+#include "search/patentlistsession.h"
 #include "search/searchhost.h"
 #include "search/searchlayout.h"
 #include "search/searchsettings.h"
@@ -125,6 +128,7 @@ fPatentWebEuropean::fPatentWebEuropean(QWidget *parent)
         return Runtime().saveFolder;
     };
     m_analyser->downloadList = [] { return &DownloadListForHandOff(); };
+    startListSession();
     // The stored OPS account, so OPS rows can be analysed without opening its dialog.
     OpsAccount::LoadStored(this, [](bool) {});
     connect(PicBar, &SplitterBar::released, this, &fPatentWebEuropean::layoutWindow);
@@ -136,6 +140,17 @@ fPatentWebEuropean::fPatentWebEuropean(QWidget *parent)
         PicBar->move(PicBar->x(), shown->availableGeometry().height() / 2);
     MaximiseWithScreenGeometry(this);
     QTimer::singleShot(0, this, &fPatentWebEuropean::openStartPage);
+}
+
+void fPatentWebEuropean::startListSession()
+{
+    m_listSession = new PatentListSession(*m_patents, PatentListSession::defaultPath(), this);
+    connect(m_listSession, &PatentListSession::statusMessage, m_statusText, &QLabel::setText);
+    if (ReadSetting(Keys::RestorePatentList) != QLatin1String("0"))
+        m_listSession->restore();
+    updateRowCount();
+    m_listSession->watch();
+    ExitPath::addKeeper(this, [this] { m_listSession->saveNow(); });
 }
 
 fPatentWebEuropean::~fPatentWebEuropean()
@@ -194,6 +209,14 @@ void fPatentWebEuropean::buildMenus()
     tools->addAction(QStringLiteral("OPS帐号设置..."), this, [this] {
         OpsAccountDialog dialog(this);
         dialog.exec();
+    });
+    tools->addSeparator();
+    QAction *restoreList = tools->addAction(QStringLiteral("启动时恢复上次的专利列表"));
+    restoreList->setObjectName(QStringLiteral("menuRestorePatentList"));
+    restoreList->setCheckable(true);
+    restoreList->setChecked(ReadSetting(Keys::RestorePatentList) != QLatin1String("0"));
+    connect(restoreList, &QAction::toggled, this, [](bool on) {
+        WriteSetting(Keys::RestorePatentList, on ? QStringLiteral("1") : QStringLiteral("0"));
     });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
@@ -351,6 +374,7 @@ void fPatentWebEuropean::closeEvent(QCloseEvent *event)
     m_analyser->stop();
     StoreSearchWindowPositions(Combo1->currentIndex(), Combo2->currentIndex());
     ProcessPendingEvents();
+    m_listSession->saveNow();
     event->accept();
     if (m_closed)
         return;

@@ -11,6 +11,7 @@ class CompletionCounter;
 class PageCollector;
 class PatentAnalyser;
 class PatentList;
+class PatentListSession;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -53,6 +54,7 @@ public:
     // The commands, as the buttons and menus run them.
     void openStartPage();
     void openAddress();
+    void startListSession();
     void sizeListColumns();
     void addThisPage();
     void addAllPages();
@@ -80,6 +82,7 @@ private:
     void runFinished();
 
     PatentList *m_patents;
+    PatentListSession *m_listSession = nullptr;
     WebEnginePane *m_web1;
     WebEnginePane *m_web2;
     CompletionCounter *m_web1Count;

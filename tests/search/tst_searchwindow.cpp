@@ -16,6 +16,7 @@
 #include "search/splitterbar.h"
 #include "support/fixtureserver.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -48,6 +49,7 @@ private slots:
     void analysisOfSelectedRowsThroughThePopUpMenu();
     void splitterAndMinimumSize();
     void longTitlesLeaveTheNumberAndStatusInView();
+    void thePatentListOutlivesTheWindow();
     void captionsKeepTheirWordsClearOfTheirBoxes_data();
     void captionsKeepTheirWordsClearOfTheirBoxes();
     void closingMidRunEndsTheRunFirst();
@@ -156,7 +158,7 @@ void SearchWindowTest::controlsAndMenus()
                                                       "清除专利名称不含指定字符项", "清空全部"}));
     QCOMPARE(entries(bar.at(2)->menu()), (QStringList{"设置", "打开文件下载窗口", "PDF文件合并", "-",
                                                       "查看IE浏览器缓存", "清空IE浏览器缓存", "-", "OPS检索(&O)...",
-                                                      "OPS帐号设置..."}));
+                                                      "OPS帐号设置...", "-", "启动时恢复上次的专利列表"}));
     QCOMPARE(entries(bar.at(3)->menu()), QStringList{"关于(&A)"});
     QCOMPARE(entries(child<QMenu>("JoinMenu")),
              (QStringList{"分析未分析项", "分析选中项", "分析失败项", "分析无PDF项", "分析全部"}));
@@ -343,6 +345,35 @@ void SearchWindowTest::longTitlesLeaveTheNumberAndStatusInView()
     const int numberWidth = view->columnWidth(PatentList::NumberAndDateColumn);
     view->resizeColumnToContents(PatentList::NumberAndDateColumn);
     QCOMPARE(view->columnWidth(PatentList::NumberAndDateColumn), numberWidth);
+}
+
+// Closed with harvested rows, the next window shows them again, with their
+// analysis status; with "启动时恢复上次的专利列表" unticked it starts empty.
+void SearchWindowTest::thePatentListOutlivesTheWindow()
+{
+    openWindow();
+    loadResults(3);
+    child<QPushButton>("Command9")->click();
+    QCOMPARE(m_window->patentList().count(), 3);
+    const QString firstTitle = m_window->patentList().at(0).title;
+    m_window->patentList().setStatus(1, PatentStatus::NoPdf);
+    auto *restoreEntry = child<QAction>("menuRestorePatentList");
+    QVERIFY(restoreEntry->isChecked());
+    m_window->close();
+    QTRY_VERIFY(!m_window);
+
+    openWindow();
+    QCOMPARE(m_window->patentList().count(), 3);
+    QCOMPARE(m_window->patentList().at(0).title, firstTitle);
+    QCOMPARE(m_window->patentList().at(1).status, PatentStatus::NoPdf);
+    QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("3"));
+
+    child<QAction>("menuRestorePatentList")->setChecked(false);
+    m_window->close();
+    QTRY_VERIFY(!m_window);
+    openWindow();
+    QCOMPARE(m_window->patentList().count(), 0);
+    QVERIFY(!child<QAction>("menuRestorePatentList")->isChecked());
 }
 
 void SearchWindowTest::captionsKeepTheirWordsClearOfTheirBoxes_data()

@@ -1,0 +1,111 @@
+#include "app/listkeeper.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+constexpr int SaveDelayMs = 2000;
+
+// Writes bytes to path atomically; an empty text on success.
+QString writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+}
+
+ListKeeper::ListKeeper(const QString &path, Texts texts, Snapshot snapshot, QObject *parent)
+    : QObject(parent)
+    , m_path(path)
+    , m_texts(std::move(texts))
+    , m_snapshot(std::move(snapshot))
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(SaveDelayMs);
+    connect(&m_timer, &QTimer::timeout, this, &ListKeeper::onTimer);
+    m_writer.setMaxThreadCount(1); // writes land in the order they were taken
+}
+
+ListKeeper::~ListKeeper()
+{
+    m_writer.waitForDone();
+}
+
+bool ListKeeper::restore(const std::function<KeptFile::ReadStatus(const QByteArray &)> &apply)
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return false;
+    QByteArray bytes;
+    bool readable = file.open(QIODevice::ReadOnly);
+    if (readable) {
+        bytes = file.readAll();
+        readable = file.error() == QFileDevice::NoError;
+        file.close();
+    }
+    const KeptFile::ReadStatus status = readable ? apply(bytes) : KeptFile::ReadStatus::Damaged;
+    if (status == KeptFile::ReadStatus::Ok)
+        return true;
+    const QString aside = setAside();
+    const QString shown = aside.isEmpty() ? QFileInfo(m_path).fileName() : QFileInfo(aside).fileName();
+    emit statusMessage((status == KeptFile::ReadStatus::NewerVersion ? m_texts.newer : m_texts.damaged).arg(shown));
+    return false;
+}
+
+QString ListKeeper::setAside()
+{
+    const QString aside = m_path + QStringLiteral(".broken-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    if (QFile::rename(m_path, aside))
+        return aside;
+    m_blocked = true;
+    return {};
+}
+
+void ListKeeper::changed()
+{
+    m_dirty = true;
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+void ListKeeper::onTimer()
+{
+    if (!m_dirty || m_blocked)
+        return;
+    m_dirty = false;
+    m_writer.start([this, encode = m_snapshot(), path = m_path] {
+        const QString error = writeAtomically(path, encode());
+        QMetaObject::invokeMethod(this, [this, error] { onWritten(error.isEmpty(), error); }, Qt::QueuedConnection);
+    });
+}
+
+bool ListKeeper::saveNow()
+{
+    m_timer.stop();
+    m_writer.waitForDone();
+    if (m_blocked)
+        return false;
+    m_dirty = false;
+    const QString error = writeAtomically(m_path, m_snapshot()());
+    onWritten(error.isEmpty(), error);
+    return error.isEmpty();
+}
+
+void ListKeeper::onWritten(bool ok, const QString &error)
+{
+    if (!ok && m_keeping)
+        emit statusMessage(m_texts.notKept.arg(error));
+    else if (ok && !m_keeping)
+        emit statusMessage(QString());
+    m_keeping = ok;
+    emit saved(ok);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/keptfile.h"
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <functional>
+
+// Keeps a list in its session file between runs. Changes are written at
+// most every 2 seconds while something changed: the list's snapshot is taken
+// on the window's thread and encoded and written on a worker with QSaveFile,
+// so the window never waits for the disk. saveNow() is the exit path's
+// write. A damaged, unreadable or newer file is renamed aside
+// (FILE.broken-TIME) and never overwritten in place.
+class ListKeeper final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListKeeper)
+
+public:
+    // The messages, each with %1: the file set aside, or the write error.
+    struct Texts
+    {
+        QString damaged;
+        QString newer;
+        QString notKept;
+    };
+    // Copies the list on the window's thread and returns the work that
+    // encodes the copy, which runs on the worker.
+    using Snapshot = std::function<std::function<QByteArray()>()>;
+
+    ListKeeper(const QString &path, Texts texts, Snapshot snapshot, QObject *parent = nullptr);
+    // Waits for a write in flight; writes nothing more.
+    ~ListKeeper() override;
+
+    QString path() const { return m_path; }
+    void setSaveDelayMs(int ms) { m_timer.setInterval(ms); }
+
+    // Reads the file and hands its bytes to `apply`, which decodes them and,
+    // when they are good, takes the rows in. A file that is missing gives
+    // false and says nothing; one that cannot be read or that `apply` calls
+    // damaged or newer is set aside, with its message.
+    bool restore(const std::function<KeptFile::ReadStatus(const QByteArray &)> &apply);
+    // Something in the list changed: a write follows within the delay.
+    void changed();
+    // Writes the list now, on the calling thread, after any write in flight.
+    bool saveNow();
+    // True when the last write succeeded (or none was needed yet).
+    bool keeping() const { return m_keeping; }
+
+signals:
+    void statusMessage(const QString &text);
+    // After each write, on the window's thread.
+    void saved(bool ok);
+
+private:
+    void onTimer();
+    void onWritten(bool ok, const QString &error);
+    QString setAside();
+
+    const QString m_path;
+    const Texts m_texts;
+    const Snapshot m_snapshot;
+    QTimer m_timer;
+    QThreadPool m_writer;
+    bool m_dirty = false;
+    bool m_keeping = true;
+    bool m_blocked = false; // a damaged file could not be set aside: it stays untouched
+};

@@ -1,0 +1,117 @@
+#include "search/patentlistsession.h"
+
+#include "app/keptfile.h"
+#include "app/listkeeper.h"
+#include "app/settingskeys.h"
+#include "search/patentlist.h"
+
+#include <array>
+
+namespace {
+constexpr quint32 Magic = 0x50504C53; // "PPLS"
+constexpr quint32 FormatVersion = 1;
+
+// The texts of a record in the file's order.
+template<typename Record> auto fields(Record &row)
+{
+    return std::array{&row.title,      &row.numberAndDate, &row.status,       &row.inventors, &row.applicants,
+                      &row.cpcClasses, &row.ipcClasses,    &row.priorityDate, &row.detailUrl};
+}
+
+KeptFile::ReadStatus decodeFrame(const QByteArray &bytes, QList<PatentRecord> &rows)
+{
+    const KeptFile::Frame frame = KeptFile::unframe(bytes, Magic, FormatVersion);
+    if (frame.status != KeptFile::ReadStatus::Ok)
+        return frame.status;
+    KeptFile::Reader in(frame.body);
+    QList<PatentRecord> read;
+    read.reserve(qsizetype(qMin<quint32>(frame.count, 1'000'000)));
+    for (quint32 i = 0; i < frame.count; ++i) {
+        PatentRecord row;
+        for (QString *text : fields(row)) {
+            if (!in.text(*text))
+                return KeptFile::ReadStatus::Damaged;
+        }
+        read.append(row);
+    }
+    if (!in.atEnd())
+        return KeptFile::ReadStatus::Damaged;
+    rows = std::move(read);
+    return KeptFile::ReadStatus::Ok;
+}
+}
+
+QString PatentListSession::defaultPath()
+{
+    return ProgramDataFolder() + QStringLiteral("/patentlist.session");
+}
+
+QByteArray PatentListSession::encode(const QList<PatentRecord> &rows)
+{
+    QByteArray body;
+    body.reserve(rows.size() * 512);
+    for (const PatentRecord &row : rows) {
+        for (const QString *text : fields(row))
+            KeptFile::putText(body, *text);
+    }
+    return KeptFile::frame(Magic, FormatVersion, quint32(rows.size()), body);
+}
+
+bool PatentListSession::decode(const QByteArray &bytes, QList<PatentRecord> &rows)
+{
+    return decodeFrame(bytes, rows) == KeptFile::ReadStatus::Ok;
+}
+
+PatentListSession::PatentListSession(PatentList &list, const QString &path, QObject *parent)
+    : QObject(parent)
+    , m_list(list)
+{
+    auto snapshot = [&list]() -> std::function<QByteArray()> {
+        QList<PatentRecord> rows;
+        rows.reserve(list.count());
+        for (int row = 0; row < list.count(); ++row)
+            rows.append(list.at(row));
+        return [rows = std::move(rows)] { return encode(rows); };
+    };
+    m_keeper = new ListKeeper(path, {DamagedText, NewerText, NotKeptText}, snapshot, this);
+    connect(m_keeper, &ListKeeper::statusMessage, this, &PatentListSession::statusMessage);
+}
+
+PatentListSession::~PatentListSession() = default;
+
+QString PatentListSession::path() const
+{
+    return m_keeper->path();
+}
+
+void PatentListSession::setSaveDelayMs(int ms)
+{
+    m_keeper->setSaveDelayMs(ms);
+}
+
+int PatentListSession::restore()
+{
+    int restored = 0;
+    m_keeper->restore([this, &restored](const QByteArray &bytes) {
+        QList<PatentRecord> rows;
+        const KeptFile::ReadStatus status = decodeFrame(bytes, rows);
+        if (status == KeptFile::ReadStatus::Ok)
+            restored = m_list.addRecords(rows, PatentList::KeepStatus);
+        return status;
+    });
+    return restored;
+}
+
+void PatentListSession::watch()
+{
+    auto changed = [this] { m_keeper->changed(); };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&m_list, signal, this, changed);
+    connect(&m_list, &QAbstractItemModel::dataChanged, this, changed);
+    connect(&m_list, &QAbstractItemModel::modelReset, this, changed);
+}
+
+bool PatentListSession::saveNow()
+{
+    return m_keeper->saveNow();
+}
