@@ -146,8 +146,10 @@ void fPatentWebEuropean::startListSession()
 {
     m_listSession = new PatentListSession(*m_patents, PatentListSession::defaultPath(), this);
     connect(m_listSession, &PatentListSession::statusMessage, m_statusText, &QLabel::setText);
-    if (ReadSetting(Keys::RestorePatentList) != QLatin1String("0"))
-        m_listSession->restore();
+    if (ReadSetting(Keys::RestorePatentList) != QLatin1String("0") && m_listSession->restore() > 0) {
+        // Sized as after a harvest, once the window has its size.
+        QTimer::singleShot(0, this, &fPatentWebEuropean::sizeListColumns);
+    }
     updateRowCount();
     m_listSession->watch();
     ExitPath::addKeeper(this, [this] { m_listSession->saveNow(); });
