@@ -1,5 +1,6 @@
 #include "app/listkeeper.h"
 
+#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,15 @@ void ListKeeper::changed()
     m_dirty = true;
     if (!m_timer.isActive())
         m_timer.start();
+}
+
+void ListKeeper::watch(const QAbstractItemModel &model)
+{
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&model, signal, this, &ListKeeper::changed);
+    connect(&model, &QAbstractItemModel::dataChanged, this, &ListKeeper::changed);
+    connect(&model, &QAbstractItemModel::modelReset, this, &ListKeeper::changed);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, &ListKeeper::changed);
 }
 
 void ListKeeper::onTimer()

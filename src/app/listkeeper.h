@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QAbstractItemModel;
+
 // Keeps a list in its session file between runs. Changes are written at
 // most every 2 seconds while something changed: the list's snapshot is taken
 // on the window's thread and encoded and written on a worker with QSaveFile,
@@ -46,6 +48,8 @@ public:
     bool restore(const std::function<KeptFile::ReadStatus(const QByteArray &)> &apply);
     // Something in the list changed: a write follows within the delay.
     void changed();
+    // Calls changed() on every change of the model's rows or their order.
+    void watch(const QAbstractItemModel &model);
     // Writes the list now, on the calling thread, after any write in flight.
     bool saveNow();
     // True when the last write succeeded (or none was needed yet).

@@ -63,12 +63,7 @@ bool DownloadListSession::keeping() const
 
 void DownloadListSession::watch()
 {
-    auto changed = [this] { m_keeper->changed(); };
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&m_list, signal, this, changed);
-    connect(&m_list, &QAbstractItemModel::dataChanged, this, changed);
-    connect(&m_list, &QAbstractItemModel::modelReset, this, changed);
-    connect(&m_list, &QAbstractItemModel::layoutChanged, this, changed);
+    m_keeper->watch(m_list);
 }
 
 int DownloadListSession::restore()

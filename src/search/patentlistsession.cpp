@@ -104,11 +104,7 @@ int PatentListSession::restore()
 
 void PatentListSession::watch()
 {
-    auto changed = [this] { m_keeper->changed(); };
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&m_list, signal, this, changed);
-    connect(&m_list, &QAbstractItemModel::dataChanged, this, changed);
-    connect(&m_list, &QAbstractItemModel::modelReset, this, changed);
+    m_keeper->watch(m_list);
 }
 
 bool PatentListSession::saveNow()
