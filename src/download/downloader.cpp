@@ -213,8 +213,13 @@ void Downloader::onFinished()
         fail(CannotDownload);
         return;
     }
-    // A body cut short still replaces the reservation; the short count
-    // fails the row.
+    // A body cut short is no file: it is discarded (the reservation goes
+    // with the slot) and the short count fails the row.
+    if (!whole && written < total) {
+        m_transfer.discardBody();
+        emit DownloadComplete(written, total, m_saveFile);
+        return;
+    }
     if (!m_transfer.commitBody()) {
         fail(CannotDownload);
         return;

@@ -74,7 +74,9 @@ int DownloadListSession::restore()
         if (read.status != SessionFile::ReadStatus::Ok)
             return read.status;
         for (const DownloadItem &kept : read.rows) {
-            if (kept.state == DownloadState::Downloading) {
+            // A waiting row may have been started after the last save: what
+            // it left goes as a downloading row's does.
+            if (kept.state == DownloadState::Downloading || kept.state == DownloadState::Waiting) {
                 const QString target = TargetPath(kept);
                 RemovePlaceholder(target);
                 removePartFiles(target);

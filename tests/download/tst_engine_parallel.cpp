@@ -152,7 +152,9 @@ void ParallelEngineTest::outcomes_data()
     QTest::newRow("0-byte body: nothing to write, failed") << empty << 4 << "" << "" << "" << QByteArray();
     FixtureServer::Reply cut = FixtureServer::ok(PdfBody, "application/pdf");
     cut.closeAfter = 500;
-    QTest::newRow("cut at half: failed at 50%") << cut << 4 << "1000" << "500" << "50%" << PdfBody.left(500);
+    // A cut body is no file: a half page left under the page's name would be
+    // taken for the page by the check and the join.
+    QTest::newRow("cut at half: failed at 50%, nothing left") << cut << 4 << "1000" << "500" << "50%" << QByteArray();
 }
 
 void ParallelEngineTest::outcomes()

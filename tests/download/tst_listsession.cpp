@@ -24,6 +24,7 @@ private slots:
     void damagedFilesAreSetAside_data();
     void damagedFilesAreSetAside();
     void downloadingRowsComeBackWaiting();
+    void waitingRowsLoseWhatAStartAfterTheLastSaveLeft();
     void changesAreWrittenOnceAfterTheDelay();
     void unwritableFolderSaysTheListIsNotKept();
     void killedProgramGetsItsListBack();
@@ -190,6 +191,28 @@ void ListSessionTest::downloadingRowsComeBackWaiting()
     QVERIFY(!QFile::exists(reservation));
     QCOMPARE(readBytes(TargetPath(rows[1])), QByteArray("a file that is not a reservation"));
     QVERIFY(!QFile::exists(TargetPath(rows[2]) + QStringLiteral(".a1B2c3.part")));
+}
+
+// The list is saved at most every two seconds: a row started after the last
+// save and killed with the program comes back waiting, as it was kept, and
+// its reservation and part file go as a downloading row's do.
+void ListSessionTest::waitingRowsLoseWhatAStartAfterTheLastSaveLeft()
+{
+    QList<DownloadItem> rows = sampleRows(); // done, failed, waiting
+    rows[2].name = QStringLiteral("started");
+    rows[2].type = QStringLiteral("pdf");
+    writeBytes(sessionPath(), SessionFile::encode(rows));
+    writeBytes(TargetPath(rows[2]), QByteArray("\x01\x00", 2));
+    writeBytes(TargetPath(rows[2]) + QStringLiteral(".Zz9yX8.part"), "half a body");
+    writeBytes(TargetPath(rows[0]), "the finished file");
+
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    QCOMPARE(session.restore(), 3);
+    QCOMPARE(list.at(2).state, DownloadState::Waiting);
+    QVERIFY(!QFile::exists(TargetPath(rows[2])));
+    QVERIFY(!QFile::exists(TargetPath(rows[2]) + QStringLiteral(".Zz9yX8.part")));
+    QCOMPARE(readBytes(TargetPath(rows[0])), QByteArray("the finished file"));
 }
 
 void ListSessionTest::changesAreWrittenOnceAfterTheDelay()
