@@ -26,12 +26,8 @@ command -v aria2c >/dev/null || need+=(aria2)
 command -v wget >/dev/null || need+=(wget)
 command -v curl >/dev/null || need+=(curl)
 command -v openssl >/dev/null || need+=(openssl)
-if ((${#need[@]})); then
-    echo "installing ${need[*]} ..." >&2
-    sudo_cmd=()
-    [[ "$(id -u)" -ne 0 ]] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${need[@]}" >/dev/null
-fi
+source "$here/install-missing.sh"
+install_missing "${need[@]}"
 command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 2; }
 
 source "$here/local-nginx.sh"

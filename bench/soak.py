@@ -135,7 +135,9 @@ def run_mode(opts, mode):
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
                XDG_CACHE_HOME=f"{home}/cache", QT_QPA_PLATFORM="offscreen", QTWEBENGINE_DISABLE_SANDBOX="1",
                PATENTDL_OPS_KEY="soak", PATENTDL_OPS_SECRET="soak")
-    window = os.path.join(opts.bin, "bench_soak_window")
+    # A copy of its own: a rebuild during the run cannot replace the program under it.
+    window = os.path.join(work, "bench_soak_window")
+    shutil.copy2(os.path.join(opts.bin, "bench_soak_window"), window)
     common = ["--mode", str(mode), "--threads", "6", "--ca-certificate", os.path.join(work, "ca.pem"),
               "--ops-host", f"https://127.0.0.3:{port}/3.2"]
     session = None
@@ -303,7 +305,12 @@ def main():
     opts = parser.parse_args()
     opts.bin = os.path.abspath(opts.bin)
     for mode in map(int, opts.modes.split(",")):
-        run_mode(opts, mode)
+        try:
+            run_mode(opts, mode)
+        finally:
+            # Nothing the run started outlives it, whatever ended it.
+            subprocess.run(["pkill", "-f", "soak_server.py --work|patentdl-soak-.*/bench_soak_window"],
+                           check=False)
 
 
 if __name__ == "__main__":

@@ -13,10 +13,6 @@ if [[ $# -gt 0 && "$1" != --* ]]; then bin="$1"; shift; fi
 need=()
 command -v python3 >/dev/null || need+=(python3)
 command -v openssl >/dev/null || need+=(openssl)
-if ((${#need[@]})); then
-    echo "installing ${need[*]} ..." >&2
-    sudo_cmd=()
-    [[ "$(id -u)" -ne 0 ]] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${need[@]}" >/dev/null
-fi
+source "$here/install-missing.sh"
+install_missing "${need[@]}"
 exec python3 "$here/soak.py" --bin "$bin" "$@"

@@ -137,8 +137,11 @@ int main(int argc, char **argv)
     QObject::connect(&beat, &QTimer::timeout, &app, [&] {
         const qint64 now = clock.elapsed();
         // From two seconds on: the window's first layout is not a stall.
+        const qint64 late = now - last - beat.interval();
         if (now > 2000)
-            longestStall = qMax(longestStall, now - last - beat.interval());
+            longestStall = qMax(longestStall, late);
+        if (late >= 50)
+            std::fprintf(stderr, "stall %lld ms at %.1f s\n", qlonglong(late), double(now) / 1000);
         last = now;
     });
     beat.start(20);

@@ -69,6 +69,7 @@ void Downloader::startRequest()
         if (generation != m_sendGeneration)
             return;
         if (!error.isEmpty()) {
+            m_failureText = error;
             fail(CannotDownload);
             return;
         }

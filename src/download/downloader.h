@@ -36,6 +36,9 @@ public:
     bool watchdogOn() const { return m_watchdog.isActive(); }
     // How the server refused the file, when it answered with an error status.
     Refusal refusal() const { return m_refusal; }
+    // Why a held request was never sent (the OPS token could not be had):
+    // the client's own text, shown in the row's Percent column.
+    QString failureText() const { return m_failureText; }
 
     // Reserves the name at path at once, then reads the address. The referer
     // is accepted and not used.
@@ -87,6 +90,7 @@ private:
     int m_sendGeneration = 0;
     double m_lastProgressTime = 0;
     Refusal m_refusal;
+    QString m_failureText;
     bool m_reserved = false; // the two-byte reservation at SaveFile is this slot's
     bool m_retried = false;
 };

@@ -156,8 +156,14 @@ void ParallelEngine::onError(int slot)
 {
     const int row = slotRow(slot);
     const Refusal refusal = slotExists(slot) ? m_slots[size_t(slot)]->refusal() : Refusal{};
-    if (row >= 0)
-        m_list.setState(row, DownloadState::Failed);
+    const QString text = slotExists(slot) ? m_slots[size_t(slot)]->failureText() : QString();
+    if (row >= 0) {
+        m_list.modify(row, [&text](DownloadItem &item) {
+            item.state = DownloadState::Failed;
+            if (!text.isEmpty())
+                item.percent = text;
+        });
+    }
     removeSlot(slot);
     if (row >= 0)
         emit m_session.loginPoint({row, DownloadEnd::Parallel, m_list.at(row).type, refusal});

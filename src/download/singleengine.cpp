@@ -105,10 +105,13 @@ void SingleEngine::send(const QUrl &url, const QString &referer)
         // A row cancelled meanwhile, or another row's request since.
         if (m_phase != Phase::Headers || generation != m_sendGeneration)
             return;
-        if (!error.isEmpty())
-            failWithoutBody();
-        else
+        if (!error.isEmpty()) {
+            dropReply();
+            m_status.failedBeforeSending(error);
+            finish(false, false);
+        } else {
             send(url, referer);
+        }
     });
     if (held) {
         m_check.stop();

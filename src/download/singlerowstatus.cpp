@@ -141,6 +141,14 @@ void SingleRowStatus::failed(const QString &sizeText)
     });
 }
 
+void SingleRowStatus::failedBeforeSending(const QString &reason)
+{
+    modifyRow([&](DownloadItem &item) {
+        item.state = DownloadState::Failed;
+        item.percent = reason;
+    });
+}
+
 void SingleRowStatus::failedWithoutFolder(const QString &name)
 {
     m_name = name;

@@ -54,6 +54,8 @@ public:
     // Failed; the texts the failure leaves are these.
     void failed();
     void failed(const QString &sizeText);
+    // Failed before anything was sent, for the reason given (Percent).
+    void failedBeforeSending(const QString &reason);
     void failedWithoutFolder(const QString &name);
     void cannotReplace(qint64 existingLength);
     // A whole body that failed shows no Received or Percent.

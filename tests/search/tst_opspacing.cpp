@@ -12,6 +12,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -32,6 +33,8 @@ private slots:
     void downloads();
     void tokenRenewalLosesNoRow_data();
     void tokenRenewalLosesNoRow();
+    void refusedRenewalFailsTheRowsWithTheClientsText_data();
+    void refusedRenewalFailsTheRowsWithTheClientsText();
 
 private:
     QString base() const { return m_demo->rootUrl() + QStringLiteral("/3.2"); }
@@ -39,6 +42,9 @@ private:
     {
         return base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=%1").arg(k);
     }
+    // Queues pages 1 to `pages` of EP1000007 (twelve pages) and lets the
+    // scheduler take them until each has ended.
+    void downloadPages(DownloadList &list, int pages, const QString &folder, int mode, int threads);
     // Lets one real answer of the demo pass the pacing rules.
     void answer(HostPacing &pacing, const QString &address);
 
@@ -65,6 +71,27 @@ void OpsPacingTest::cleanup()
     SetOpsCredentialsForRun({});
     SetOpsServiceHostForRun({});
     m_demo.reset();
+}
+
+void OpsPacingTest::downloadPages(DownloadList &list, int pages, const QString &folder, int mode, int threads)
+{
+    for (int k = 1; k <= pages; ++k) {
+        DownloadItem item;
+        item.key = base() + QStringLiteral("/rest-services/published-data/images/EP/1000007/A1/fullimage.pdf?Range=%1").arg(k);
+        item.name = QStringLiteral("p-%1").arg(k, 3, 10, QLatin1Char('0'));
+        item.type = QStringLiteral("pdf");
+        item.folder = folder;
+        list.append(item);
+    }
+    Runtime().downloadMode = qint16(mode);
+    Runtime().maxFileSizeMB = 10;
+    DownloadScheduler scheduler(list);
+    scheduler.setThreadCount(threads);
+    scheduler.setInterval(0);
+    scheduler.start();
+    scheduler.dispatcherTick();
+    WaitProcessingEvents([&list, pages] { return list.countStates().done + list.countStates().failed == pages; }, 30000);
+    scheduler.stop();
 }
 
 void OpsPacingTest::answer(HostPacing &pacing, const QString &address)
@@ -184,7 +211,7 @@ void OpsPacingTest::downloads()
     scheduler.setInterval(0);
     scheduler.start();
     scheduler.dispatcherTick();
-    WaitProcessingEvents([&] { return list.at(0).state == DownloadState::Done || list.at(0).percent == percent && !percent.isEmpty(); },
+    WaitProcessingEvents([&] { return list.at(0).state == DownloadState::Done || (list.at(0).percent == percent && !percent.isEmpty()); },
                          state == int(DownloadState::Waiting) ? 1500 : 8000);
     QCOMPARE(int(list.at(0).state), state);
     QCOMPARE(list.at(0).percent, percent);
@@ -212,28 +239,7 @@ void OpsPacingTest::tokenRenewalLosesNoRow()
     const int tokensBefore = m_demo->ops().tokenRequests();
     QTemporaryDir dir;
     DownloadList list;
-    for (int k = 1; k <= Pages; ++k) {
-        DownloadItem item;
-        // EP1000007 has twelve pages.
-        item.key = base() + QStringLiteral("/rest-services/published-data/images/EP/1000007/A1/fullimage.pdf?Range=%1").arg(k);
-        item.name = QStringLiteral("p-%1").arg(k, 3, 10, QLatin1Char('0'));
-        item.type = QStringLiteral("pdf");
-        item.folder = dir.path();
-        list.append(item);
-    }
-    Runtime().downloadMode = qint16(mode);
-    Runtime().maxFileSizeMB = 10;
-    DownloadScheduler scheduler(list);
-    scheduler.setThreadCount(threads);
-    scheduler.setInterval(0);
-    scheduler.start();
-    scheduler.dispatcherTick();
-    const auto ended = [&list] {
-        const DownloadList::Counters counters = list.countStates();
-        return counters.done + counters.failed == Pages;
-    };
-    WaitProcessingEvents(ended, 30000);
-    scheduler.stop();
+    downloadPages(list, Pages, dir.path(), mode, threads);
     for (int row = 0; row < Pages; ++row)
         QVERIFY2(list.at(row).state == DownloadState::Done, qPrintable(list.at(row).name + QLatin1Char(' ') + list.at(row).percent));
     // No page request left without a token, and every expiry cost one
@@ -243,6 +249,37 @@ void OpsPacingTest::tokenRenewalLosesNoRow()
     QVERIFY2(m_demo->ops().tokenRequests() - tokensBefore <= (images + UsesPerToken - 1) / UsesPerToken + 1,
              qPrintable(QStringLiteral("%1 tokens for %2 page requests").arg(m_demo->ops().tokenRequests() - tokensBefore).arg(images)));
     m_demo->ops().faults().expireEvery = 0;
+}
+
+void OpsPacingTest::refusedRenewalFailsTheRowsWithTheClientsText_data()
+{
+    tokenRenewalLosesNoRow_data();
+}
+
+// The account is refused while rows wait for a token: each fails, its
+// Percent the client's own reason, and no page request leaves at all.
+void OpsPacingTest::refusedRenewalFailsTheRowsWithTheClientsText()
+{
+    QFETCH(int, mode);
+    QFETCH(int, threads);
+    constexpr int Pages = 3;
+    m_demo->ops().faults().refuseCredentials = true;
+    m_demo->ops().faults().expireTokens = true; // a token from before no longer serves
+    QTemporaryDir dir;
+    DownloadList list;
+    downloadPages(list, Pages, dir.path(), mode, threads);
+
+    std::optional<QString> refused;
+    PrepareOpsToken(this, [&refused](const QString &error) { refused = error; });
+    WaitProcessingEvents([&refused] { return refused.has_value(); }, 5000);
+    QVERIFY(refused && !refused->isEmpty());
+    for (int row = 0; row < Pages; ++row) {
+        QCOMPARE(list.at(row).state, DownloadState::Failed);
+        QCOMPARE(list.at(row).percent, *refused);
+    }
+    QCOMPARE(m_demo->ops().imageRequests(), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    m_demo->ops().faults().refuseCredentials = false;
 }
 
 PATENTDL_TEST_MAIN(OpsPacingTest)
