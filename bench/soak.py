@@ -14,7 +14,6 @@ file against the service's bytes, and the folder for anything left over.
 """
 import argparse
 import collections
-import hashlib
 import json
 import os
 import re
@@ -28,9 +27,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from soak_server import file_bytes  # noqa: E402
-
-LOGIN_PAGE = b"<html><head><title>Sign in</title></head><body><form>user <input name=u></form></body></html>"
+from soak_server import LOGIN_PAGE, file_bytes, row_address, row_name  # noqa: E402
 
 
 def expected(entry, last):
@@ -57,6 +54,10 @@ def expected(entry, last):
         "hang": (4, "", "no answer: watchdog"),
         "flood": (4, "", "header flood refused"),
     }[kind]
+
+
+def expected_bytes(seed, entry):
+    return LOGIN_PAGE if entry["kind"] == "login" else file_bytes(seed, entry["row"], entry["size"])
 
 
 def percent_matches(rule, percent):
@@ -207,12 +208,7 @@ def run_mode(opts, mode):
     server.wait()
 
     # -- the check ------------------------------------------------------------
-    by_key = {}
-    for entry in truth:
-        number = 2000000 + entry["row"]
-        key = (f"https://{entry['host']}:{port}/3.2/rest-services/published-data/images/EP/{number}/A1/fullimage.pdf"
-               f"?Range=1" if entry["kind"] == "ops" else f"https://{entry['host']}:{port}/f/{entry['row']}/soak-{entry['row']:05d}.pdf")
-        by_key[key] = entry
+    by_key = {row_address(port, entry): entry for entry in truth}
     table = collections.OrderedDict()
     mismatches = []
     bad_files = []
@@ -232,8 +228,7 @@ def run_mode(opts, mode):
                 data = open(target, "rb").read()
             except OSError:
                 data = None
-            want = LOGIN_PAGE if entry["kind"] == "login" else file_bytes(opts.seed, entry["row"], entry["size"])
-            if data is None or hashlib.sha256(data).digest() != hashlib.sha256(want).digest():
+            if data != expected_bytes(opts.seed, entry):
                 ok = False
                 bad_files.append(target)
         if ok:
@@ -244,8 +239,7 @@ def run_mode(opts, mode):
                 mismatches.append((entry["row"], entry["kind"], state, percent))
     left_over = []        # part files, reservations, partial bodies
     copies = 0            # whole files of rows that finished after the last save and ran again
-    rows_by_stem = {f"soak-{e['row']:05d}": e for e in truth if e["kind"] != "ops"}
-    rows_by_stem.update({f"Soak OPS-EP{2000000 + e['row']}-001": e for e in truth if e["kind"] == "ops"})
+    rows_by_stem = {row_name(e): e for e in truth}
     for root, _, files in os.walk(out):
         for name in files:
             path = os.path.realpath(os.path.join(root, name))
@@ -253,7 +247,7 @@ def run_mode(opts, mode):
                 continue
             entry = rows_by_stem.get(re.sub(r"(\[\d+\])?\.(pdf|htm)$", "", name))
             data = open(path, "rb").read()
-            if entry and data == file_bytes(opts.seed, entry["row"], entry["size"]):
+            if entry and data == expected_bytes(opts.seed, entry):
                 copies += 1
             else:
                 left_over.append(path)

@@ -74,12 +74,24 @@ def plan(rows, seed, skip=()):
     return truth
 
 
-def row_address(port, entry, ops_number):
+LOGIN_PAGE = b"<html><head><title>Sign in</title></head><body><form>user <input name=u></form></body></html>"
+
+
+def ops_number(entry):
+    return 2000000 + entry["row"]
+
+
+def row_address(port, entry):
     host = entry["host"]
     row = entry["row"]
     if entry["kind"] == "ops":
-        return f"https://{host}:{port}{OPS_IMAGES}{ops_number}/A1/fullimage.pdf?Range=1"
+        return f"https://{host}:{port}{OPS_IMAGES}{ops_number(entry)}/A1/fullimage.pdf?Range=1"
     return f"https://{host}:{port}/f/{row}/soak-{row:05d}.pdf"
+
+
+def row_name(entry):
+    """The row's Name in the list: its file's name without the extension."""
+    return f"Soak OPS-EP{ops_number(entry)}-001" if entry["kind"] == "ops" else f"soak-{entry['row']:05d}"
 
 
 def make_certificates(work):
@@ -107,7 +119,7 @@ class Service:
         self.ops_rows = {}  # number -> row
         for entry in truth:
             if entry["kind"] == "ops":
-                self.ops_rows[str(2000000 + entry["row"])] = entry["row"]
+                self.ops_rows[str(ops_number(entry))] = entry["row"]
         self.tokens = {}
         self.token_requests = 0
         self.bare_ops_requests = 0
@@ -152,8 +164,7 @@ class Service:
         if kind in ("chain", "loop"):
             return await self.redirect_hop(entry, 0, writer)
         if kind == "login":
-            page = b"<html><head><title>Sign in</title></head><body><form>user <input name=u></form></body></html>"
-            return await self.send(writer, 200, page, "text/html; charset=utf-8")
+            return await self.send(writer, 200, LOGIN_PAGE, "text/html; charset=utf-8")
         if kind == "hang":
             self.hanging.append(writer)
             await asyncio.sleep(3600)
@@ -321,9 +332,7 @@ async def main():
     service = Service(args, truth, port)
     with open(f"{args.work}/list.txt", "w") as out:
         for entry in truth:
-            number = 2000000 + entry["row"]
-            name = f"soak-{entry['row']:05d}" if entry["kind"] != "ops" else f"Soak OPS-EP{number}-001"
-            out.write(f"{row_address(port, entry, number)}\t{name}\tpdf\t{args.folder}\n")
+            out.write(f"{row_address(port, entry)}\t{row_name(entry)}\tpdf\t{args.folder}\n")
     with open(f"{args.work}/truth.json", "w") as out:
         json.dump({"seed": args.seed, "port": port, "rows": truth}, out)
     print(port, flush=True)
