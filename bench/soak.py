@@ -69,8 +69,9 @@ def percent_matches(rule, percent):
 class Driver:
     """One run of the window, its output read on a thread."""
 
-    def __init__(self, args, env):
-        self.proc = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    def __init__(self, args, env, log=None):
+        self.proc = subprocess.Popen(args, env=env, stdout=subprocess.PIPE,
+                                     stderr=log if log is not None else subprocess.DEVNULL, text=True)
         self.counters = None
         self.stall = 0
         self.rows = []
@@ -143,7 +144,8 @@ def run_mode(opts, mode):
               "--ops-host", f"https://127.0.0.3:{port}/3.2"]
     session = None
     started = time.time()
-    driver = Driver([window, "--list", os.path.join(work, "list.txt")] + common, env)
+    log = open(os.path.join(work, "window.log"), "a") if opts.window_log else None
+    driver = Driver([window, "--list", os.path.join(work, "list.txt")] + common, env, log)
     killed = None
     restarted_at_rows = 0
     cpu = 0.0
@@ -182,7 +184,7 @@ def run_mode(opts, mode):
             cpu += driver.cpu()
             stall = max(stall, driver.stall)
             killed = time.time() - started
-            driver = Driver([window, "--restore"] + common, env)
+            driver = Driver([window, "--restore"] + common, env, log)
             while driver.counters is None and driver.alive():
                 time.sleep(0.2)
             restarted_at_rows = (driver.counters[3] + driver.counters[4]) if driver.counters else 0
@@ -281,7 +283,7 @@ def run_mode(opts, mode):
     finished = sum(1 for r in driver.rows if r[0] == "3")
     print(f"CPU: {cpu:.1f} s for {finished} finished files, {cpu / max(1, finished) * 1000:.1f} ms a file; "
           f"longest event-loop stall {stall} ms (aim below 100 ms)")
-    if not opts.keep:
+    if not opts.keep and not opts.window_log:
         shutil.rmtree(work, ignore_errors=True)
     else:
         print(f"kept: {work}")
@@ -296,6 +298,8 @@ def main():
     parser.add_argument("--skip", default="", help="fault kinds left out, for a short trial (e.g. hang,flood)")
     parser.add_argument("--limit-minutes", type=float, default=90)
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    parser.add_argument("--window-log", action="store_true",
+                        help="keep the window's standard error (stalls, slow events) in window.log; implies --keep")
     opts = parser.parse_args()
     opts.bin = os.path.abspath(opts.bin)
     for mode in map(int, opts.modes.split(",")):

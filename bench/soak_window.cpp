@@ -58,6 +58,38 @@ int checkSession(const QString &path)
     return read.status == SessionFile::ReadStatus::Ok ? 0 : 1;
 }
 
+// An application that names every event taking 30 ms or more to handle, on
+// standard error, to tell what made the event loop stall.
+class TimedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (depth_ > 0)
+            return QApplication::notify(receiver, event);
+        ++depth_;
+        QElapsedTimer timer;
+        timer.start();
+        const int type = int(event->type());
+        const bool handled = QApplication::notify(receiver, event);
+        const qint64 took = timer.elapsed();
+        --depth_;
+        if (took >= 30) {
+            const QObject *parent = receiver ? receiver->parent() : nullptr;
+            std::fprintf(stderr, "slow event %lld ms: type %d to %s '%s' (parent %s)\n", qlonglong(took), type,
+                         receiver ? receiver->metaObject()->className() : "-",
+                         receiver ? qPrintable(receiver->objectName()) : "",
+                         parent ? parent->metaObject()->className() : "-");
+        }
+        return handled;
+    }
+
+private:
+    int depth_ = 0;
+};
+
 void printRows(const DownloadList &list)
 {
     for (int i = 0; i < list.count(); ++i) {
@@ -90,7 +122,7 @@ int main(int argc, char **argv)
         SetOpsServiceHostForRun(ops);
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     ApplyApplicationIdentity();
     if (const QString ca = argument(args, QStringLiteral("--ca-certificate")); !ca.isEmpty()) {
         const QString error = TrustCertificatesFrom(ca);

@@ -43,6 +43,11 @@ QByteArray frame(quint32 magic, quint32 version, quint32 count, const QByteArray
 
 Frame unframe(const QByteArray &bytes, quint32 magic, quint32 version)
 {
+    return unframe(bytes, magic, version, version);
+}
+
+Frame unframe(const QByteArray &bytes, quint32 magic, quint32 oldest, quint32 version)
+{
     Frame result;
     if (bytes.size() < HeaderBytes)
         return result;
@@ -57,7 +62,7 @@ Frame unframe(const QByteArray &bytes, quint32 magic, quint32 version)
         return result;
     }
     result.body = bytes.mid(HeaderBytes);
-    if (result.version != version || checksum(result.body) != sum) {
+    if (result.version < oldest || checksum(result.body) != sum) {
         result.body.clear();
         return result;
     }

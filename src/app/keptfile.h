@@ -26,6 +26,8 @@ struct Frame
 QByteArray frame(quint32 magic, quint32 version, quint32 count, const QByteArray &body);
 // Ok only for `magic` at exactly `version` with an intact body.
 Frame unframe(const QByteArray &bytes, quint32 magic, quint32 version);
+// The same for any version from `oldest` to `version`; the frame says which.
+Frame unframe(const QByteArray &bytes, quint32 magic, quint32 oldest, quint32 version);
 
 void putText(QByteArray &out, const QString &text);
 

@@ -37,6 +37,8 @@ inline constexpr SettingKey SearchServiceHost{"fPatentWebEuropean", "SearchServi
 // "OPS": the Open Patent Services source. The secret lives in the keyring only.
 inline constexpr SettingKey OpsServiceHost{"OPS", "OpsServiceHost", "https://ops.epo.org/3.2"};
 inline constexpr SettingKey OpsConsumerKey{"OPS", "OpsConsumerKey", ""};
+// "每个同族只保留一个": the publishing authorities preferred, in order, comma-separated.
+inline constexpr SettingKey OpsFamilyAuthorities{"OPS", "OpsFamilyAuthorities", "EP,WO,US,GB"};
 // "fFileDownload": window placement (twips)
 inline constexpr SettingKey PlacementScreen{"fFileDownload", "分辨率", "000"};
 inline constexpr SettingKey PlacementTop{"fFileDownload", "上", "100"};

@@ -96,7 +96,7 @@ int runAnalyse(const QStringList &args)
         if (const std::optional<PatentRecord> record = ParsePatentRecordLine(lines.at(n)))
             records.append(*record);
         else
-            PrintErr(QStringLiteral("patentdl analyse: line %1 skipped: not eight tab-separated fields with an address").arg(n + 1));
+            PrintErr(QStringLiteral("patentdl analyse: line %1 skipped: not eight or nine tab-separated fields with an address").arg(n + 1));
     }
     patents.addRecords(records);
     if (patents.isEmpty()) {

@@ -69,6 +69,8 @@ int runMergePages(const QStringList &args)
                          + QString::number(scan.groups.at(printed).files.size()));
                 if (result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists)
                     PrintErr(output + QStringLiteral(": ") + OutcomeText(result.outcome) + QLatin1Char(' ') + result.detail);
+                if (!result.note.isEmpty())
+                    PrintErr(output + QStringLiteral(": ") + result.note);
             }
             if (result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists)
                 allFine = false;

@@ -1,12 +1,15 @@
-// patentdl ops-search [--max N] QUERY
+// patentdl ops-search [--max N] [--one-per-family] QUERY
 //
 // Searches Open Patent Services (OpsServiceHost, or patentdl --ops-host URL
 // for one run) with the CQL query and prints the results as "patentdl
-// harvest" prints patent-list lines, in the service's order. N is 25 to 2000
-// (default 25). The credentials come from PATENTDL_OPS_KEY and
+// harvest" prints patent-list lines, in the service's order, each with its
+// family id as a ninth field. N is 25 to 2000 (default 25).
+// --one-per-family keeps one result of each family, as the search window's
+// "每个同族只保留一个" does, and says on stderr how many it left out. The credentials come from PATENTDL_OPS_KEY and
 // PATENTDL_OPS_SECRET. Exit status 1 when they are missing or refused or the
 // search fails, 0 also for a search without results, 2 on a usage error.
 #include "cli/subcommands.h"
+#include "search/familyfilter.h"
 #include "search/opssearch.h"
 #include "search/opssession.h"
 #include "search/patentlines.h"
@@ -19,7 +22,7 @@ int runOpsSearch(const QStringList &args);
 
 const Subcommand &opsSearchCommand()
 {
-    static const Subcommand command{QStringLiteral("ops-search"), QStringLiteral("ops-search [--max N] QUERY"),
+    static const Subcommand command{QStringLiteral("ops-search"), QStringLiteral("ops-search [--max N] [--one-per-family] QUERY"),
                                     QStringLiteral("search Open Patent Services into patent-list lines"), false,
                                     runOpsSearch};
     return command;
@@ -30,6 +33,7 @@ const Subcommand::Registrar registrar(opsSearchCommand());
 int runOpsSearch(const QStringList &args)
 {
     int wanted = OpsSearchRun::MinWanted;
+    bool onePerFamily = false;
     QString query;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -40,6 +44,8 @@ int runOpsSearch(const QStringList &args)
                 return UsageError(opsSearchCommand(), QStringLiteral("--max needs a number from %1 to %2")
                                                           .arg(OpsSearchRun::FewestWanted)
                                                           .arg(OpsSearchRun::ServiceLimit));
+        } else if (arg == QLatin1String("--one-per-family")) {
+            onePerFamily = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             return UsageError(opsSearchCommand(), QStringLiteral("unknown option %1").arg(arg));
         } else if (arg.trimmed().isEmpty()) {
@@ -73,6 +79,10 @@ int runOpsSearch(const QStringList &args)
     search.start(query, wanted);
     if (search.running())
         QCoreApplication::exec();
+    if (onePerFamily) {
+        const int removed = KeepOnePerFamily(list, FamilyAuthoritiesFromSettings());
+        PrintErr(QStringLiteral("patentdl ops-search: %1 other members of families left out").arg(removed));
+    }
     for (int row = 0; row < list.count(); ++row)
         PrintOut(PatentRecordLine(list.at(row)));
     if (!error.isEmpty()) {

@@ -43,9 +43,63 @@ void AppendPages(QPDF &joined, QPDF &source, const std::string &path)
     for (const QPDFPageObjectHelper &page : pages)
         joinedPages.addPage(page, false);
 }
+
+void SetInfo(QPDF &joined, const JoinInfo &info)
+{
+    const std::pair<const char *, const std::string *> fields[] = {
+        {"/Title", &info.title}, {"/Author", &info.author}, {"/Subject", &info.subject}, {"/Keywords", &info.keywords}};
+    QPDFObjectHandle dictionary;
+    for (const auto &[key, text] : fields) {
+        if (text->empty())
+            continue;
+        if (!dictionary.isInitialized())
+            dictionary = joined.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        // A Unicode string: PDFDocEncoding where it suffices, else UTF-16,
+        // escaped as the file syntax needs.
+        dictionary.replaceKey(key, QPDFObjectHandle::newUnicodeString(*text));
+    }
+    if (dictionary.isInitialized())
+        joined.getTrailer().replaceKey("/Info", dictionary);
 }
 
-JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::string &output, const std::string &title)
+// A flat outline: one item per bookmark, each opening its page whole.
+void SetOutline(QPDF &joined, const std::vector<JoinInfo::Bookmark> &bookmarks)
+{
+    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(joined).getAllPages();
+    QPDFObjectHandle outlines = joined.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    QPDFObjectHandle previous;
+    int count = 0;
+    for (const JoinInfo::Bookmark &bookmark : bookmarks) {
+        if (bookmark.page < 1 || std::size_t(bookmark.page) > pages.size())
+            continue;
+        QPDFObjectHandle destination = QPDFObjectHandle::newArray();
+        destination.appendItem(pages.at(std::size_t(bookmark.page - 1)).getObjectHandle());
+        destination.appendItem(QPDFObjectHandle::newName("/Fit"));
+        QPDFObjectHandle item = joined.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(bookmark.label));
+        item.replaceKey("/Parent", outlines);
+        item.replaceKey("/Dest", destination);
+        if (!previous.isInitialized()) {
+            outlines.replaceKey("/First", item);
+        } else {
+            previous.replaceKey("/Next", item);
+            item.replaceKey("/Prev", previous);
+        }
+        previous = item;
+        ++count;
+    }
+    if (count == 0)
+        return;
+    outlines.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
+    outlines.replaceKey("/Last", previous);
+    outlines.replaceKey("/Count", QPDFObjectHandle::newInteger(count));
+    QPDFObjectHandle root = joined.getRoot();
+    root.replaceKey("/Outlines", outlines);
+    root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
+}
+}
+
+JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::string &output, const JoinInfo &info)
 {
     if (inputs.empty())
         return {false, "no input files"};
@@ -79,11 +133,8 @@ JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::strin
             sources.push_back(std::move(source));
         }
 
-        if (!title.empty()) {
-            QPDFObjectHandle info = joined.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
-            joined.getTrailer().replaceKey("/Info", info);
-        }
+        SetInfo(joined, info);
+        SetOutline(joined, info.bookmarks);
 
         partial = PartialNameFor(output);
         if (partial.empty())

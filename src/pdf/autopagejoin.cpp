@@ -1,5 +1,6 @@
 #include "pdf/autopagejoin.h"
 
+#include "app/patentrecordfile.h"
 #include "app/settingskeys.h"
 #include "app/terminationsignals.h"
 #include "download/downloadlist.h"
@@ -98,6 +99,7 @@ void AutoPageJoin::check()
         job.title = patent.prefix;
         job.inputs = files;
         job.output = QDir(patent.folder).filePath(patent.prefix + QStringLiteral(".pdf"));
+        job.record = PatentRecordPath(patent.folder, patent.prefix);
         job.overwrite = options.overwrite;
         job.trashPages = options.trashPages;
         m_pending.append(job);
@@ -120,7 +122,7 @@ void AutoPageJoin::joinEnded(const PageJoinResult &result)
     const QString name = QFileInfo(output).fileName();
     emit joined(output, result);
     if (result.outcome == GroupOutcome::Done)
-        emit statusText(AutoJoinDoneText(name, result.detail));
+        emit statusText(AutoJoinDoneText(name, ResultDetailText(result)));
     else
         emit statusText(AutoJoinFailedText(name, result));
     QTimer::singleShot(0, this, &AutoPageJoin::startNext);
@@ -134,7 +136,7 @@ QString AutoJoinDoneText(const QString &outputName, const QString &sizeText)
 QString AutoJoinFailedText(const QString &outputName, const PageJoinResult &result)
 {
     QString text = QStringLiteral("自动合并未完成：") + outputName + QStringLiteral(" ") + OutcomeText(result.outcome);
-    if (!result.detail.isEmpty())
-        text += QStringLiteral(" ") + result.detail;
+    if (const QString detail = ResultDetailText(result); !detail.isEmpty())
+        text += QStringLiteral(" ") + detail;
     return text;
 }

@@ -1,5 +1,6 @@
 #include "pdf/pagejoinbatch.h"
 
+#include "app/patentrecordfile.h"
 #include "app/terminationsignals.h"
 #include "pdf/mergerunner.h"
 
@@ -114,6 +115,7 @@ void PageJoinBatch::startJoin(int group)
     for (const QString &file : pages.files)
         job.inputs.append(QDir(m_folder).filePath(file));
     job.output = outputPath(group);
+    job.record = PatentRecordPath(m_folder, pages.prefix);
     job.overwrite = m_options.overwrite;
     job.trashPages = m_options.trashPages;
     join->start(job);

@@ -3,6 +3,7 @@
 #include "pdf/mergeoutput.h"
 #include "pdf/mergerunner.h"
 #include "pdf/pdfcheck.h"
+#include "pdf/recordinfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 namespace {
 const QString JoinedName = QStringLiteral("joined.pdf");
+const QString InfoName = QStringLiteral("info.txt");
 
 // Flushes the file to the disk, so that nothing is deleted on the strength of
 // a file that only the cache holds.
@@ -45,6 +47,13 @@ QString ProgramMessage(const QByteArray &errors, int exitCode)
 }
 }
 
+QString ResultDetailText(const PageJoinResult &result)
+{
+    if (result.note.isEmpty())
+        return result.detail;
+    return result.detail.isEmpty() ? result.note : result.detail + QStringLiteral("；") + result.note;
+}
+
 PageJoinProcess::PageJoinProcess(QObject *parent)
     : QObject(parent)
     , m_program(MergeRunner::DefaultProgram())
@@ -67,6 +76,7 @@ void PageJoinProcess::start(const PageJoinJob &job)
         return;
     m_running = true;
     m_job = job;
+    m_note.clear();
 
     for (const QString &page : std::as_const(job.inputs)) {
         if (!PassesPdfCheck(page)) {
@@ -91,6 +101,7 @@ void PageJoinProcess::start(const PageJoinJob &job)
     }
 
     QStringList arguments{QStringLiteral("--title"), job.title};
+    arguments += recordArguments();
     arguments += job.inputs;
     arguments.append(m_work->filePath(JoinedName));
     auto *process = new QProcess(this);
@@ -145,6 +156,8 @@ void PageJoinProcess::programEnded()
     if (m_job.trashPages) {
         for (const QString &page : std::as_const(m_job.inputs))
             QFile::moveToTrash(page);
+        if (!m_job.record.isEmpty() && QFileInfo::exists(m_job.record))
+            QFile::moveToTrash(m_job.record);
     }
     finish(GroupOutcome::Done, JoinedSizeText(bytes), bytes);
 }
@@ -156,7 +169,30 @@ void PageJoinProcess::finish(GroupOutcome outcome, const QString &detail, qint64
         m_work.reset();
     }
     m_running = false;
-    emit finished(PageJoinResult{outcome, detail, bytes});
+    emit finished(PageJoinResult{outcome, detail, bytes, m_note});
+}
+
+// "--info FILE" with what the patent's record gives the joined file; nothing
+// without a record. A record that cannot be used is noted, never a failure.
+QStringList PageJoinProcess::recordArguments()
+{
+    if (m_job.record.isEmpty())
+        return {};
+    QString problem;
+    const std::optional<PatentRecordFile> record = ReadPatentRecord(m_job.record, &problem);
+    if (!record) {
+        if (!problem.isEmpty())
+            m_note = RecordIgnoredText.arg(QFileInfo(m_job.record).fileName(), problem);
+        return {};
+    }
+    const QString path = m_work->filePath(InfoName);
+    QFile info(path);
+    const QByteArray text = JoinInfoText(JoinedInfoOf(*record));
+    if (!info.open(QIODevice::WriteOnly) || info.write(text) != text.size()) {
+        m_note = RecordIgnoredText.arg(QFileInfo(m_job.record).fileName(), info.errorString());
+        return {};
+    }
+    return {QStringLiteral("--info"), path};
 }
 
 void PageJoinProcess::endProcess()

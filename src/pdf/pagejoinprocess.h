@@ -18,6 +18,9 @@ struct PageJoinJob
     QString title;      // the prefix: the joined document's title
     QStringList inputs; // page files in page order
     QString output;     // "<prefix>.pdf" beside the pages
+    // "<prefix>.json" beside the pages: the patent's record, when there is
+    // one, gives the joined file its information and outline.
+    QString record;
     bool overwrite = false;
     bool trashPages = false;
 };
@@ -27,7 +30,11 @@ struct PageJoinResult
     GroupOutcome outcome = GroupOutcome::Error;
     QString detail;   // the failing page, the merge program's message, the size
     qint64 bytes = 0; // the joined file's size when Done
+    QString note;     // a record that could not be used; the join went on without it
 };
+
+// The detail and the note, as the result column and the status bar show them.
+QString ResultDetailText(const PageJoinResult &result);
 
 // Joins one patent through the merge program, never blocking the thread it
 // lives on: the pages are checked as the merge window checks them, the
@@ -61,10 +68,12 @@ private:
     void programEnded();
     void finish(GroupOutcome outcome, const QString &detail, qint64 bytes = 0);
     void endProcess();
+    QStringList recordArguments();
 
     QString m_program;
     PageJoinJob m_job;
     bool m_running = false;
+    QString m_note;
     std::unique_ptr<QTemporaryDir> m_work;
     QPointer<QProcess> m_process;
 };
@@ -72,3 +81,5 @@ private:
 inline const QString NoMergeProgramText = QStringLiteral("找不到合并程序");
 inline const QString FolderNotWritableText = QStringLiteral("文件夹不可写");
 inline const QString NoJoinedFileText = QStringLiteral("合并程序没有写出文件");
+// %1 the record's file name, %2 why it was not used.
+inline const QString RecordIgnoredText = QStringLiteral("专利记录 %1 未使用：%2");

@@ -42,7 +42,8 @@ std::function<bool(const QString &)> UnfinishedInDownloadList(const QString &fol
 QString Shown(const PageJoinResult &result)
 {
     const QString word = OutcomeText(result.outcome);
-    return result.detail.isEmpty() ? word : word + QLatin1Char(' ') + result.detail;
+    const QString detail = ResultDetailText(result);
+    return detail.isEmpty() ? word : word + QLatin1Char(' ') + detail;
 }
 }
 

@@ -9,6 +9,7 @@
 #include "search/opsanalysis.h"
 #include "search/opsclient.h"
 #include "search/patentlist.h"
+#include "search/recordofpatent.h"
 #include "search/searchhost.h"
 #include "search/searchsettings.h"
 
@@ -111,9 +112,12 @@ QString PatentAnalyser::analyseWebRow(const PatentRecord &record, const QString 
                 pages.reserve(count.pages);
                 for (int page = 1; page <= count.pages; ++page)
                     pages.append(PagePdfUrl(host, pdfQuery, page));
-                if (DownloadList *list = downloadList ? downloadList() : nullptr)
-                    QueuePagePdfs(*list, folder, NamePrefix(record.title, number), pages, documentPage);
                 status = PatentStatus::Success;
+                if (DownloadList *list = downloadList ? downloadList() : nullptr) {
+                    const QueuedPatent queued =
+                        QueuePagePdfs(*list, folder, NamePrefix(record.title, number), pages, documentPage);
+                    status = keepRecord(folder, queued.prefix, RecordOfPatent(record, NameNumber(number)));
+                }
             }
         }
     }
@@ -143,9 +147,16 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
         return PatentStatus::Failed;
     const OpsAnalysis analysis = AnalyseOpsPatent(*client, OpsDocIdFromDetailUrl(record.detailUrl),
                                                   int(timeoutSeconds * 1000), &m_stop, this);
+    QString status = analysis.status;
     if (analysis.status == PatentStatus::Success) {
-        if (DownloadList *list = downloadList ? downloadList() : nullptr)
-            QueuePagePdfs(*list, folder, NamePrefix(record.title, number), analysis.pageAddresses, QString());
+        if (DownloadList *list = downloadList ? downloadList() : nullptr) {
+            const QueuedPatent queued =
+                QueuePagePdfs(*list, folder, NamePrefix(record.title, number), analysis.pageAddresses, QString());
+            PatentRecordFile file = RecordOfPatent(record, NameNumber(number));
+            file.sections = analysis.sections;
+            file.hasSections = true;
+            status = keepRecord(folder, queued.prefix, file);
+        }
     }
     // A refused or missing account fails every OPS row alike: said once a run.
     const bool accountProblem = analysis.error == OpsClient::wrongCredentialsText()
@@ -154,7 +165,17 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
         m_opsAccountReported = true;
         prompter().error(analysis.error);
     }
-    return analysis.status;
+    return status;
+}
+
+// The record beside the pages; a file that cannot be written leaves the
+// analysis successful, with a word about it in its status.
+QString PatentAnalyser::keepRecord(const QString &folder, const QString &prefix, const PatentRecordFile &record)
+{
+    if (prefix.isEmpty())
+        return PatentStatus::Success;
+    const QString problem = WritePatentRecord(PatentRecordPath(folder, prefix), record);
+    return problem.isEmpty() ? PatentStatus::Success : PatentStatus::SuccessRecordNotKept;
 }
 
 QString PatentAnalyser::打开WEB2获取源码(const QString &address)

@@ -14,6 +14,7 @@ class BrowserPane;
 class CompletionCounter;
 class DownloadList;
 class PatentList;
+struct PatentRecordFile;
 class OpsClient;
 
 // Patent analysis: for each chosen row the hidden pane loads the patent's
@@ -64,6 +65,7 @@ public:
 private:
     QString analyseWebRow(const PatentRecord &record, const QString &number, const QString &folder);
     QString analyseOpsRow(const PatentRecord &record, const QString &number, const QString &folder);
+    QString keepRecord(const QString &folder, const QString &prefix, const PatentRecordFile &record);
 
 public:
 

@@ -89,10 +89,15 @@ QString CompactNumber(const QString &numberAndDate)
     return number.remove(QLatin1Char(' '));
 }
 
-QString NamePrefix(const QString &title, const QString &compactNumber)
+QString NameNumber(const QString &compactNumber)
 {
     const qsizetype bracket = compactNumber.indexOf(QLatin1Char('('));
-    return title + QLatin1Char('-') + (bracket < 0 ? compactNumber : compactNumber.left(bracket));
+    return bracket < 0 ? compactNumber : compactNumber.left(bracket);
+}
+
+QString NamePrefix(const QString &title, const QString &compactNumber)
+{
+    return title + QLatin1Char('-') + NameNumber(compactNumber);
 }
 
 bool RowIsTaken(const PatentRecord &record, AnalysisSelection selection)

@@ -39,9 +39,11 @@ struct PageCount
 // The value of the last "<option value=" of the markup.
 PageCount PageCountFromMarkup(const QString &html);
 
-// The patent's number text without spaces, and the name prefix of its files:
-// title, "-" and the number text cut before its first "(".
+// The patent's number text without spaces; the number its files are named
+// after, that text cut before its first "(" ("WO2010050748"); and the name
+// prefix of its files: title, "-" and that number.
 QString CompactNumber(const QString &numberAndDate);
+QString NameNumber(const QString &compactNumber);
 QString NamePrefix(const QString &title, const QString &compactNumber);
 
 // Which rows a run takes, and whether it clears their status first.

@@ -110,3 +110,32 @@ int DemoPageCount(const QString &digits)
         return 0;
     return int(1 + number % 12);
 }
+
+DemoPatent DemoOpsPatentAt(const QString &query, int index)
+{
+    static const int sizes[] = {3, 2, 4, 2};
+    constexpr int cycle = 3 + 2 + 4 + 2;
+    int family = (index / cycle) * 4;
+    int head = index - index % cycle;
+    for (const int size : sizes) {
+        if (index < head + size)
+            break;
+        head += size;
+        ++family;
+    }
+    const int member = index - head;
+    static const QStringList countries{QStringLiteral("WO"), QStringLiteral("EP"), QStringLiteral("US"), QStringLiteral("CN")};
+    static const QStringList kinds{QStringLiteral("A1"), QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("A")};
+    const int which = (member + family) % countries.size();
+
+    DemoPatent patent = DemoPatentAt(query, head);
+    const DemoPatent own = DemoPatentAt(query, index);
+    patent.country = countries.at(which);
+    patent.digits = own.digits;
+    patent.kind = kinds.at(which);
+    QString date = patent.publications.first().date;
+    date.replace(0, 4, QString::number(date.left(4).toInt() + member));
+    patent.publications = {{patent.country + patent.digits, patent.kind, date}};
+    patent.familyId = QString::number(40000000 + seedOf(query) * 1000 + family);
+    return patent;
+}

@@ -26,6 +26,7 @@ struct DemoPatent
     QStringList ipcClasses;
     QList<DemoPublication> publications;
     QString priorityDate;
+    QString familyId; // results of the demo's Open Patent Services only
 
     QString nr() const { return digits + kind; }
     QString compactDate() const; // of the first publication, "20170201"
@@ -37,5 +38,11 @@ inline constexpr int DemoResultsPerPage = 25;
 inline constexpr int DemoDefaultResultCount = 60;
 
 DemoPatent DemoPatentAt(const QString &query, int index);
+// The same result as the demo's Open Patent Services gives it: the results
+// come in families of two to four members (sizes 3, 2, 4, 2, again and
+// again), each member of another authority (WO, EP, US, CN, in an order
+// that turns from family to family) and a year apart, with the family's
+// title, parties and classes.
+DemoPatent DemoOpsPatentAt(const QString &query, int index);
 // Pages of a document, from its number: 1 to 12. 0 for a number that is not one.
 int DemoPageCount(const QString &digits);

@@ -42,7 +42,8 @@ QByteArray epodocName(const QString &name)
 QByteArray exchangeDocument(const DemoPatent &p)
 {
     const QByteArray cc = p.country.toUtf8(), nr = p.digits.toUtf8(), kind = p.kind.toUtf8();
-    QByteArray xml = "<exchange-document system=\"ops.epo.org\" country=\"" + cc + "\" doc-number=\"" + nr
+    const QByteArray family = p.familyId.isEmpty() ? QByteArray() : " family-id=\"" + p.familyId.toUtf8() + '"';
+    QByteArray xml = "<exchange-document system=\"ops.epo.org\"" + family + " country=\"" + cc + "\" doc-number=\"" + nr
         + "\" kind=\"" + kind + "\"><bibliographic-data>\n<publication-reference><document-id document-id-type=\"docdb\"><country>"
         + cc + "</country><doc-number>" + nr + "</doc-number><kind>" + kind + "</kind><date>" + p.compactDate().toUtf8()
         + "</date></document-id></publication-reference>\n<classifications-ipcr>";
@@ -68,6 +69,25 @@ QByteArray exchangeDocument(const DemoPatent &p)
         xml += "<inventor data-format=\"epodoc\"><inventor-name><name>" + epodocName(i) + "</name></inventor-name></inventor>";
     xml += "</inventors></parties>\n<invention-title lang=\"en\">" + escaped(p.title)
         + "</invention-title>\n</bibliographic-data></exchange-document>\n";
+    return xml;
+}
+
+// The sections of a document of so many pages, as the live service lists
+// them: the front page holds the bibliography and the abstract.
+QByteArray sections(int pages)
+{
+    QList<std::pair<const char *, int>> list{{"BIBLIOGRAPHY", 1}, {"ABSTRACT", 1}};
+    if (pages >= 3) {
+        list.append({"DESCRIPTION", 2});
+        list.append({"CLAIMS", qMax(3, pages * 2 / 3)});
+    }
+    if (pages >= 5)
+        list.append({"DRAWINGS", pages - 1});
+    if (pages >= 4)
+        list.append({"SEARCH_REPORT", pages});
+    QByteArray xml;
+    for (const auto &[name, start] : list)
+        xml += QByteArray("<ops:document-section name=\"") + name + "\" start-page=\"" + QByteArray::number(start) + "\"/>";
     return xml;
 }
 }
@@ -162,7 +182,7 @@ DemoOps::Answer DemoOps::search(const Request &request)
         + "\"><ops:query syntax=\"CQL\">" + escaped(cql) + "</ops:query><ops:range begin=\"" + QByteArray::number(begin)
         + "\" end=\"" + QByteArray::number(end) + "\"/><ops:search-result>\n";
     for (int i = begin; i <= end; ++i)
-        xml += "<exchange-documents>" + exchangeDocument(DemoPatentAt(cql, i - 1)) + "</exchange-documents>";
+        xml += "<exchange-documents>" + exchangeDocument(DemoOpsPatentAt(cql, i - 1)) + "</exchange-documents>";
     xml += "</ops:search-result></ops:biblio-search></ops:world-patent-data>\n";
     return {200, "application/xml; charset=utf-8", xml, {}};
 }
@@ -181,7 +201,7 @@ DemoOps::Answer DemoOps::images(const QString &dotted)
         "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\"" + QByteArray::number(pages)
         + "\" desc=\"FullDocument\" link=\"" + link + "\"><ops:document-format-options>"
         "<ops:document-format>application/pdf</ops:document-format><ops:document-format>application/tiff</ops:document-format>"
-        "</ops:document-format-options><ops:document-section name=\"ABSTRACT\" start-page=\"1\"/></ops:document-instance>"
+        "</ops:document-format-options>" + sections(pages) + "</ops:document-instance>"
         "</ops:inquiry-result></ops:document-inquiry></ops:world-patent-data>\n";
     return {200, "application/xml; charset=utf-8", xml, {}};
 }

@@ -6,7 +6,7 @@
 #include "download/downloadlist.h"
 #include "download/downloadlistowner.h"
 
-int QueuePagePdfs(DownloadList &list, const QString &folder, const QString &namePrefix,
+QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QString &namePrefix,
                   const QStringList &pageAddresses, const QString &documentPageUrl)
 {
     // The prefix leaves room for the longest page number of the document, so
@@ -29,7 +29,7 @@ int QueuePagePdfs(DownloadList &list, const QString &folder, const QString &name
         if (list.append(item))
             ++added;
     }
-    return added;
+    return {base, added};
 }
 
 QString PageNumberText(int page)

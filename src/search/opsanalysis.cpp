@@ -52,6 +52,7 @@ OpsAnalysis AnalyseOpsPatent(OpsClient &client, const OpsDocId &id, int timeoutM
         return result;
     }
     result.status = PatentStatus::Success;
+    result.sections = doc.sections;
     result.pageAddresses.reserve(doc.pages);
     for (int page = 1; page <= doc.pages; ++page)
         result.pageAddresses.append(OpsPageAddress(client.base(), doc.link, page));

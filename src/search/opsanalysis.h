@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/patentrecordfile.h"
 #include "search/opsbiblio.h"
 
 #include <QString>
@@ -15,6 +16,7 @@ struct OpsAnalysis
     QString status;            // PatentStatus::Success, NoPdf or Failed
     QStringList pageAddresses; // "{base}/rest-services/<link>.pdf?Range=<k>"
     QString error;             // why it failed, for the command line
+    QList<PatentRecordFile::Section> sections; // of the whole document, in the service's order
 };
 
 // "{base}/rest-services/published-data/publication/docdb/CC.NUMBER.KIND/images"

@@ -20,6 +20,7 @@ struct DocumentReader
     QStringList cpc;
     QStringList ipc;
     QString earliestPriority;
+    QString familyId;
 
     PatentRecord record(const QString &base) const
     {
@@ -33,6 +34,7 @@ struct DocumentReader
         r.ipcClasses = ipc.join(QLatin1Char('|'));
         r.priorityDate = OpsDate(earliestPriority);
         r.detailUrl = OpsDetailUrl(base, id);
+        r.familyId = familyId;
         return r;
     }
 };
@@ -206,6 +208,7 @@ OpsSearchPage ParseOpsSearchPage(const QByteArray &xmlText, const QString &base)
             doc.id.country = xml.attributes().value(QLatin1String("country")).toString();
             doc.id.number = xml.attributes().value(QLatin1String("doc-number")).toString();
             doc.id.kind = xml.attributes().value(QLatin1String("kind")).toString();
+            doc.familyId = xml.attributes().value(QLatin1String("family-id")).toString().trimmed();
             readExchangeDocument(xml, doc);
             if (doc.id.isValid())
                 page.records.append(doc.record(base));

@@ -21,8 +21,11 @@ OpsFullDocument readInstance(QXmlStreamReader &xml)
                     pdf = true;
                 continue;
             }
-            if (xml.name() == QLatin1String("document-section"))
-                doc.sectionStarts.append(xml.attributes().value(QLatin1String("start-page")).toInt());
+            if (xml.name() == QLatin1String("document-section")) {
+                const QXmlStreamAttributes attributes = xml.attributes();
+                doc.sections.append({attributes.value(QLatin1String("name")).toString().trimmed(),
+                                     attributes.value(QLatin1String("start-page")).toString().trimmed()});
+            }
             ++depth;
         } else if (xml.isEndElement()) {
             --depth;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/patentrecordfile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -12,7 +14,8 @@ struct OpsFullDocument
     bool found = false;      // a FullDocument instance offered as application/pdf
     int pages = 0;           // number-of-pages
     QString link;            // "published-data/images/WO/2010050748/A2/fullimage"
-    QList<int> sectionStarts; // start pages of its sections, in the answer's order
+    // Its sections (name and start page as written), in the answer's order.
+    QList<PatentRecordFile::Section> sections;
 };
 
 OpsFullDocument ParseOpsFullDocument(const QByteArray &xml);

@@ -24,8 +24,11 @@ QString joined(const QStringList &fields)
 
 QString PatentRecordLine(const PatentRecord &r)
 {
-    return joined({r.title, r.numberAndDate, r.inventors, r.applicants, r.cpcClasses, r.ipcClasses, r.priorityDate,
-                   r.detailUrl});
+    QStringList fields{r.title,      r.numberAndDate, r.inventors,    r.applicants,
+                       r.cpcClasses, r.ipcClasses,    r.priorityDate, r.detailUrl};
+    if (!r.familyId.isEmpty())
+        fields.append(r.familyId);
+    return joined(fields);
 }
 
 std::optional<PatentRecord> ParsePatentRecordLine(const QString &line)
@@ -34,7 +37,7 @@ std::optional<PatentRecord> ParsePatentRecordLine(const QString &line)
     if (text.endsWith(QLatin1Char('\r')))
         text.chop(1);
     const QStringList fields = text.split(QLatin1Char('\t'));
-    if (fields.size() != 8 || fields.at(7).trimmed().isEmpty())
+    if ((fields.size() != 8 && fields.size() != 9) || fields.at(7).trimmed().isEmpty())
         return std::nullopt;
     PatentRecord r;
     r.title = fields.at(0);
@@ -45,6 +48,7 @@ std::optional<PatentRecord> ParsePatentRecordLine(const QString &line)
     r.ipcClasses = fields.at(5);
     r.priorityDate = fields.at(6);
     r.detailUrl = fields.at(7).trimmed();
+    r.familyId = fields.value(8).trimmed();
     return r;
 }
 

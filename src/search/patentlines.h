@@ -12,9 +12,11 @@ struct DownloadItem;
 // line each, fields joined by TAB. Tabs and line breaks inside a field become
 // spaces, so a line always holds its fields.
 
-// TITLE NUMBERANDDATE INVENTORS APPLICANTS CPC IPC PRIORITYDATE DETAILURL
+// TITLE NUMBERANDDATE INVENTORS APPLICANTS CPC IPC PRIORITYDATE DETAILURL [FAMILYID]
+// The ninth field only when the family is known, so rows without one read
+// as they always did.
 QString PatentRecordLine(const PatentRecord &record);
-// nullopt unless the line has the eight fields and a detail address.
+// nullopt unless the line has eight or nine fields and a detail address.
 std::optional<PatentRecord> ParsePatentRecordLine(const QString &line);
 // KEY NAME TYPE FOLDER REFERER
 QString DownloadRowLine(const DownloadItem &item);

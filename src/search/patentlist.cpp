@@ -18,6 +18,7 @@ const QString &field(const PatentRecord &record, int column)
     case PatentList::CpcColumn: return record.cpcClasses;
     case PatentList::IpcColumn: return record.ipcClasses;
     case PatentList::PriorityDateColumn: return record.priorityDate;
+    case PatentList::FamilyColumn: return record.familyId;
     default: return emptyRecord().title;
     }
 }
@@ -35,7 +36,8 @@ QString PatentList::columnHeader(int column)
     static const QStringList headers{QStringLiteral("专利名称"), QStringLiteral("专利号和公开日期"),
                                      QStringLiteral("分析状态"), QStringLiteral("Inventor"),
                                      QStringLiteral("Applicant"), QStringLiteral("CPC"),
-                                     QStringLiteral("IPC"), QStringLiteral("Priority Date")};
+                                     QStringLiteral("IPC"), QStringLiteral("Priority Date"),
+                                     QStringLiteral("同族号")};
     return headers.value(column);
 }
 

@@ -27,6 +27,7 @@ public:
         CpcColumn,
         IpcColumn,
         PriorityDateColumn,
+        FamilyColumn, // "同族号": the family id of OPS rows
         ColumnCount
     };
     enum Role { DetailUrlRole = Qt::UserRole + 1, SelectedRole };

@@ -16,7 +16,7 @@ int ClearPatentRows(PatentList &list, ClearRule rule, const QString &text)
     case ClearRule::Selected:
         return list.removeRowsWhere([](const PatentRecord &r) { return r.selected; });
     case ClearRule::Successful:
-        return list.removeRowsWhere([](const PatentRecord &r) { return r.status == PatentStatus::Success; });
+        return list.removeRowsWhere([](const PatentRecord &r) { return IsSuccessStatus(r.status); });
     case ClearRule::TitleContains:
         if (text.isEmpty())
             return 0;

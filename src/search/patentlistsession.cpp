@@ -9,18 +9,20 @@
 
 namespace {
 constexpr quint32 Magic = 0x50504C53; // "PPLS"
-constexpr quint32 FormatVersion = 1;
+// 1: nine texts a row; 2: the family id after them.
+constexpr quint32 OldestVersion = 1;
+constexpr quint32 FormatVersion = 2;
 
 // The texts of a record in the file's order.
 template<typename Record> auto fields(Record &row)
 {
     return std::array{&row.title,      &row.numberAndDate, &row.status,       &row.inventors, &row.applicants,
-                      &row.cpcClasses, &row.ipcClasses,    &row.priorityDate, &row.detailUrl};
+                      &row.cpcClasses, &row.ipcClasses,    &row.priorityDate, &row.detailUrl, &row.familyId};
 }
 
 KeptFile::ReadStatus decodeFrame(const QByteArray &bytes, QList<PatentRecord> &rows)
 {
-    const KeptFile::Frame frame = KeptFile::unframe(bytes, Magic, FormatVersion);
+    const KeptFile::Frame frame = KeptFile::unframe(bytes, Magic, OldestVersion, FormatVersion);
     if (frame.status != KeptFile::ReadStatus::Ok)
         return frame.status;
     KeptFile::Reader in(frame.body);
@@ -28,8 +30,10 @@ KeptFile::ReadStatus decodeFrame(const QByteArray &bytes, QList<PatentRecord> &r
     read.reserve(qsizetype(qMin<quint32>(frame.count, 1'000'000)));
     for (quint32 i = 0; i < frame.count; ++i) {
         PatentRecord row;
-        for (QString *text : fields(row)) {
-            if (!in.text(*text))
+        auto texts = fields(row);
+        const qsizetype held = frame.version == 1 ? qsizetype(texts.size()) - 1 : qsizetype(texts.size());
+        for (qsizetype i = 0; i < held; ++i) {
+            if (!in.text(*texts[i]))
                 return KeptFile::ReadStatus::Damaged;
         }
         read.append(row);

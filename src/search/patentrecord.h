@@ -14,6 +14,7 @@ struct PatentRecord
     QString ipcClasses;
     QString priorityDate;
     QString detailUrl;     // the key; never shown
+    QString familyId;      // the patent family's id (OPS rows); empty when not known
     bool selected = false;
 };
 
@@ -22,4 +23,12 @@ namespace PatentStatus {
 inline const QString Success = QStringLiteral("成功");
 inline const QString NoPdf = QStringLiteral("无PDF");
 inline const QString Failed = QStringLiteral("分析失败");
+// Analysed and queued, but the patent's record file could not be written.
+inline const QString SuccessRecordNotKept = QStringLiteral("成功（专利记录未保存）");
+}
+
+// Success with or without its record file.
+inline bool IsSuccessStatus(const QString &status)
+{
+    return status == PatentStatus::Success || status == PatentStatus::SuccessRecordNotKept;
 }

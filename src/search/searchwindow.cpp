@@ -18,6 +18,7 @@
 #include "browser/webenginepane.h"
 #include "search/analyser.h"
 #include "search/collection.h"
+#include "search/familyfilter.h"
 #include "search/handoff.h"
 #include "search/harvester.h"
 #include "search/opsaccount.h"
@@ -212,6 +213,11 @@ void fPatentWebEuropean::buildMenus()
         OpsAccountDialog dialog(this);
         dialog.exec();
     });
+    QAction *onePerFamily = tools->addAction(QStringLiteral("每个同族只保留一个"), this, [this] {
+        const int removed = KeepOnePerFamily(*m_patents, FamilyAuthoritiesFromSettings());
+        m_statusText->setText(OnePerFamilyText.arg(removed));
+    });
+    onePerFamily->setObjectName(QStringLiteral("menuOnePerFamily"));
     tools->addSeparator();
     QAction *restoreList = tools->addAction(QStringLiteral("启动时恢复上次的专利列表"));
     restoreList->setObjectName(QStringLiteral("menuRestorePatentList"));

@@ -66,7 +66,7 @@ void LongNamesTest::handOffNamesSurviveCleaning()
     QFETCH(bool, chinese);
     DownloadList list;
     QCOMPARE(QueuePagePdfs(list, QStringLiteral("/tmp"), longTitle(chinese), pageAddresses(QStringLiteral("http://h"), PageCount),
-                           QStringLiteral("http://h/doc")),
+                           QStringLiteral("http://h/doc")).added,
              PageCount);
     QSet<QString> names;
     QString prefix;

@@ -2,8 +2,11 @@
 
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <QList>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -31,4 +34,45 @@ inline QStringList PageMarkers(const QString &path)
         return {};
     }
     return markers;
+}
+
+// The outline of a PDF as "LABEL@PAGE" (pages 1-based, "?" when the entry
+// opens no page of the document), in the outline's order; the information
+// dictionary's texts by key ("Title", "Author", ...). Read with libqpdf.
+struct PdfFacts
+{
+    bool read = false;
+    QStringList outline;
+    QMap<QString, QString> info;
+};
+
+inline PdfFacts ReadPdfFacts(const QString &path)
+{
+    PdfFacts facts;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(path.toLocal8Bit().constData());
+        const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        QPDFOutlineDocumentHelper outlines(pdf);
+        for (QPDFOutlineObjectHelper &item : outlines.getTopLevelOutlines()) {
+            QPDFObjectHandle destination = item.getDestPage();
+            QString page = QStringLiteral("?");
+            for (std::size_t i = 0; i < pages.size(); ++i) {
+                if (destination.isIndirect() && destination.getObjGen() == pages[i].getObjectHandle().getObjGen())
+                    page = QString::number(i + 1);
+            }
+            facts.outline << QString::fromStdString(item.getTitle()) + QLatin1Char('@') + page;
+        }
+        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+        if (info.isDictionary()) {
+            for (const std::string &key : info.getKeys()) {
+                if (info.getKey(key).isString())
+                    facts.info.insert(QString::fromStdString(key.substr(1)), QString::fromStdString(info.getKey(key).getUTF8Value()));
+            }
+        }
+        facts.read = true;
+    } catch (const std::exception &) {
+    }
+    return facts;
 }

@@ -71,6 +71,7 @@ private slots:
     void commandLine();
     void commandLineDeletesSourcesOnlyWhenAsked();
     void commandLineTakesNamesFromTheWorkingFolder();
+    void infoFileGivesOutlineAndInformation();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -174,6 +175,14 @@ void MergeToolTest::wrongCommandLine()
     QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {path(QStringLiteral("a.pdf"))}).exitCode, 2);
     QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--title"}).exitCode, 2);
     QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--title", "T", path(QStringLiteral("a.pdf"))}).exitCode, 2);
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--info"}).exitCode, 2);
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--info", "i", "--info", "j", path(QStringLiteral("a.pdf")),
+                                                                path(QStringLiteral("o.pdf"))}).exitCode, 2);
+    // An info file that cannot be read fails the join: nothing is written.
+    const Run noInfo = RunProgram(Bin(QStringLiteral("patentdl-merge")),
+                                  {"--info", path(QStringLiteral("none.txt")), path(QStringLiteral("a.pdf")), path(QStringLiteral("o.pdf"))});
+    QCOMPARE(noInfo.exitCode, 1);
+    QVERIFY(!QFile::exists(path(QStringLiteral("o.pdf"))));
     for (const QStringList &args : {QStringList{"merge", "a.pdf"}, QStringList{"merge", "--output", "o.pdf"},
                                     QStringList{"merge", "--output"}, QStringList{"merge", "--frob", "--output", "o.pdf", "a.pdf"}}) {
         const Run run = RunProgram(Bin(QStringLiteral("patentdl")), args);
@@ -257,3 +266,29 @@ void MergeToolTest::commandLineTakesNamesFromTheWorkingFolder()
 
 PATENTDL_TEST_MAIN(MergeToolTest)
 #include "tst_mergetool.moc"
+
+// --info: texts PDF strings must escape or encode, bookmarks in the given
+// order at the start of their pages, one past the end left out.
+void MergeToolTest::infoFileGivesOutlineAndInformation()
+{
+    const QString title = QStringLiteral("WO2010050748 Mount (quick) \\ caméra 快速相机");
+    const QByteArray info = "title\t" + title.toUtf8() + "\nauthor\tACME (UK) LTD [GB]; 株式会社 [JP]\n"
+                            "keywords\tG03B17/56; F16M11/04\nfuture\tignored\n"
+                            "bookmark\t1\t著录项目\nbookmark\t1\t摘要\nbookmark\t3\t权利要求书\n"
+                            "bookmark\t9\t附图\nbookmark\tx\tbad\nbookmark\t4\tAMENDED (x)\n";
+    QVERIFY(WriteBytes(path(QStringLiteral("info.txt")), info));
+    const QString output = path(QStringLiteral("out.pdf"));
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-merge")),
+                               {"--title", "ignored", "--info", path(QStringLiteral("info.txt")), path(QStringLiteral("a.pdf")),
+                                path(QStringLiteral("b.pdf")), path(QStringLiteral("c.pdf")), output});
+    QCOMPARE(run.exitCode, 0);
+    const PdfFacts facts = ReadPdfFacts(output);
+    QVERIFY(facts.read);
+    QCOMPARE(facts.outline, QStringList({QStringLiteral("著录项目@1"), QStringLiteral("摘要@1"), QStringLiteral("权利要求书@3"),
+                                         QStringLiteral("AMENDED (x)@4")}));
+    QCOMPARE(facts.info.value(QStringLiteral("Title")), title);
+    QCOMPARE(facts.info.value(QStringLiteral("Author")), QStringLiteral("ACME (UK) LTD [GB]; 株式会社 [JP]"));
+    QCOMPARE(facts.info.value(QStringLiteral("Keywords")), QStringLiteral("G03B17/56; F16M11/04"));
+    QVERIFY(!facts.info.contains(QStringLiteral("Subject")));
+    QCOMPARE(PageMarkers(output), QStringList({"A1", "A2", "B1", "C1"}));
+}

@@ -1,3 +1,4 @@
+#include "app/patentrecordfile.h"
 #include "app/terminationsignals.h"
 #include "pdf/pagejoinbatch.h"
 #include "pdfreader.h"
@@ -46,6 +47,7 @@ private slots:
     void thousandPagesInPageOrder();
     void overwriteReplacesTheOldOutput();
     void trashOnlyAfterASuccessfulJoin();
+    void recordsGiveTheJoinedFileItsOutlineAndInformation();
     void unfinishedPatentsWait();
     void unwritableFolder();
     void stopLeavesNothingBehind();
@@ -92,7 +94,7 @@ QStringList PageJoinTest::run(PageJoinBatch &batch, const PageJoinBatch::Options
         return {QStringLiteral("not finished")};
     QStringList shown;
     for (const PageJoinResult &result : batch.results())
-        shown << (OutcomeText(result.outcome) + QLatin1Char(' ') + result.detail).trimmed();
+        shown << (OutcomeText(result.outcome) + QLatin1Char(' ') + ResultDetailText(result)).trimmed();
     return shown;
 }
 
@@ -196,6 +198,11 @@ void PageJoinTest::trashOnlyAfterASuccessfulJoin()
     page(QStringLiteral("trashgap-002.pdf"));
     const QByteArray whole = MakePdf({"c"});
     page(QStringLiteral("trashcut-001.pdf"), whole.left(whole.indexOf("endstream")));
+    // The record goes with the pages it belongs to, and only then.
+    PatentRecordFile record;
+    record.number = QStringLiteral("EP1");
+    QCOMPARE(WritePatentRecord(path(QStringLiteral("trashok.json")), record), QString());
+    QCOMPARE(WritePatentRecord(path(QStringLiteral("trashbad.json")), record), QString());
     PageJoinBatch batch;
     PageJoinBatch::Options options;
     options.trashPages = true;
@@ -205,10 +212,59 @@ void PageJoinTest::trashOnlyAfterASuccessfulJoin()
     QVERIFY(!QFile::exists(path(QStringLiteral("trashok-001.pdf"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("trashok-002.pdf"))));
     QVERIFY(QFile::exists(TrashFolder() + QStringLiteral("trashok-002.pdf")));
+    QVERIFY(!QFile::exists(path(QStringLiteral("trashok.json"))));
+    QVERIFY(QFile::exists(TrashFolder() + QStringLiteral("trashok.json")));
+    QVERIFY(QFile::exists(path(QStringLiteral("trashbad.json"))));
     QCOMPARE(PageMarkers(path(QStringLiteral("trashok.pdf"))), (QStringList{"trashok-001", "trashok-002"}));
     // Every group that was not joined keeps its pages.
     for (const char *name : {"trashbad-001.pdf", "trashbad-002.pdf", "trashgap-002.pdf", "trashcut-001.pdf"})
         QVERIFY2(QFile::exists(path(QString::fromLatin1(name))), name);
+}
+
+// The record beside the pages gives the joined file its outline and
+// information; a damaged one is noted and the join goes on as without one.
+void PageJoinTest::recordsGiveTheJoinedFileItsOutlineAndInformation()
+{
+    for (int n = 1; n <= 4; ++n)
+        page(QStringLiteral("rec-%1.pdf").arg(n, 3, 10, QLatin1Char('0')));
+    PatentRecordFile record;
+    record.number = QStringLiteral("WO2010050748");
+    record.title = QStringLiteral("Mount (quick) \\ caméra 快速");
+    record.applicants = {QStringLiteral("ACME [GB]"), QStringLiteral("株式会社 [JP]")};
+    record.ipc = {QStringLiteral("G03B17/56"), QStringLiteral("F16M11/04")};
+    record.cpc = {QStringLiteral("G03B17/56"), QStringLiteral("F16M13/00")};
+    record.hasSections = true;
+    record.sections = {{QStringLiteral("BIBLIOGRAPHY"), QStringLiteral("1")}, {QStringLiteral("claims"), QStringLiteral("3")},
+                       {QStringLiteral("ABSTRACT"), QStringLiteral("1")},      {QStringLiteral("DESCRIPTION"), QStringLiteral("2")},
+                       {QStringLiteral("DRAWINGS"), QStringLiteral("5")},     {QStringLiteral("SEARCH_REPORT"), QStringLiteral("0")},
+                       {QStringLiteral("AMENDED_CLAIMS"), QStringLiteral("")}, {QStringLiteral("NEW_PART"), QStringLiteral("4")},
+                       {QStringLiteral("OTHER"), QStringLiteral("two")}};
+    QCOMPARE(WritePatentRecord(path(QStringLiteral("rec.json")), record), QString());
+    page(QStringLiteral("bad-001.pdf"));
+    page(QStringLiteral("bad.json"), "{\"format\": 1, \"number\": ");
+    page(QStringLiteral("plain-001.pdf"));
+
+    PageJoinBatch batch;
+    const QStringList shown = run(batch, {});
+    QCOMPARE(shown.size(), 3);
+    QVERIFY2(shown.at(0).startsWith(QStringLiteral("完成")) && shown.at(0).contains(RecordIgnoredText.arg(QStringLiteral("bad.json"), QString())),
+             qPrintable(shown.at(0)));
+    QVERIFY(!shown.at(1).contains(QStringLiteral("专利记录"))); // none: nothing to say
+    QVERIFY2(shown.at(2).startsWith(QStringLiteral("完成")) && !shown.at(2).contains(QStringLiteral("专利记录")), qPrintable(shown.at(2)));
+
+    const PdfFacts joined = ReadPdfFacts(path(QStringLiteral("rec.pdf")));
+    QCOMPARE(joined.outline, QStringList({QStringLiteral("著录项目@1"), QStringLiteral("摘要@1"), QStringLiteral("说明书@2"),
+                                          QStringLiteral("权利要求书@3"), QStringLiteral("NEW_PART@4")}));
+    QCOMPARE(joined.info.value(QStringLiteral("Title")), QStringLiteral("WO2010050748 Mount (quick) \\ caméra 快速"));
+    QCOMPARE(joined.info.value(QStringLiteral("Author")), QStringLiteral("ACME [GB]; 株式会社 [JP]"));
+    QCOMPARE(joined.info.value(QStringLiteral("Subject")), record.title);
+    QCOMPARE(joined.info.value(QStringLiteral("Keywords")), QStringLiteral("G03B17/56; F16M11/04; F16M13/00"));
+    QCOMPARE(DocumentTitle(path(QStringLiteral("bad.pdf"))), QStringLiteral("bad"));
+    QVERIFY(ReadPdfFacts(path(QStringLiteral("bad.pdf"))).outline.isEmpty());
+    QCOMPARE(DocumentTitle(path(QStringLiteral("plain.pdf"))), QStringLiteral("plain"));
+    // The records stay beside the joined files.
+    QVERIFY(QFile::exists(path(QStringLiteral("rec.json"))));
+    QVERIFY(leftovers().isEmpty());
 }
 
 void PageJoinTest::unfinishedPatentsWait()

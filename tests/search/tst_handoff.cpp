@@ -30,7 +30,7 @@ void HandOffTest::rowsNamedByTitleNumberAndPage()
 {
     DownloadList list;
     QCOMPARE(QueuePagePdfs(list, QStringLiteral("/save/here"), QStringLiteral("Widget holder-EP1234567"),
-                           pages("http://h/p?a", 12), QStringLiteral("http://h/doc")),
+                           pages("http://h/p?a", 12), QStringLiteral("http://h/doc")).added,
              12);
     QCOMPARE(list.count(), 12);
     const DownloadItem &first = list.at(0);
@@ -50,7 +50,7 @@ void HandOffTest::secondHandOffOfTheSamePagesAddsNothing()
     QueuePagePdfs(list, QStringLiteral("/one"), QStringLiteral("T-EP1"), pages("http://h/p?a", 3), QStringLiteral("d1"));
     list.setState(1, DownloadState::Done);
     QCOMPARE(QueuePagePdfs(list, QStringLiteral("/two"), QStringLiteral("Other-EP1"), pages("http://h/p?a", 4),
-                           QStringLiteral("d2")),
+                           QStringLiteral("d2")).added,
              1);
     QCOMPARE(list.count(), 4);
     QCOMPARE(list.at(0).folder, QStringLiteral("/one"));
@@ -71,9 +71,11 @@ void HandOffTest::forbiddenCharactersLeaveTheName()
     QVERIFY(name.endsWith(QStringLiteral("-EP1-001")));
 
     // A 300-character title still ends in its page number, within the name limit.
-    QueuePagePdfs(list, QStringLiteral("/f"), QString(300, QLatin1Char('t')) + QStringLiteral("-EP2"),
-                  pages("http://h/p?c", 1), QStringLiteral("d"));
+    const QueuedPatent queued = QueuePagePdfs(list, QStringLiteral("/f"), QString(300, QLatin1Char('t')) + QStringLiteral("-EP2"),
+                                              pages("http://h/p?c", 1), QStringLiteral("d"));
     const QString longName = list.at(1).name;
+    // The prefix handed back is the rows' own, shortened as they are.
+    QCOMPARE(queued.prefix + QStringLiteral("-001"), longName);
     QVERIFY(longName.endsWith(QStringLiteral("-001")));
     QVERIFY(longName.toUtf8().size() <= 255);
 }
@@ -99,7 +101,7 @@ void HandOffTest::emptyAddressesAreSkipped()
 {
     DownloadList list;
     QCOMPARE(QueuePagePdfs(list, QStringLiteral("/f"), QStringLiteral("T-EP1"),
-                           {QStringLiteral("http://h/1"), QString(), QStringLiteral("http://h/3")}, QStringLiteral("d")),
+                           {QStringLiteral("http://h/1"), QString(), QStringLiteral("http://h/3")}, QStringLiteral("d")).added,
              2);
     QCOMPARE(list.at(1).name, QStringLiteral("T-EP1-003"));
 }

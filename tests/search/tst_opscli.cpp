@@ -1,8 +1,11 @@
+#include "../pdf/pdfreader.h"
+#include "app/patentrecordfile.h"
 #include "search/demoservice.h"
 #include "support/cliprocess.h"
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -79,14 +82,28 @@ void OpsCommandLineTest::searchAnalyseDownloadMerge()
     QCOMPARE(search.exitCode, 0);
     const QStringList rows = search.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 25);
-    QVERIFY(rows.first().contains(QStringLiteral("/3.2/rest-services/published-data/publication/docdb/EP.")));
+    QVERIFY(rows.first().contains(QStringLiteral("/3.2/rest-services/published-data/publication/docdb/")));
+    // The family id rides along as a ninth field.
+    QCOMPARE(rows.first().split(QLatin1Char('\t')).size(), 9);
     // Fewer than the dialog's least choice: the command line takes them.
     const CliRun few = RunPatentdl(withHost({"ops-search", "--max", "10", "ti=widget"}), {}, account());
     QCOMPARE(few.exitCode, 0);
     QCOMPARE(few.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), rows.mid(0, 10));
 
+    // One of each family: the demo's 25 results are 9 families; EP is preferred.
+    const CliRun families = RunPatentdl(withHost({"ops-search", "--max", "25", "--one-per-family", "ti=widget"}), {}, account());
+    QCOMPARE(families.exitCode, 0);
+    const QStringList kept = families.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(kept.size(), 9);
+    QSet<QString> ids;
+    for (const QString &row : kept)
+        ids.insert(row.section(QLatin1Char('\t'), 8, 8));
+    QCOMPARE(ids.size(), 9);
+    QVERIFY2(kept.first().contains(QStringLiteral("/docdb/EP.")), qPrintable(kept.first()));
+    QVERIFY2(families.err.contains(QStringLiteral("16")), qPrintable(families.err));
+
     const CliRun analyse = RunPatentdl(withHost({"analyse", "--folder", dir.path(), "--delay", "0"}),
-                                       (rows.at(0) + QLatin1Char('\n')).toUtf8(), account());
+                                       (kept.at(0) + QLatin1Char('\n')).toUtf8(), account());
     QCOMPARE(analyse.exitCode, 0);
     QVERIFY2(analyse.err.contains(QStringLiteral("成功")), qPrintable(analyse.err));
     const QStringList pages = analyse.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -110,6 +127,23 @@ void OpsCommandLineTest::searchAnalyseDownloadMerge()
     const CliRun merge = RunPatentdl(QStringList{"merge", "--output", dir.filePath(QStringLiteral("joined.pdf"))} + inputs);
     QCOMPARE(merge.exitCode, 0);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("joined.pdf"))).size() > 0);
+
+    // The record beside the pages, and what the per-patent join takes from it.
+    const QString prefix = files.first().chopped(QStringLiteral("-001.pdf").size());
+    QFile recordFile(dir.filePath(prefix + QStringLiteral(".json")));
+    QVERIFY(recordFile.open(QIODevice::ReadOnly));
+    const std::optional<PatentRecordFile> record = DecodePatentRecord(recordFile.readAll());
+    QVERIFY(record);
+    QCOMPARE(record->source, QStringLiteral("ops"));
+    QCOMPARE(record->familyId, kept.first().section(QLatin1Char('\t'), 8, 8));
+    QVERIFY(prefix.endsWith(QLatin1Char('-') + record->number));
+    QCOMPARE(record->sections.value(0).name, QStringLiteral("BIBLIOGRAPHY"));
+    const CliRun join = RunPatentdl({"merge-pages", dir.path()});
+    QCOMPARE(join.exitCode, 0);
+    const PdfFacts joined = ReadPdfFacts(dir.filePath(prefix + QStringLiteral(".pdf")));
+    QCOMPARE(joined.outline.mid(0, 2), QStringList({QStringLiteral("著录项目@1"), QStringLiteral("摘要@1")}));
+    QCOMPARE(joined.info.value(QStringLiteral("Title")), record->number + QLatin1Char(' ') + record->title);
+    QCOMPARE(joined.info.value(QStringLiteral("Author")), record->applicants.join(QStringLiteral("; ")));
 
     // Without credentials the same list downloads nothing.
     const CliRun refused = RunPatentdl(withHost({"download", "--list", listFile}), {}, account(false));

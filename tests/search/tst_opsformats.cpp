@@ -227,7 +227,9 @@ void OpsFormatsTest::fullDocument()
         return;
     QCOMPARE(doc.pages, pages);
     QCOMPARE(doc.link, link);
-    QCOMPARE(doc.sectionStarts, QList<int>({1, 2}));
+    const QList<PatentRecordFile::Section> sections{{QStringLiteral("ABSTRACT"), QStringLiteral("1")},
+                                                    {QStringLiteral("DESCRIPTION"), QStringLiteral("2")}};
+    QCOMPARE(doc.sections, sections);
     QCOMPARE(OpsPageAddress(Base + QLatin1Char('/'), doc.link, 7),
              Base + QStringLiteral("/rest-services/published-data/images/WO/2010050748/A2/fullimage.pdf?Range=7"));
 }

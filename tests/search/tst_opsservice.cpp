@@ -200,10 +200,13 @@ void OpsServiceTest::searchRanges()
     QCOMPARE(ops->requestCount() - 1, searchRequests);
     if (rows > 0) {
         // The service's order: the catalogue's patents one after the other.
-        QCOMPARE(records.first().title, DemoPatentAt(query, 0).title);
-        QCOMPARE(records.last().numberAndDate.section(QLatin1Char('('), 0, 0),
-                 QStringLiteral("EP") + DemoPatentAt(query, rows - 1).digits);
-        QVERIFY(records.first().detailUrl.startsWith(base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.")));
+        const DemoPatent first = DemoOpsPatentAt(query, 0);
+        const DemoPatent last = DemoOpsPatentAt(query, rows - 1);
+        QCOMPARE(records.first().title, first.title);
+        QCOMPARE(records.first().familyId, first.familyId);
+        QCOMPARE(records.last().numberAndDate.section(QLatin1Char('('), 0, 0), last.country + last.digits);
+        QVERIFY(records.first().detailUrl.startsWith(base() + QStringLiteral("/rest-services/published-data/publication/docdb/")
+                                                     + first.country + QLatin1Char('.')));
     }
 }
 

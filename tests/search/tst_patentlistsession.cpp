@@ -1,3 +1,4 @@
+#include "app/keptfile.h"
 #include "search/patentlist.h"
 #include "search/patentlistsession.h"
 #include "support/testmain.h"
@@ -19,6 +20,7 @@ private slots:
     void damagedFilesAreSetAside_data();
     void damagedFilesAreSetAside();
     void changesAreWrittenAfterTheDelay();
+    void aListKeptBeforeFamiliesStillComesBack();
 
 private:
     QString sessionPath() const { return m_dir->filePath(QStringLiteral("patentlist.session")); }
@@ -38,6 +40,7 @@ QList<PatentRecord> sampleRows()
     analysed.ipcClasses = QStringLiteral("B25B5/00");
     analysed.priorityDate = QStringLiteral("2015-06-30");
     analysed.detailUrl = QStringLiteral("https://search.example/doc?CC=EP&NR=3123456A1");
+    analysed.familyId = QStringLiteral("42157612");
     PatentRecord failed = analysed;
     failed.status = PatentStatus::Failed;
     failed.detailUrl = QStringLiteral("https://search.example/doc?CC=EP&NR=3123457A1");
@@ -87,6 +90,7 @@ void PatentListSessionTest::roundTripKeepsEveryColumnAndStatus()
         QCOMPARE(got.cpcClasses, want.at(i).cpcClasses);
         QCOMPARE(got.ipcClasses, want.at(i).ipcClasses);
         QCOMPARE(got.priorityDate, want.at(i).priorityDate);
+        QCOMPARE(got.familyId, want.at(i).familyId);
         QVERIFY(!got.selected);
     }
     QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.broken-*")}).isEmpty());
@@ -106,7 +110,7 @@ void PatentListSessionTest::damagedFilesAreSetAside_data()
     {
         QDataStream out(&newer, QIODevice::ReadWrite);
         out.skipRawData(4);
-        out << quint32(2);
+        out << quint32(3);
     }
     QTest::newRow("from a newer program") << newer << true;
     QByteArray downloadList = good;
@@ -164,3 +168,22 @@ void PatentListSessionTest::changesAreWrittenAfterTheDelay()
 
 PATENTDL_TEST_MAIN(PatentListSessionTest)
 #include "tst_patentlistsession.moc"
+
+// A list kept by the program before it knew families: nine texts a row.
+void PatentListSessionTest::aListKeptBeforeFamiliesStillComesBack()
+{
+    const PatentRecord want = sampleRows().at(0);
+    QByteArray body;
+    for (const QString &text : {want.title, want.numberAndDate, want.status, want.inventors, want.applicants,
+                                want.cpcClasses, want.ipcClasses, want.priorityDate, want.detailUrl})
+        KeptFile::putText(body, text);
+    writeBytes(sessionPath(), KeptFile::frame(0x50504C53, 1, 1, body));
+    PatentList list;
+    PatentListSession session(list, sessionPath());
+    QCOMPARE(session.restore(), 1);
+    QCOMPARE(list.at(0).detailUrl, want.detailUrl);
+    QCOMPARE(list.at(0).priorityDate, want.priorityDate);
+    QCOMPARE(list.at(0).status, want.status);
+    QVERIFY(list.at(0).familyId.isEmpty());
+    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.broken-*")}).isEmpty());
+}

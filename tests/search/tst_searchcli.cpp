@@ -1,9 +1,12 @@
 #include "app/eventwait.h"
+#include "app/patentrecordfile.h"
 #include "search/democatalogue.h"
 #include "search/demoservice.h"
+#include "search/patentrecord.h"
 #include "support/cliprocess.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -86,9 +89,13 @@ void SearchCommandLineTest::harvestThenAnalyse()
     QCOMPARE(fields.at(6), first.priorityDate);
     QCOMPARE(fields.at(7), m_demo->rootUrl() + QStringLiteral("/publicationDetails/biblio?") + first.query());
 
-    // Two patents and a line that is not one.
+    // Two patents and a line that is not one. The second patent's record
+    // cannot be written (a folder stands in its place): a warning, never a
+    // failed analysis.
     const QByteArray input = (lines.at(0) + QStringLiteral("\n") + lines.at(1) + QStringLiteral("\nnot a patent\n")).toUtf8();
     const QString folder = m_dir.filePath(QStringLiteral("cli-run"));
+    const DemoPatent second = DemoPatentAt(QStringLiteral("cli"), 1);
+    QVERIFY(QDir().mkpath(QStringLiteral("%1/%2-EP%3.json").arg(folder, second.title, second.digits)));
     const Run analyse = run({"--search-host", m_demo->rootUrl(), "analyse", "--folder", folder, "--delay", "0"}, input);
     QCOMPARE(analyse.exitCode, 0);
     const QStringList rows = analyse.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -105,6 +112,28 @@ void SearchCommandLineTest::harvestThenAnalyse()
     QVERIFY2(analyse.err.contains(QStringLiteral("成功\t") + fields.at(1) + QLatin1Char('\t') + first.title),
              qPrintable(analyse.err));
     QVERIFY(analyse.err.contains(QStringLiteral("line 3 skipped")));
+    QVERIFY2(analyse.err.contains(PatentStatus::SuccessRecordNotKept + QLatin1Char('\t')), qPrintable(analyse.err));
+
+    // The first patent's record, named as its rows are.
+    QFile recordFile(QStringLiteral("%1/%2-EP%3.json").arg(folder, first.title, first.digits));
+    QVERIFY(recordFile.open(QIODevice::ReadOnly));
+    const std::optional<PatentRecordFile> record = DecodePatentRecord(recordFile.readAll());
+    QVERIFY(record);
+    QCOMPARE(record->number, QStringLiteral("EP") + first.digits);
+    QCOMPARE(record->source, QStringLiteral("web"));
+    QCOMPARE(record->title, first.title);
+    QCOMPARE(record->inventors, first.inventors);
+    QCOMPARE(record->applicants, first.applicants);
+    QCOMPARE(record->ipc, first.ipcClasses);
+    QCOMPARE(record->cpc, first.cpcClasses);
+    QCOMPARE(record->priorityDate, first.priorityDate);
+    QCOMPARE(record->detailUrl, fields.at(7));
+    QCOMPARE(record->publications.size(), first.publications.size());
+    QCOMPARE(record->publications.first().number, first.publications.first().number);
+    QCOMPARE(record->publications.first().kind, first.publications.first().kind);
+    QCOMPARE(record->publications.first().date, first.publications.first().date);
+    QVERIFY(!record->hasSections);
+    QVERIFY(record->familyId.isEmpty());
 }
 
 void SearchCommandLineTest::analyseReportsRejections()

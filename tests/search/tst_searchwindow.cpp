@@ -9,6 +9,7 @@
 #include "search/blankcaption.h"
 #include "search/collection.h"
 #include "search/demoservice.h"
+#include "search/familyfilter.h"
 #include "search/handoff.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
@@ -50,6 +51,7 @@ private slots:
     void splitterAndMinimumSize();
     void longTitlesLeaveTheNumberAndStatusInView();
     void thePatentListOutlivesTheWindow();
+    void onePerFamilyFromTheToolsMenu();
     void captionsKeepTheirWordsClearOfTheirBoxes_data();
     void captionsKeepTheirWordsClearOfTheirBoxes();
     void closingMidRunEndsTheRunFirst();
@@ -158,7 +160,7 @@ void SearchWindowTest::controlsAndMenus()
                                                       "清除专利名称不含指定字符项", "清空全部"}));
     QCOMPARE(entries(bar.at(2)->menu()), (QStringList{"设置", "打开文件下载窗口", "PDF文件合并", "-",
                                                       "查看IE浏览器缓存", "清空IE浏览器缓存", "-", "OPS检索(&O)...",
-                                                      "OPS帐号设置...", "-", "启动时恢复上次的专利列表"}));
+                                                      "OPS帐号设置...", "每个同族只保留一个", "-", "启动时恢复上次的专利列表"}));
     QCOMPARE(entries(bar.at(3)->menu()), QStringList{"关于(&A)"});
     QCOMPARE(entries(child<QMenu>("JoinMenu")),
              (QStringList{"分析未分析项", "分析选中项", "分析失败项", "分析无PDF项", "分析全部"}));
@@ -427,6 +429,31 @@ void SearchWindowTest::closingMidRunEndsTheRunFirst()
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_window->patentList().at(1).status.isEmpty());
     QTRY_VERIFY(!window);
+}
+
+// "每个同族只保留一个": the command thins the list and says by how much; the
+// family id shows in the last column.
+void SearchWindowTest::onePerFamilyFromTheToolsMenu()
+{
+    auto row = [](const char *number, const char *family) {
+        PatentRecord r;
+        r.title = QStringLiteral("T");
+        r.numberAndDate = QString::fromLatin1(number);
+        r.detailUrl = QStringLiteral("https://ops.example/%1").arg(QString::fromLatin1(number));
+        r.familyId = QString::fromLatin1(family);
+        return r;
+    };
+    openWindow();
+    PatentList &list = m_window->patentList();
+    list.addRecords({row("US1(B2)2012-01-01", "7"), row("EP1(A1)2011-01-01", "7"), row("CN1(A)2010-01-01", "7"),
+                     row("WO2(A1)2010-01-01", "")});
+    QCOMPARE(list.headerData(PatentList::FamilyColumn, Qt::Horizontal).toString(), QStringLiteral("同族号"));
+    QCOMPARE(list.data(list.index(0, PatentList::FamilyColumn)).toString(), QStringLiteral("7"));
+    child<QAction>("menuOnePerFamily")->trigger();
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.at(0).numberAndDate, QStringLiteral("EP1(A1)2011-01-01"));
+    QCOMPARE(list.at(1).numberAndDate, QStringLiteral("WO2(A1)2010-01-01"));
+    QCOMPARE(child<QLabel>("StatusText")->text(), OnePerFamilyText.arg(2));
 }
 
 PATENTDL_WEBENGINE_TEST_MAIN(SearchWindowTest)
