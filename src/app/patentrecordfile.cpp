@@ -78,7 +78,7 @@ QByteArray EncodePatentRecord(const PatentRecordFile &r)
     };
     if (!r.familyId.isEmpty())
         object.insert(QLatin1String("familyId"), r.familyId);
-    if (r.hasSections) {
+    if (r.hasSections || !r.sections.isEmpty()) {
         QJsonArray sections;
         for (const PatentRecordFile::Section &s : r.sections)
             sections.append(QJsonObject{{"name", s.name}, {"startPage", startPageValue(s.startPage)}});

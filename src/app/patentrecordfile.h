@@ -40,7 +40,7 @@ struct PatentRecordFile
     QString source;   // "web" or "ops"
     QString detailUrl;
     QList<Section> sections; // written for OPS rows, in the service's order
-    bool hasSections = false;
+    bool hasSections = false; // an empty list is written too (OPS rows); a non-empty one always is
 
     bool operator==(const PatentRecordFile &) const = default;
 };

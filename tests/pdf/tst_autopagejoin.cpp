@@ -1,3 +1,4 @@
+#include "app/patentrecordfile.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
 #include "download/downloadlist.h"
@@ -182,6 +183,12 @@ void AutoPageJoinTest::renamedFilesAreJoinedUnderThePatentsName()
 {
     // A title with square brackets: the rename turns them into corner brackets.
     addPatent(QStringLiteral("T [x]-EP3"), 2);
+    // The record under the name the rows were queued with finds its way in.
+    PatentRecordFile record;
+    record.number = QStringLiteral("EP3");
+    record.title = QStringLiteral("T [x]");
+    record.sections = {{QStringLiteral("CLAIMS"), QStringLiteral("2")}};
+    QCOMPARE(WritePatentRecord(path(QStringLiteral("T [x]-EP3.json")), record), QString());
     QSignalSpy joined(m_join.get(), &AutoPageJoin::joined);
     m_list->modify(0, [&](DownloadItem &item) { item.name = QStringLiteral("T 『x』-EP3-001[001]"); });
     QVERIFY(WriteBytes(TargetPath(m_list->at(0)), MakePdf({"renamed"})));
@@ -189,6 +196,9 @@ void AutoPageJoinTest::renamedFilesAreJoinedUnderThePatentsName()
     finishRow(1);
     QVERIFY(joined.wait(30000));
     QCOMPARE(PageMarkers(path(QStringLiteral("T [x]-EP3.pdf"))), (QStringList{"renamed", "T [x]-EP3-002"}));
+    const PdfFacts facts = ReadPdfFacts(path(QStringLiteral("T [x]-EP3.pdf")));
+    QCOMPARE(facts.outline, QStringList{QStringLiteral("权利要求书@2")});
+    QCOMPARE(facts.info.value(QStringLiteral("Title")), QStringLiteral("EP3 T [x]"));
 }
 
 void AutoPageJoinTest::onceOnly()
