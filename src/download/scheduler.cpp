@@ -209,7 +209,7 @@ int DownloadScheduler::takeWaitingRow(bool ensureFolder)
         if (item.state != DownloadState::Waiting)
             continue;
         // A server that asked for a pause: its rows wait, other servers' go.
-        const QString host = HostPacing::keyOf(DownloadAddress(选择url(item.key)));
+        const QString host = hostOf(item.key);
         if (!pacing.mayStart(host))
             continue;
         QString folder = item.folder;
@@ -239,6 +239,19 @@ int DownloadScheduler::takeWaitingRow(bool ensureFolder)
     return -1;
 }
 
+QString DownloadScheduler::hostOf(const QString &key)
+{
+    if (const auto known = m_hostOfKey.constFind(key); known != m_hostOfKey.constEnd())
+        return *known;
+    // Keys of rows long removed or rewritten go now and then.
+    if (m_hostOfKey.size() > 2 * qsizetype(m_list.count()) + 1024)
+        m_hostOfKey.clear();
+    ++m_addressesRead;
+    const QString host = HostPacing::keyOf(DownloadAddress(选择url(key)));
+    m_hostOfKey.insert(key, host);
+    return host;
+}
+
 void DownloadScheduler::dispatchSingle()
 {
     if (m_session.busy() || m_session.loginHold())
@@ -264,7 +277,7 @@ void DownloadScheduler::dispatchParallel()
             continue;
         const int row = takeWaitingRow(true);
         if (row < 0)
-            continue;
+            break; // nothing may start now: the other slots would find the same
         m_list.setState(row, DownloadState::Downloading); // 多线程下载 scrolls it into view
         const DownloadItem &item = m_list.at(row);
         const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_session.policy());

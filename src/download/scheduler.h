@@ -6,6 +6,7 @@
 #include "download/rowref.h"
 #include "download/singleengine.h"
 
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -109,6 +110,9 @@ public:
     void refillAfterEnd();
     // Both timers run at this period; 1000 ms unless a test shortens it.
     void setTickInterval(int ms);
+    // How many row addresses have been read for their server's pacing key:
+    // each address once, however often the waiting rows are walked.
+    int addressesRead() const { return m_addressesRead; }
 
 signals:
     void dispatcherChanged(bool on);
@@ -133,6 +137,9 @@ private:
     void dispatchSingle();
     void dispatchParallel();
     int takeWaitingRow(bool ensureFolder);
+    // The pacing key of a row's address, kept: while a server is paused, its
+    // thousands of waiting rows are passed over on every refill.
+    QString hostOf(const QString &key);
 
     DownloadList &m_list;
     DownloadSession m_session;
@@ -150,4 +157,6 @@ private:
     bool m_stopAfterErrors = false;
     int m_lastRedownloadCount = 0;
     QString m_pauseText;
+    QHash<QString, QString> m_hostOfKey;
+    int m_addressesRead = 0;
 };

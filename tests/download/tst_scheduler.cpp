@@ -2,6 +2,7 @@
 #include "app/settingskeys.h"
 #include "download/downloadlist.h"
 #include "download/scheduler.h"
+#include "net/hostpacing.h"
 #include "support/fixtureserver.h"
 #include "support/manualclock.h"
 #include "support/testmain.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 const QByteArray PdfBody = "%PDF-1.4\n" + QByteArray(91, 'p');
@@ -32,6 +34,7 @@ private slots:
     void intervalZeroRefillsAtOnce();
     void refillStopsWhereStopAfterErrorsWould();
     void skippedRowsAreWalkedPastInOneTick();
+    void rowsOfAPausedServerAreReadOnce();
     void singleModeStartsOneRowAtATime();
     void folderThatCannotBeMadeFailsTheRow();
     void emptyListSwitchesTheDispatcherOff();
@@ -314,6 +317,30 @@ void SchedulerTest::skippedRowsAreWalkedPastInOneTick()
     }
     QCOMPARE(m_scheduler->slotRow(1), rows[3]);
     QCOMPARE(m_server->hits("/f0") + m_server->hits("/f1") + m_server->hits("/f2"), 0);
+}
+
+// While a server is paused its waiting rows are passed over on every
+// dispatch: each row's address is read for its server once, not once per
+// free slot and tick (the window's event loop stalled on long lists).
+void SchedulerTest::rowsOfAPausedServerAreReadOnce()
+{
+    setMode(2, 6);
+    for (int i = 0; i < 300; ++i)
+        addRow("/p" + QByteArray::number(i));
+    const QString server = HostPacing::keyOf(QUrl(m_list->at(0).key));
+    m_scheduler->session().pacing().pauseFor(server, 60);
+    m_scheduler->start();
+    for (int tick = 0; tick < 5; ++tick) {
+        m_scheduler->dispatcherTick();
+        m_scheduler->refillAfterEnd();
+    }
+    QCOMPARE(m_list->countStates().downloading, 0);
+    QCOMPARE(m_scheduler->addressesRead(), 300);
+    m_clock->advance(61);
+    m_scheduler->dispatcherTick();
+    QCOMPARE(m_list->countStates().downloading, 6);
+    QCOMPARE(m_scheduler->addressesRead(), 300);
+    m_scheduler->stop();
 }
 
 void SchedulerTest::singleModeStartsOneRowAtATime()
