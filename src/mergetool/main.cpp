@@ -20,8 +20,9 @@ int main(int argc, char **argv)
     std::string title;
     std::string infoFile;
     bool usable = true;
+    // Each option once, each with its value.
     while (usable && first < argc && (std::strcmp(argv[first], "--title") == 0 || std::strcmp(argv[first], "--info") == 0)) {
-        std::string &value = argv[first][2] == 't' ? title : infoFile;
+        std::string &value = std::strcmp(argv[first], "--title") == 0 ? title : infoFile;
         usable = first + 1 < argc && value.empty();
         if (usable)
             value = argv[first + 1];
