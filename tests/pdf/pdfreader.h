@@ -13,6 +13,13 @@
 #include <exception>
 #include <string>
 
+// Reads the file into pdf, its warnings unsaid; throws as libqpdf does.
+inline void OpenPdf(QPDF &pdf, const QString &path)
+{
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(path.toLocal8Bit().constData());
+}
+
 // The marker each page of a PDF draws (see MakePdf), read back with libqpdf;
 // one "?" for a page without one; empty when the file cannot be read.
 inline QStringList PageMarkers(const QString &path)
@@ -20,8 +27,7 @@ inline QStringList PageMarkers(const QString &path)
     QStringList markers;
     try {
         QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(path.toLocal8Bit().constData());
+        OpenPdf(pdf, path);
         static const QRegularExpression shown(QStringLiteral("\\(([^)]*)\\) Tj"));
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
             std::string content;
@@ -51,8 +57,7 @@ inline PdfFacts ReadPdfFacts(const QString &path)
     PdfFacts facts;
     try {
         QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(path.toLocal8Bit().constData());
+        OpenPdf(pdf, path);
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
         QPDFOutlineDocumentHelper outlines(pdf);
         for (QPDFOutlineObjectHelper &item : outlines.getTopLevelOutlines()) {
