@@ -283,6 +283,8 @@ def run_mode(opts, mode):
     finished = sum(1 for r in driver.rows if r[0] == "3")
     print(f"CPU: {cpu:.1f} s for {finished} finished files, {cpu / max(1, finished) * 1000:.1f} ms a file; "
           f"longest event-loop stall {stall} ms (aim below 100 ms)")
+    if log:
+        log.close()
     if not opts.keep and not opts.window_log:
         shutil.rmtree(work, ignore_errors=True)
     else:

@@ -1,5 +1,6 @@
 #include "app/patentrecordfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,10 +53,7 @@ QString startPageText(const QJsonValue &value)
 
 QString PatentRecordPath(const QString &folder, const QString &prefix)
 {
-    QString path = folder;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path + prefix + QStringLiteral(".json");
+    return QDir(folder).filePath(prefix + QStringLiteral(".json"));
 }
 
 QByteArray EncodePatentRecord(const PatentRecordFile &r)

@@ -12,14 +12,11 @@ QString field(QString text)
     return text;
 }
 
-QStringList eachOnce(const QStringList &list)
+QStringList eachOnce(QStringList list)
 {
-    QStringList once;
-    for (const QString &item : list) {
-        if (!item.isEmpty() && !once.contains(item))
-            once.append(item);
-    }
-    return once;
+    list.removeAll(QString());
+    list.removeDuplicates();
+    return list;
 }
 }
 

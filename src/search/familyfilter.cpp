@@ -2,6 +2,7 @@
 
 #include "app/settingskeys.h"
 #include "search/patentlist.h"
+#include "search/recordofpatent.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,11 +14,9 @@ namespace {
 QString earliestPublication(const PatentRecord &row)
 {
     QString earliest;
-    for (const QString &piece : row.numberAndDate.split(QLatin1Char('|'))) {
-        const qsizetype close = piece.indexOf(QLatin1Char(')'));
-        const QString date = close < 0 ? QString() : piece.mid(close + 1).trimmed();
-        if (!date.isEmpty() && (earliest.isEmpty() || date < earliest))
-            earliest = date;
+    for (const PatentRecordFile::Publication &publication : PublicationsOf(row.numberAndDate)) {
+        if (!publication.date.isEmpty() && (earliest.isEmpty() || publication.date < earliest))
+            earliest = publication.date;
     }
     return earliest;
 }

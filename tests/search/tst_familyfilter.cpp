@@ -23,13 +23,13 @@ private slots:
 
 namespace {
 // "NUMBER(KIND)DATE/FAMILY" -> a row; the number is also its key.
-QList<PatentRecord> rowsOf(const QStringList &specs)
+QList<PatentRecord> rowsOf(const QStringList &texts)
 {
     QList<PatentRecord> rows;
-    for (const QString &spec : specs) {
+    for (const QString &text : texts) {
         PatentRecord r;
-        r.numberAndDate = spec.section(QLatin1Char('/'), 0, 0);
-        r.familyId = spec.section(QLatin1Char('/'), 1);
+        r.numberAndDate = text.section(QLatin1Char('/'), 0, 0);
+        r.familyId = text.section(QLatin1Char('/'), 1);
         r.detailUrl = QStringLiteral("https://x/") + r.numberAndDate;
         rows.append(r);
     }
