@@ -50,10 +50,9 @@ QString SafeFileName(const QString &text)
     for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
         name.remove(c);
 
-    name.remove(QStringLiteral("\r\n"));
-    name.remove(QLatin1Char('\n'));
-    name.remove(QLatin1Char('\r'));
-    name.remove(QChar(0));
+    // Line breaks, tabs, NUL, escape sequences: no control character
+    // belongs in a file name (or in a line that prints one).
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
 
     name = withoutOuterDots(name);
     name = ShortenedName(name, LegacyNameBytes, LegacyCodePageName());

@@ -30,7 +30,7 @@ QString Utf8PrefixWithin(const QString &text, int maxBytes);
 QString ShortenedName(const QString &name, int maxBytes, const QByteArray &codePage = QByteArrayLiteral("UTF-8"));
 
 // Cleans text for use as one file or folder name: forbidden characters and
-// line breaks removed, leading and trailing dots dropped, length limited to
+// control characters (line breaks, tabs, NUL, ESC) removed, leading and trailing dots dropped, length limited to
 // 400 bytes of the legacy code page and to NameByteBudget (shortened as
 // ShortenedName does). Cleaning a cleaned name changes nothing. May return an
 // empty text.

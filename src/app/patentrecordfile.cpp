@@ -1,7 +1,10 @@
 #include "app/patentrecordfile.h"
 
+#include "app/regularfile.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -138,18 +141,15 @@ QString WritePatentRecord(const QString &path, const PatentRecordFile &record)
 
 std::optional<PatentRecordFile> ReadPatentRecord(const QString &path, QString *problem)
 {
-    QFile file(path);
-    if (!file.exists())
+    // No file, no record (and nothing to say). A dangling link is no file.
+    if (!QFileInfo::exists(path))
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString why;
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, LongestRecordBytes, &why);
+    if (!bytes) {
         if (problem)
-            *problem = file.errorString();
+            *problem = why == FileTooLargeText(LongestRecordBytes) ? QStringLiteral("不是本程序的专利记录") : why;
         return std::nullopt;
     }
-    if (file.size() > LongestRecordBytes) {
-        if (problem)
-            *problem = QStringLiteral("不是本程序的专利记录");
-        return std::nullopt;
-    }
-    return DecodePatentRecord(file.readAll(), problem);
+    return DecodePatentRecord(*bytes, problem);
 }

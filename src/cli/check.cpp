@@ -4,6 +4,7 @@
 // sniffed type word or "-" when unknown or missing. With --pdf, the merge
 // window's check: ok, bad or skip (a name whose extension is not pdf).
 // Exit status 1 when any line is bad, 2 on a usage error, else 0.
+#include "app/tablines.h"
 #include "cli/subcommands.h"
 #include "download/sniff.h"
 #include "pdf/pdfcheck.h"
@@ -58,7 +59,7 @@ int runCheck(const QStringList &args)
             if (verdict.isEmpty())
                 verdict = QStringLiteral("-");
         }
-        PrintOut(verdict + QLatin1Char('\t') + path);
+        PrintOut(TabSeparatedLine({verdict, path}));
     }
     return anyBad ? 1 : 0;
 }

@@ -25,6 +25,7 @@
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
+#include "app/tablines.h"
 #include "app/terminationsignals.h"
 #include "browser/useragent.h"
 #include "cli/stderrprompter.h"
@@ -429,9 +430,8 @@ int runDownload(const QStringList &args)
     for (int row = 0; row < list.count(); ++row) {
         const DownloadItem &item = list.at(row);
         allDone = allDone && item.state == DownloadState::Done;
-        PrintOut(QStringList{QString::number(int(item.state)), item.name, item.type, item.size, item.received,
-                             item.percent, TargetPath(item)}
-                     .join(QLatin1Char('\t')));
+        PrintOut(TabSeparatedLine({QString::number(int(item.state)), item.name, item.type, item.size, item.received,
+                                   item.percent, TargetPath(item)}));
     }
     if (signalStatus != 0)
         return signalStatus;

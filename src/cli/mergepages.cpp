@@ -8,6 +8,7 @@
 // a page of no group. Details of gap, bad and error go to stderr. Exit 0
 // when every group is ok or exists, 1 otherwise, 2 on a usage error, 130 or
 // 143 when ended by SIGINT or SIGTERM (nothing half-written is left).
+#include "app/tablines.h"
 #include "app/terminationsignals.h"
 #include "cli/subcommands.h"
 #include "pdf/pagejoinbatch.h"
@@ -65,8 +66,7 @@ int runMergePages(const QStringList &args)
             const QString word = OutcomeWord(result.outcome);
             if (!word.isEmpty()) {
                 const QString output = QDir::toNativeSeparators(batch.outputPath(printed));
-                PrintOut(word + QLatin1Char('\t') + output + QLatin1Char('\t')
-                         + QString::number(scan.groups.at(printed).files.size()));
+                PrintOut(TabSeparatedLine({word, output, QString::number(scan.groups.at(printed).files.size())}));
                 if (result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists)
                     PrintErr(output + QStringLiteral(": ") + OutcomeText(result.outcome) + QLatin1Char(' ') + result.detail);
                 if (!result.note.isEmpty())
@@ -85,7 +85,7 @@ int runMergePages(const QStringList &args)
         return 1;
     }
     for (const QString &name : batch.scan().skipped)
-        PrintOut(QStringLiteral("skip\t") + QDir::toNativeSeparators(QDir(batch.folder()).filePath(name)) + QLatin1Char('\t'));
+        PrintOut(TabSeparatedLine({QStringLiteral("skip"), QDir::toNativeSeparators(QDir(batch.folder()).filePath(name)), {}}));
     QCoreApplication::exec();
 
     if (const int signalNumber = signalWatch.receivedSignal())

@@ -85,10 +85,11 @@ void Downloader::startRequest()
 
 void Downloader::sendRequest()
 {
-    QNetworkReply *reply = m_transfer.start(m_manager, DownloadRequest(DownloadAddress(m_url), QString(), true));
-    connect(reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
-    connect(reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &Downloader::onFinished);
+    m_transfer.start(m_manager, DownloadRequest(DownloadAddress(m_url), QString(), true), [this](QNetworkReply *reply) {
+        connect(reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
+        connect(reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
+        connect(reply, &QNetworkReply::finished, this, &Downloader::onFinished);
+    });
 }
 
 void Downloader::CancelAsyncRead()
@@ -153,6 +154,13 @@ void Downloader::onReadyRead()
         fail(CannotDownload);
         return;
     }
+    // A body without a declared length is held to the size limit as it
+    // arrives: nothing of it is kept.
+    if (ExceedsSizeLimit(double(m_transfer.written()))) {
+        CancelAsyncRead();
+        emit DownloadTooBig(m_saveFile);
+        return;
+    }
     // Reported from the data itself: Qt's own progress signal is throttled
     // and says nothing about a burst followed by silence.
     if (m_transfer.reply() && m_transfer.written() != m_bytesRead)
@@ -181,7 +189,7 @@ void Downloader::onFinished()
         return;
     }
     const QNetworkReply::NetworkError error = reply->error();
-    const bool refused = IsHttpErrorStatus(HttpStatus(*reply)) || IsRefusedRedirect(error);
+    const bool refused = IsHttpErrorStatus(HttpStatus(*reply)) || m_transfer.refusedRedirect();
     const qint64 total = declaredLength();
     if (refused && m_refusal.status == 0)
         m_refusal = RefusalOf(*reply);

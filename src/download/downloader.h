@@ -56,6 +56,9 @@ signals:
     void DownloadProgress(qint64 bytesRead, qint64 bytesTotal, const QString &path);
     void DownloadComplete(qint64 bytesRead, qint64 bytesTotal, const QString &path);
     void DownloadError(const QString &description, const QString &path);
+    // The body outgrew the size limit before it ended (the server declared
+    // no length, or a smaller one): the read is cancelled, nothing is kept.
+    void DownloadTooBig(const QString &path);
     // The server's answer to the request (not to a redirect it followed).
     void answered(const QNetworkReply &reply);
 

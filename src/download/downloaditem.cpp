@@ -1,6 +1,8 @@
 #include "download/downloaditem.h"
 
+#include "app/filenames.h"
 #include "app/folders.h"
+#include "download/listfile.h"
 
 QString TargetPath(const QString &folder, const QString &name, const QString &type)
 {
@@ -13,6 +15,25 @@ QString TargetPath(const QString &folder, const QString &name, const QString &ty
 QString TargetPath(const DownloadItem &item)
 {
     return TargetPath(item.folder, item.name, item.type);
+}
+
+QString ListedType(const QString &type)
+{
+    if (type.isEmpty() || type.size() > 5)
+        return {};
+    for (const QChar c : type) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return {};
+    }
+    return type;
+}
+
+void CleanNameAndType(DownloadItem &item)
+{
+    item.name = SafeFileName(item.name);
+    if (item.name.trimmed().isEmpty())
+        item.name = DefaultNameOf(item.key);
+    item.type = ListedType(item.type);
 }
 
 namespace {

@@ -49,6 +49,14 @@ inline const QString QuotaSpent = QStringLiteral("OPS配额已用完");
 QString TargetPath(const QString &folder, const QString &name, const QString &type);
 QString TargetPath(const DownloadItem &item);
 
+// A Type as a row may carry it: 1 to 5 ASCII letters, else empty (as an
+// unknown type is). "/../x" or "p\0df" never reach a path.
+QString ListedType(const QString &type);
+// The row's Name and Type as its file may be named: Name through
+// SafeFileName (one that cleans to nothing is the address's default name),
+// Type through ListedType. Neither adds a path part.
+void CleanNameAndType(DownloadItem &item);
+
 // "htm" or "html", case ignored.
 bool IsWebPageType(const QString &type);
 // The same, also counting "xml".

@@ -60,8 +60,11 @@ QList<DownloadItem> ParseDownloadListText(const QString &text, const QString &de
         item.key = fields.value(0).trimmed();
         if (item.key.isEmpty())
             continue;
-        item.name = fields.value(1).trimmed().isEmpty() ? DefaultNameOf(item.key) : fields.at(1);
+        item.name = fields.value(1);
         item.type = fields.size() > 2 ? fields.at(2).trimmed() : DefaultTypeOf(item.key);
+        // A list file is outside input: NAME and TYPE name a file in FOLDER
+        // and nothing else.
+        CleanNameAndType(item);
         item.folder = fields.size() > 3 && !fields.at(3).trimmed().isEmpty() ? fields.at(3).trimmed() : defaultFolder;
         item.referer = fields.value(4).trimmed();
         rows.append(item);
@@ -79,11 +82,6 @@ std::optional<QList<DownloadItem>> ReadDownloadListFile(const QString &path, con
         return std::nullopt;
     }
     return ParseDownloadListText(QString::fromUtf8(file.readAll()), defaultFolder);
-}
-
-QString DownloadListLine(const DownloadItem &item)
-{
-    return QStringList{item.key, item.name, item.type, item.folder, item.referer}.join(QLatin1Char('\t'));
 }
 
 int AppendDownloadRows(DownloadList &list, const QList<DownloadItem> &rows)

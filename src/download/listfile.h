@@ -13,9 +13,10 @@ class DownloadList;
 // KEY[<TAB>NAME[<TAB>TYPE[<TAB>FOLDER[<TAB>REFERER]]]], UTF-8. KEY may hold up
 // to three alternatives joined by "|". Blank lines and lines starting with "#"
 // are skipped. A missing NAME is the last path segment of the first address
-// without its extension (through SafeFileName); a missing TYPE is that
-// segment's extension when it is 1 to 5 letters; a missing FOLDER is the
-// given default.
+// without its extension; a missing TYPE is that segment's extension when it
+// is 1 to 5 letters; a missing FOLDER is the given default. NAME goes
+// through SafeFileName and a TYPE that is not 1 to 5 ASCII letters is taken
+// as empty, so that neither adds a path part.
 QList<DownloadItem> ParseDownloadListText(const QString &text, const QString &defaultFolder);
 
 // Reads a list file; nullopt with the reason in *error when it can't be read.
@@ -25,9 +26,6 @@ std::optional<QList<DownloadItem>> ReadDownloadListFile(const QString &path, con
 // The name and type a bare address gives.
 QString DefaultNameOf(const QString &address);
 QString DefaultTypeOf(const QString &address);
-
-// One line of the list-file format for a row (what `patentdl analyse` prints).
-QString DownloadListLine(const DownloadItem &item);
 
 // Appends the rows; rows whose Key is already listed are skipped silently.
 // Returns how many were added.

@@ -9,17 +9,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
-// The part file a body was being written to when the program ended, if it
-// has a name.
-void removePartFiles(const QString &target)
+// Removes the part files ("<name>.XXXXXX.part") that bodies were being
+// written to for these targets when the program ended. Names are matched
+// literally, never as a pattern ("a[001].pdf" is a name, not a character
+// class), and each folder is read once however many rows it holds.
+void removePartFiles(const QStringList &targets)
 {
-    const QFileInfo info(target);
-    const QString pattern = info.fileName() + QStringLiteral(".??????.part");
-    const QDir folder = info.absoluteDir();
-    for (const QString &part : folder.entryList({pattern}, QDir::Files | QDir::Hidden))
-        QFile::remove(folder.filePath(part));
+    QHash<QString, QSet<QString>> namesByFolder;
+    for (const QString &target : targets) {
+        const QFileInfo info(target);
+        namesByFolder[info.absolutePath()].insert(info.fileName());
+    }
+    constexpr qsizetype SuffixLength = sizeof(".XXXXXX.part") - 1;
+    for (auto folder = namesByFolder.cbegin(); folder != namesByFolder.cend(); ++folder) {
+        const QDir dir(folder.key());
+        for (const QString &part : dir.entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)) {
+            if (part.size() > SuffixLength && part.at(part.size() - SuffixLength) == QLatin1Char('.')
+                && folder->contains(part.left(part.size() - SuffixLength)))
+                QFile::remove(dir.filePath(part));
+        }
+    }
 }
 }
 
@@ -73,17 +86,21 @@ int DownloadListSession::restore()
         const SessionFile::ReadResult read = SessionFile::decode(bytes);
         if (read.status != SessionFile::ReadStatus::Ok)
             return read.status;
+        QStringList unfinished;
         for (const DownloadItem &kept : read.rows) {
             // A waiting row may have been started after the last save: what
             // it left goes as a downloading row's does.
             if (kept.state == DownloadState::Downloading || kept.state == DownloadState::Waiting) {
-                const QString target = TargetPath(kept);
+                DownloadItem named = kept;
+                CleanNameAndType(named);
+                const QString target = TargetPath(named);
                 RemovePlaceholder(target);
-                removePartFiles(target);
+                unfinished.append(target);
             }
             if (m_list.append(SessionFile::restoredRow(kept)))
                 ++restored;
         }
+        removePartFiles(unfinished);
         return SessionFile::ReadStatus::Ok;
     });
     return restored;

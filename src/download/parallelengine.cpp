@@ -36,6 +36,12 @@ void ParallelEngine::多线程下载(int slot, int row, const QString &address, 
     connect(downloader, &Downloader::DownloadComplete, this,
             [this, slot](qint64 read, qint64 total, const QString &) { onComplete(slot, read, total); });
     connect(downloader, &Downloader::DownloadError, this, [this, slot](const QString &, const QString &) { onError(slot); });
+    connect(downloader, &Downloader::DownloadTooBig, this, [this, slot](const QString &) {
+        if (const int row = slotRow(slot); row >= 0)
+            skipTooBig(slot, row);
+        else
+            onComplete(slot, 0, 0); // the row left the list: the slot is freed all the same
+    });
     connect(downloader, &Downloader::answered, this,
             [this](const QNetworkReply &reply) { NoteAnswer(m_session.pacing(), reply); });
 
@@ -112,15 +118,19 @@ void ParallelEngine::onProgress(int slot, qint64 bytesRead, qint64 bytesTotal)
     if (row < 0 || bytesTotal <= 0 || bytesTotal < bytesRead)
         return;
     writeProgress(row, bytesRead, bytesTotal);
-    if (ExceedsSizeLimit(double(bytesTotal))) {
-        m_list.modify(row, [](DownloadItem &item) {
-            item.state = DownloadState::Done;
-            item.percent = RowText::TooBigSkipped;
-        });
-        m_session.markCompletion();
-        removeSlot(slot);
-        emit slotFreed(slot);
-    }
+    if (ExceedsSizeLimit(double(bytesTotal)))
+        skipTooBig(slot, row);
+}
+
+void ParallelEngine::skipTooBig(int slot, int row)
+{
+    m_list.modify(row, [](DownloadItem &item) {
+        item.state = DownloadState::Done;
+        item.percent = RowText::TooBigSkipped;
+    });
+    m_session.markCompletion();
+    removeSlot(slot);
+    emit slotFreed(slot);
 }
 
 void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)

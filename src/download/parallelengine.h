@@ -59,6 +59,8 @@ private:
     void onProgress(int slot, qint64 bytesRead, qint64 bytesTotal);
     void onComplete(int slot, qint64 bytesRead, qint64 bytesTotal);
     void onError(int slot);
+    // State 3, "大文件，跳过"; the slot is removed.
+    void skipTooBig(int slot, int row);
     void writeProgress(int row, qint64 bytesRead, qint64 bytesTotal);
 
     DownloadList &m_list;

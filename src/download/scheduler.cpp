@@ -279,7 +279,10 @@ void DownloadScheduler::dispatchParallel()
         if (row < 0)
             break; // nothing may start now: the other slots would find the same
         m_list.setState(row, DownloadState::Downloading); // 多线程下载 scrolls it into view
-        const DownloadItem &item = m_list.at(row);
+        // Name and Type become a file name of the folder, never a path.
+        DownloadItem item = m_list.at(row);
+        CleanNameAndType(item);
+        m_list.setType(row, item.type);
         const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_session.policy());
         m_list.setName(row, target.name);
         m_slotRows[size_t(slot)] = RowRef(m_list, row);

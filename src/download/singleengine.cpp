@@ -117,20 +117,21 @@ void SingleEngine::send(const QUrl &url, const QString &referer)
         m_check.stop();
         return;
     }
-    QNetworkReply *reply = m_transfer.start(m_manager, DownloadRequest(url, referer, false));
-    connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
-        reportClientState(ClientResolved);
-        reportClientState(ClientConnecting);
+    m_transfer.start(m_manager, DownloadRequest(url, referer, false), [this](QNetworkReply *reply) {
+        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
+            reportClientState(ClientResolved);
+            reportClientState(ClientConnecting);
+        });
+        connect(reply, &QNetworkReply::encrypted, this, [this] { reportClientState(ClientConnected); });
+        connect(reply, &QNetworkReply::requestSent, this, [this] {
+            reportClientState(ClientConnected);
+            reportClientState(ClientRequesting);
+            reportClientState(ClientRequestSent);
+        });
+        connect(reply, &QNetworkReply::metaDataChanged, this, &SingleEngine::onMetaDataChanged);
+        connect(reply, &QNetworkReply::readyRead, this, &SingleEngine::onReadyRead);
+        connect(reply, &QNetworkReply::finished, this, &SingleEngine::onFinished);
     });
-    connect(reply, &QNetworkReply::encrypted, this, [this] { reportClientState(ClientConnected); });
-    connect(reply, &QNetworkReply::requestSent, this, [this] {
-        reportClientState(ClientConnected);
-        reportClientState(ClientRequesting);
-        reportClientState(ClientRequestSent);
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, &SingleEngine::onMetaDataChanged);
-    connect(reply, &QNetworkReply::readyRead, this, &SingleEngine::onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &SingleEngine::onFinished);
     m_requestTime = now();
     m_check.start(m_session.checkIntervalMs());
     reportClientState(ClientResolving);
@@ -174,7 +175,7 @@ void SingleEngine::onFinished()
     if (m_phase == Phase::Headers) {
         // Headers of a redirect that was refused or went on too long are not
         // the file's headers.
-        if (HttpStatus(*reply) == 0 || IsRefusedRedirect(error)) {
+        if (HttpStatus(*reply) == 0 || m_transfer.refusedRedirect()) {
             failWithoutBody();
             return;
         }
@@ -334,17 +335,27 @@ void SingleEngine::readStream()
             completeStream();
             return;
         }
-    } else if (ExceedsSizeLimit(double(written))) {
-        // The part already on disk stays under the target's name; the row
-        // counts as skipped.
-        dropReply();
-        m_transfer.commitBody();
-        m_status.tooBigSkipped();
-        finish(true, false);
+    } else if (skipWhenTooBig()) {
         return;
     }
     if (!m_session.busy())
         failStream(RowText::DownloadCancelled);
+}
+
+bool SingleEngine::skipWhenTooBig()
+{
+    if (!ExceedsSizeLimit(double(m_transfer.written())))
+        return false;
+    // What the limit allows stays under the target's name, never more; the
+    // row counts as skipped.
+    dropReply();
+    if (m_transfer.keepOnly(SizeLimitBytes()) && m_transfer.commitBody())
+        m_status.streamProgress(m_transfer.written()); // the row says how much stayed
+    else
+        m_transfer.discardBody();
+    m_status.tooBigSkipped();
+    finish(true, false);
+    return true;
 }
 
 void SingleEngine::readWhole()
@@ -355,6 +366,8 @@ void SingleEngine::readWhole()
     }
     if (m_transfer.written() > m_lastLength)
         noteGrowth();
+    if (skipWhenTooBig())
+        return;
     if (!m_session.busy())
         failWhole(RowText::DownloadCancelled);
 }

@@ -70,6 +70,9 @@ private:
     void beginWhole(const QString &path);
     void readStream();
     void readWhole();
+    // A body without a declared length that outgrew the size limit ends the
+    // row as too big: true when it did.
+    bool skipWhenTooBig();
     void completeStream();
     void completeWhole();
     void failStream(const QString &sizeText);

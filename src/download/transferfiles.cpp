@@ -2,9 +2,9 @@
 
 #include "app/filenames.h"
 #include "app/folders.h"
+#include "app/placefile.h"
 #include "download/downloaditem.h"
 #include "download/naming.h"
-#include "download/typecorrection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,7 +69,7 @@ void RemovePlaceholder(const QString &path)
 PreparedTarget PrepareTarget(DownloadItem &item, const QString &extension, DuplicatePolicy policy)
 {
     PreparedTarget target;
-    item.name = SafeFileName(item.name);
+    CleanNameAndType(item);
     const QString folder = EnsureFolder(item.folder);
     if (folder.isEmpty()) {
         // Nowhere to put the file: never fall back to the root folder.
@@ -175,6 +175,16 @@ qint64 PartFile::writeFrom(QIODevice &source)
         total += got;
     }
     return total;
+}
+
+bool PartFile::truncate(qint64 bytes)
+{
+    if (bytes >= m_written)
+        return true;
+    if (!m_file.isOpen() || !m_file.resize(bytes) || !m_file.seek(bytes))
+        return false;
+    m_written = bytes;
+    return true;
 }
 
 bool PartFile::commit()

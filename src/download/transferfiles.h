@@ -65,6 +65,8 @@ public:
     // The bytes written, or -1 when the file did not take them.
     qint64 writeFrom(QIODevice &source);
     qint64 size() const { return m_written; }
+    // Cuts the file to its first bytes (no more than it holds).
+    bool truncate(qint64 bytes);
     QString target() const { return m_target; }
     // Moves the file over the target, replacing whatever is there.
     bool commit();

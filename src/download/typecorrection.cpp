@@ -2,19 +2,13 @@
 
 #include "app/filenames.h"
 #include "app/folders.h"
+#include "app/placefile.h"
 #include "download/downloadlist.h"
 #include "download/numerictext.h"
 #include "download/sniff.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#if defined(Q_OS_LINUX)
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 constexpr qsizetype LongestBase = 100;
@@ -61,34 +55,6 @@ SplitName SplitFileName(const QString &path)
     if (dot < 0 || name.size() - dot - 1 > LongestExtension)
         return {name.trimmed(), {}};
     return {name.left(dot).trimmed(), name.mid(dot + 1).trimmed()};
-}
-
-bool RenameWithoutReplacing(const QString &from, const QString &to)
-{
-    if (from.isEmpty() || to.isEmpty())
-        return false;
-#if defined(Q_OS_LINUX)
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without the flag: a hard link also refuses to replace.
-    if (::link(source.constData(), target.constData()) != 0)
-        return false;
-    if (::unlink(source.constData()) != 0) {
-        ::unlink(target.constData());
-        return false;
-    }
-    return true;
-#else
-    // QFile::rename refuses an existing target; a dangling link is one too.
-    const QFileInfo target(to);
-    if (target.exists() || target.isSymLink())
-        return false;
-    return QFile::rename(from, to);
-#endif
 }
 
 bool CorrectFileType(DownloadList &list, int row, SniffStats *stats)

@@ -22,10 +22,6 @@ struct SplitName
 // "extension" longer than six characters is part of the base. Both trimmed.
 SplitName SplitFileName(const QString &path);
 
-// Renames a file, failing rather than replacing anything at the new path (a
-// file, a folder or a dangling link).
-bool RenameWithoutReplacing(const QString &from, const QString &to);
-
 // CorrectFileType: sniffs the row's file and, when its content says another
 // type than the row's Type (case ignored), renames it to that type under a
 // free name and updates the row's Type and Name. True when it did; false,

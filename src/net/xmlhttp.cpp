@@ -1,6 +1,7 @@
 #include "net/xmlhttp.h"
 
 #include "app/legacytext.h"
+#include "net/boundedreply.h"
 #include "net/networkpolicy.h"
 
 #include <QFile>
@@ -90,6 +91,7 @@ void uXMLHTTP::Send_(const QByteArray &body)
     if (!m_opened || m_reply)
         return;
     m_reply = m_manager->sendCustomRequest(m_request, m_method, body);
+    BoundReply(m_reply, MaxBodyBytes);
     if (m_pollOnSend)
         tmrReader->start();
 }
@@ -115,7 +117,8 @@ int uXMLHTTP::ReadyState() const
 
 int uXMLHTTP::Status() const
 {
-    return m_reply ? HttpStatus(*m_reply) : 0;
+    // A body over the bound was cut off: as good as a network failure.
+    return m_reply && !ExceedsBound(*m_reply) ? HttpStatus(*m_reply) : 0;
 }
 
 QString uXMLHTTP::StatusText() const
@@ -177,8 +180,8 @@ void uXMLHTTP::pollTick()
 
 void uXMLHTTP::drain() const
 {
-    if (m_reply && m_reply->bytesAvailable() > 0)
-        m_body += m_reply->readAll();
+    if (m_reply && m_reply->bytesAvailable() > 0 && m_body.size() <= MaxBodyBytes)
+        m_body += m_reply->read(MaxBodyBytes + 1 - m_body.size());
 }
 
 void uXMLHTTP::dropReply()

@@ -23,6 +23,9 @@ class uXMLHTTP final : public QObject
     Q_DISABLE_COPY_MOVE(uXMLHTTP)
 public:
     static constexpr int PollInterval = 10; // ms
+    // The most of a body kept: a longer answer ends as a network failure
+    // (status 0). The fetcher reads small texts (the version file).
+    static constexpr qint64 MaxBodyBytes = 16 * 1024 * 1024;
 
     // manager: the client to send through; nullptr makes a private one that
     // follows the system's proxy configuration.

@@ -99,21 +99,24 @@ void Form_PDF::connectControls()
 
 bool Form_PDF::showFolder(const QString &folder)
 {
-    const auto names = ListPdfFiles(folder);
+    QStringList notRegular;
+    const auto names = ListPdfFiles(folder, &notRegular);
     if (!names)
         return false;
     m_fileFolder = WithTrailingSeparator(folder);
     File1->clear();
     File1->addItems(*names);
-    Label5->setText(m_fileFolder);
+    Label5->setText(notRegular.isEmpty() ? m_fileFolder : m_fileFolder + NotRegularPdfNote(notRegular.size()));
     return true;
 }
 
 void Form_PDF::refreshFiles()
 {
-    if (const auto names = ListPdfFiles(m_fileFolder)) {
+    QStringList notRegular;
+    if (const auto names = ListPdfFiles(m_fileFolder, &notRegular)) {
         File1->clear();
         File1->addItems(*names);
+        Label5->setText(notRegular.isEmpty() ? m_fileFolder : m_fileFolder + NotRegularPdfNote(notRegular.size()));
     }
 }
 
@@ -284,9 +287,8 @@ void Form_PDF::sortByHeader(int column)
 void Form_PDF::chooseFolder()
 {
     const QString chosen = BrowseForFolder(this, m_fileFolder, QStringLiteral("请选择目的文件夹："), false);
-    if (!chosen.isEmpty())
-        showFolder(chosen);
-    Label5->setText(m_fileFolder);
+    if (chosen.isEmpty() || !showFolder(chosen))
+        Label5->setText(m_fileFolder);
 }
 
 void Form_PDF::openCurrentFile()

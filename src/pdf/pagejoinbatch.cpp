@@ -1,6 +1,7 @@
 #include "pdf/pagejoinbatch.h"
 
 #include "app/patentrecordfile.h"
+#include "app/placefile.h"
 #include "app/terminationsignals.h"
 #include "pdf/mergerunner.h"
 
@@ -52,6 +53,8 @@ bool PageJoinBatch::start(const QString &folder, const Options &options)
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     m_folder = info.absoluteFilePath();
     m_options = options;
+    // A page that is no regular file (a FIFO, a device) stays in its group,
+    // so the patent is not joined without it; the join never reads it.
     m_scan = GroupPageFiles(dir.entryList());
     m_results = QList<PageJoinResult>(m_scan.groups.size(), PageJoinResult{GroupOutcome::Join, {}, 0});
     m_next = 0;
@@ -80,7 +83,7 @@ void PageJoinBatch::pump()
         const PageGroup &pages = m_scan.groups.at(group);
         const bool unfinished = m_options.unfinished && m_options.unfinished(pages.prefix);
         const GroupVerdict verdict =
-            PlanGroup(pages, QFileInfo::exists(outputPath(group)), m_options.overwrite, unfinished);
+            PlanGroup(pages, PathTaken(outputPath(group)), m_options.overwrite, unfinished);
         if (verdict.outcome == GroupOutcome::Join)
             startJoin(group);
         else

@@ -1,5 +1,7 @@
 #include "pdf/pagejoinprocess.h"
 
+#include "app/placefile.h"
+#include "app/regularfile.h"
 #include "pdf/mergeoutput.h"
 #include "pdf/mergerunner.h"
 #include "pdf/pdfcheck.h"
@@ -79,12 +81,21 @@ void PageJoinProcess::start(const PageJoinJob &job)
     m_note.clear();
 
     for (const QString &page : std::as_const(job.inputs)) {
+        // A FIFO or a device would never end the check; only regular files
+        // are read.
+        if (!IsRegularFile(page)) {
+            m_note = NotRegularFileText;
+            finish(GroupOutcome::Bad, QFileInfo(page).fileName());
+            return;
+        }
         if (!PassesPdfCheck(page)) {
             finish(GroupOutcome::Bad, QFileInfo(page).fileName());
             return;
         }
     }
-    if (QFileInfo::exists(job.output) && !job.overwrite) {
+    // A link in the output's place counts as a file there, dangling or not:
+    // the joined file is never written through it.
+    if (PathTaken(job.output) && !job.overwrite) {
         finish(GroupOutcome::Exists, QFileInfo(job.output).fileName());
         return;
     }
@@ -144,9 +155,9 @@ void PageJoinProcess::programEnded()
             finish(GroupOutcome::Error, failure);
             return;
         }
-    } else if (!QFile::rename(joined, m_job.output)) {
-        // Someone put a file there meanwhile: it stays.
-        if (QFileInfo::exists(m_job.output))
+    } else if (!RenameWithoutReplacing(joined, m_job.output)) {
+        // Someone put a file (or a link) there meanwhile: it stays.
+        if (PathTaken(m_job.output))
             finish(GroupOutcome::Exists, QFileInfo(m_job.output).fileName());
         else
             finish(GroupOutcome::Error, FolderNotWritableText);

@@ -1,12 +1,13 @@
 #include "pdf/pdffiles.h"
 
 #include "app/folders.h"
+#include "app/regularfile.h"
 #include "app/runtimesettings.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-std::optional<QStringList> ListPdfFiles(const QString &folder)
+std::optional<QStringList> ListPdfFiles(const QString &folder, QStringList *notRegular)
 {
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isReadable() || !info.isExecutable())
@@ -16,7 +17,20 @@ std::optional<QStringList> ListPdfFiles(const QString &folder)
     // Name filters ignore letter case unless told otherwise.
     dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    return dir.entryList();
+    QStringList names = dir.entryList();
+    names.removeIf([&](const QString &name) {
+        if (IsRegularFile(dir.filePath(name)))
+            return false;
+        if (notRegular)
+            notRegular->append(name);
+        return true;
+    });
+    return names;
+}
+
+QString NotRegularPdfNote(qsizetype count)
+{
+    return QStringLiteral("（已跳过%1个不是普通文件的PDF名称）").arg(count);
 }
 
 QString MergeStartFolder()

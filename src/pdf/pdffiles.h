@@ -5,10 +5,14 @@
 
 #include <optional>
 
-// The names of the files in the folder that match "*.PDF" in any letter
-// case, hidden ones included, sorted by name; nullopt when the folder cannot
-// be read.
-std::optional<QStringList> ListPdfFiles(const QString &folder);
+// The names of the regular files in the folder that match "*.PDF" in any
+// letter case, hidden ones included, sorted by name; nullopt when the folder
+// cannot be read. Such names that are no regular file (a FIFO, a device, a
+// dangling link) are never listed: they go to *notRegular.
+std::optional<QStringList> ListPdfFiles(const QString &folder, QStringList *notRegular = nullptr);
+
+// The note beside the folder when names were left out: "（已跳过2个不是普通文件的PDF名称）".
+QString NotRegularPdfNote(qsizetype count);
 
 // The folder the merge window opens on: SaveFolder when it names an existing
 // folder; otherwise the file-system root, which then becomes SaveFolder for

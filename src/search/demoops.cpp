@@ -178,6 +178,8 @@ DemoOps::Answer DemoOps::search(const Request &request)
     if (begin < 1 || end < begin || end - begin >= 100 || begin > 2000)
         return {413, "application/xml; charset=utf-8", fault("CLIENT.InvalidRange", "Range is not valid"), {}};
     end = qMin(end, qMin(m_faults.resultCount, 2000));
+    if (m_faults.ignoreRange)
+        end = m_faults.resultCount;
     QByteArray xml = xmlHead() + "<ops:biblio-search total-result-count=\"" + QByteArray::number(m_faults.resultCount)
         + "\"><ops:query syntax=\"CQL\">" + escaped(cql) + "</ops:query><ops:range begin=\"" + QByteArray::number(begin)
         + "\" end=\"" + QByteArray::number(end) + "\"/><ops:search-result>\n";

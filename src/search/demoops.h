@@ -20,6 +20,7 @@ struct DemoOpsFaults
     QString quota;                  // "", "hour" or "week": page images answer 403
     bool imagesBlack = false;       // page images answer 403, images=black, Retry-After 60000
     int resultCount = 60;           // results of every search
+    bool ignoreRange = false;       // a search answers with every result from the range's start on
 };
 
 class DemoOps

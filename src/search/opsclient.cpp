@@ -1,5 +1,6 @@
 #include "search/opsclient.h"
 
+#include "net/boundedreply.h"
 #include "net/networkpolicy.h"
 
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <algorithm>
 
 QByteArray OpsAnswer::header(const QByteArray &name) const
 {
@@ -43,6 +46,25 @@ QString OpsClient::missingCredentialsText()
 QString OpsClient::connectionFailedText(const QString &detail)
 {
     return QStringLiteral("无法连接OPS服务：") + detail;
+}
+
+QString OpsClient::answerTooLargeText(qint64 bound)
+{
+    const QString size = bound >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(bound / 1024 / 1024)
+                                               : QStringLiteral("%1 KB").arg(bound / 1024);
+    return QStringLiteral("OPS服务的应答过大(超过%1)，已放弃").arg(size);
+}
+
+QString OpsClient::redirectedTokenText(const QString &host)
+{
+    return QStringLiteral("令牌请求被重定向到%1").arg(host.isEmpty() ? QStringLiteral("未知地址") : host);
+}
+
+qint64 OpsClient::TokenLifetimeMs(double seconds)
+{
+    // The service gives 20 minutes; an absurd answer is held to a day, and a
+    // text that is no number never reaches here.
+    return qint64(std::clamp(seconds, 1.0, double(LongestTokenLifetimeS))) * 1000;
 }
 
 QString OpsClient::validToken() const
@@ -100,16 +122,25 @@ void OpsClient::requestToken()
     }
     m_tokenRequested = true;
     QNetworkRequest request = DownloadRequest(address, QString(), true);
+    // The secret goes to this address and nowhere else: Qt would send the
+    // Authorization header on to wherever a redirect points.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     const QByteArray basic = (m_credentials.key.trimmed() + QLatin1Char(':') + m_credentials.secret).toUtf8().toBase64();
     request.setRawHeader("Authorization", "Basic " + basic);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
     ++m_requests;
     QNetworkReply *reply = m_network->post(request, QByteArray("grant_type=client_credentials"));
+    BoundReply(reply, TokenAnswerBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        const OpsAnswer answer = answerOf(reply);
+        const OpsAnswer answer = answerOf(reply, TokenAnswerBytes);
         if (answer.status == 0) {
             finishToken({}, connectionFailedText(answer.networkError));
+            return;
+        }
+        if (answer.status >= 300 && answer.status < 400) {
+            const QUrl target = reply->url().resolved(QUrl(QString::fromUtf8(answer.header("Location"))));
+            finishToken({}, connectionFailedText(redirectedTokenText(target.host())));
             return;
         }
         if (answer.status == 400 || answer.status == 401 || answer.status == 403) {
@@ -120,13 +151,13 @@ void OpsClient::requestToken()
         const QString token = json.value(QLatin1String("access_token")).toString();
         // expires_in arrives as a text ("1199"), sometimes as a number.
         const QJsonValue expires = json.value(QLatin1String("expires_in"));
-        const qint64 seconds = expires.isString() ? expires.toString().toLongLong() : qint64(expires.toDouble());
-        if (answer.status != 200 || token.isEmpty() || seconds <= 0) {
+        const double seconds = expires.isString() ? expires.toString().toDouble() : expires.toDouble();
+        if (answer.status != 200 || token.isEmpty() || !(seconds > 0)) {
             finishToken({}, connectionFailedText(QStringLiteral("HTTP %1").arg(answer.status)));
             return;
         }
         m_token = token;
-        m_expiresAtMs = m_now() + seconds * 1000;
+        m_expiresAtMs = m_now() + TokenLifetimeMs(seconds);
         finishToken(token, {});
     });
 }
@@ -173,11 +204,12 @@ void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
             request.setRawHeader(h.first, h.second);
         ++m_requests;
         QNetworkReply *reply = m_network->get(request);
+        BoundReply(reply, AnswerBytes);
         connect(reply, &QNetworkReply::finished, this, [this, reply, context, address, headers, done, retried] {
             reply->deleteLater();
             if (!context)
                 return;
-            const OpsAnswer answer = answerOf(reply);
+            const OpsAnswer answer = answerOf(reply, AnswerBytes);
             if (!retried && IsInvalidTokenAnswer(answer)) {
                 invalidateToken();
                 sendGet(context, address, headers, done, true);
@@ -188,9 +220,13 @@ void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
     });
 }
 
-OpsAnswer OpsClient::answerOf(QNetworkReply *reply)
+OpsAnswer OpsClient::answerOf(QNetworkReply *reply, qint64 bound)
 {
     OpsAnswer answer;
+    if (ExceedsBound(*reply)) {
+        answer.networkError = answerTooLargeText(bound);
+        return answer;
+    }
     answer.status = HttpStatus(*reply);
     if (answer.status == 0)
         answer.networkError = reply->errorString();

@@ -75,6 +75,18 @@ public:
     static QString wrongCredentialsText();
     static QString missingCredentialsText();
     static QString connectionFailedText(const QString &detail);
+    // An answer larger than its bound: a search page of 100 records is about
+    // 1 MB, an image inquiry a few KB, a token answer a few hundred bytes.
+    static constexpr qint64 AnswerBytes = 16 * 1024 * 1024;
+    static constexpr qint64 TokenAnswerBytes = 64 * 1024;
+    static QString answerTooLargeText(qint64 bound);
+    // The token request was answered with a redirect to host: never followed.
+    static QString redirectedTokenText(const QString &host);
+
+    // How long a token is taken to live for the service's expires_in,
+    // between 1 second and LongestTokenLifetimeS.
+    static constexpr qint64 LongestTokenLifetimeS = 24 * 60 * 60;
+    static qint64 TokenLifetimeMs(double seconds);
 
     // True when the answer is the service's expired-token fault.
     static bool IsInvalidTokenAnswer(const OpsAnswer &answer);
@@ -86,7 +98,7 @@ private:
     void finishToken(const QString &token, const QString &error);
     void sendGet(QPointer<QObject> context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
                  AnswerDone done, bool retried);
-    static OpsAnswer answerOf(QNetworkReply *reply);
+    static OpsAnswer answerOf(QNetworkReply *reply, qint64 bound);
 
     QNetworkAccessManager *m_network;
     QString m_base;

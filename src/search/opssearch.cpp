@@ -69,7 +69,7 @@ void OpsSearchRun::fetchNext()
                           this->end(OpsFailureText(answer.status, answer.networkError));
                           return;
                       }
-                      const OpsSearchPage page = ParseOpsSearchPage(answer.body, m_client->base());
+                      OpsSearchPage page = ParseOpsSearchPage(answer.body, m_client->base());
                       if (!page.valid) {
                           this->end(QStringLiteral("OPS服务的应答无法识别"));
                           return;
@@ -77,6 +77,11 @@ void OpsSearchRun::fetchNext()
                       const qint64 total = std::min<qint64>(page.totalCount, ServiceLimit);
                       m_expected = int(std::min<qint64>(m_wanted, total));
                       m_received = end;
+                      // A service that answers with more than the range asked
+                      // for never takes the run past what was wanted.
+                      const int asked = end - begin + 1;
+                      if (page.records.size() > asked)
+                          page.records.resize(asked);
                       if (!page.records.isEmpty())
                           emit recordsArrived(page.records);
                       if (generation != m_generation)

@@ -1,26 +1,9 @@
 #include "search/patentlines.h"
 
+#include "app/tablines.h"
 #include "download/downloaditem.h"
 
 #include <QStringList>
-
-namespace {
-QString field(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar c : {QLatin1Char('\r'), QLatin1Char('\n'), QLatin1Char('\t')})
-        text.replace(c, QLatin1Char(' '));
-    return text;
-}
-
-QString joined(const QStringList &fields)
-{
-    QStringList cleaned;
-    for (const QString &f : fields)
-        cleaned.append(field(f));
-    return cleaned.join(QLatin1Char('\t'));
-}
-}
 
 QString PatentRecordLine(const PatentRecord &r)
 {
@@ -28,7 +11,7 @@ QString PatentRecordLine(const PatentRecord &r)
                        r.cpcClasses, r.ipcClasses,    r.priorityDate, r.detailUrl};
     if (!r.familyId.isEmpty())
         fields.append(r.familyId);
-    return joined(fields);
+    return TabSeparatedLine(fields);
 }
 
 std::optional<PatentRecord> ParsePatentRecordLine(const QString &line)
@@ -54,5 +37,5 @@ std::optional<PatentRecord> ParsePatentRecordLine(const QString &line)
 
 QString DownloadRowLine(const DownloadItem &item)
 {
-    return joined({item.key, item.name, item.type, item.folder, item.referer});
+    return TabSeparatedLine({item.key, item.name, item.type, item.folder, item.referer});
 }

@@ -9,8 +9,8 @@
 struct DownloadItem;
 
 // The command line's text form of patent-list rows and queued downloads: one
-// line each, fields joined by TAB. Tabs and line breaks inside a field become
-// spaces, so a line always holds its fields.
+// line each, fields joined by TAB (TabSeparatedLine: control characters
+// inside a field become spaces, so a line always holds its fields).
 
 // TITLE NUMBERANDDATE INVENTORS APPLICANTS CPC IPC PRIORITYDATE DETAILURL [FAMILYID]
 // The ninth field only when the family is known, so rows without one read

@@ -1,5 +1,6 @@
 #include "app/filenames.h"
 #include "app/legacytext.h"
+#include "app/tablines.h"
 #include "support/testmain.h"
 
 class NamesTest : public QObject
@@ -10,6 +11,8 @@ private slots:
 
     void safeFileName_data();
     void safeFileName();
+    void tabSeparatedLineHoldsItsFields_data();
+    void tabSeparatedLineHoldsItsFields();
     void legacyLimitIs400Bytes_data();
     void legacyLimitIs400Bytes();
     void nameWithSuffixesFitsTheFileSystem_data();
@@ -31,7 +34,8 @@ void NamesTest::safeFileName_data()
     QTest::newRow("dots after removal") << ".?.a.?." << "a";
     QTest::newRow("line breaks removed") << "a\r\nb\nc\rd" << "abcd";
     QTest::newRow("NUL removed") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
-    QTest::newRow("tabs and spaces stay") << " a\tb " << " a\tb ";
+    QTest::newRow("tabs removed, spaces stay") << " a\tb " << " ab ";
+    QTest::newRow("ESC, DEL and C1 controls removed") << QStringLiteral("a\x1b[31mb\x7f\u0085c") << "a[31mbc";
     QTest::newRow("inner dots stay") << "a..b.pdf" << "a..b.pdf";
     QTest::newRow("Chinese title") << "一种:专利*方法" << "一种专利方法";
     QTest::newRow("empty") << "" << "";
@@ -42,6 +46,24 @@ void NamesTest::safeFileName()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(SafeFileName(input), expected);
+}
+
+void NamesTest::tabSeparatedLineHoldsItsFields_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << QStringList{"3", "name", "pdf"} << "3\tname\tpdf";
+    QTest::newRow("empty last field") << QStringList{"skip", "/x/a.pdf", ""} << "skip\t/x/a.pdf\t";
+    QTest::newRow("tab, CR LF and ESC inside a field") << QStringList{"a\tb", "c\r\nd", "e\x1b[2Jf"} << "a b\tc d\te [2Jf";
+    QTest::newRow("NUL inside a field") << QStringList{QString::fromLatin1("p\0f", 3), "x"} << "p f\tx";
+}
+
+void NamesTest::tabSeparatedLineHoldsItsFields()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, line);
+    QCOMPARE(TabSeparatedLine(fields), line);
+    QCOMPARE(line.split(QLatin1Char('\t')).size(), fields.size());
 }
 
 void NamesTest::legacyLimitIs400Bytes_data()

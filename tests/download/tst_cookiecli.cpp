@@ -21,6 +21,7 @@ private slots:
     void init();
 
     void cookiesFromTheFileAreSent();
+    void cookiesStayOnTheirHostAcrossRedirects();
     void userAgentDefaultAndGiven();
     void fileErrors_data();
     void fileErrors();
@@ -74,6 +75,29 @@ void CookieCliTest::cookiesFromTheFileAreSent()
     QFile file(m_dir->filePath(QStringLiteral("file.pdf")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), PdfBody);
+}
+
+// Host A redirects to host B: B gets its own cookies and never A's.
+void CookieCliTest::cookiesStayOnTheirHostAcrossRedirects()
+{
+    FixtureServer b(QHostAddress(QStringLiteral("127.0.0.2")));
+    b.setReply("/file.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    b.setReply("/mine/file.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    m_server->setReply("/elsewhere", FixtureServer::redirect(b.url("/file.pdf").toLatin1(), 307));
+    m_server->setReply("/tomine", FixtureServer::redirect(b.url("/mine/file.pdf").toLatin1()));
+    m_server->setReply("/here", FixtureServer::redirect("/own.pdf"));
+    m_server->setReply("/own.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    const QString cookies = writeCookies("127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tfor-a\n"
+                                         "127.0.0.2\tFALSE\t/mine\tFALSE\t0\town\tfor-b\n");
+    for (const char *mode : {"1", "2"}) {
+        const CliRun run = download({"--mode", mode, "--policy", "rename", "--load-cookies", cookies,
+                                     m_server->url("/elsewhere"), m_server->url("/tomine"), m_server->url("/here")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(m_server->lastHeader("/elsewhere", "Cookie"), QByteArray("session=for-a"));
+        QCOMPARE(b.lastHeader("/file.pdf", "Cookie"), QByteArray());
+        QCOMPARE(b.lastHeader("/mine/file.pdf", "Cookie"), QByteArray("own=for-b"));
+        QCOMPARE(m_server->lastHeader("/own.pdf", "Cookie"), QByteArray("session=for-a"));
+    }
 }
 
 void CookieCliTest::userAgentDefaultAndGiven()

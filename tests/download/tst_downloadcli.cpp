@@ -33,6 +33,7 @@ private slots:
     void addressesInBothModes_data();
     void addressesInBothModes();
     void listFile();
+    void controlCharactersNeverReachNamesOrLines();
     void caCertificateTrustsItsServer();
     void firstRowsStartAtOnceWithoutInterval();
     void autoRedownloadTriesTheNextAlternative();
@@ -205,6 +206,37 @@ void DownloadCliTest::listFile()
     QCOMPARE(m_server->hits("/a.pdf"), 1);
     // The parallel engine sends no Referer.
     QVERIFY(!m_server->requests().join().contains("ref.example"));
+}
+
+// A TAB or ESC in an address's name, a NUL in a row's TYPE: the files are
+// named without them, and every row prints one line of seven fields.
+void DownloadCliTest::controlCharactersNeverReachNamesOrLines()
+{
+    m_server->setReply("/a%09b%1Bc.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    m_server->setReply("/nul", FixtureServer::ok(PdfBody, "application/octet-stream"));
+    QFile list(path(QStringLiteral("list.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(m_server->url("/a%09b%1Bc.pdf").toUtf8() + "\n");
+    list.write(m_server->url("/nul").toUtf8() + QByteArray("\tnul\tpd\0f\n", 10));
+    list.close();
+
+    for (const char *mode : {"1", "2"}) {
+        const Run run = download({QStringLiteral("--mode"), QString::fromLatin1(mode), QStringLiteral("--policy"),
+                                  QStringLiteral("overwrite"), QStringLiteral("--list"), list.fileName()});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines.size(), 2);
+        for (const QString &line : run.lines) {
+            QCOMPARE(line.split(QLatin1Char('\t')).size(), 7);
+            for (const QChar c : line)
+                QVERIFY2(c == QLatin1Char('\t') || c.category() != QChar::Other_Control, qPrintable(line));
+        }
+        QVERIFY2(run.lines.at(0).startsWith(QStringLiteral("3\tabc\tpdf\t")), qPrintable(run.lines.at(0)));
+        // The sniffer gives the row without a type its type.
+        QVERIFY2(run.lines.at(1).startsWith(QStringLiteral("3\tnul\tpdf\t")), qPrintable(run.lines.at(1)));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("abc.pdf"), QStringLiteral("list.txt"), QStringLiteral("nul.pdf")}));
+        QVERIFY(QFile::remove(path(QStringLiteral("abc.pdf"))) && QFile::remove(path(QStringLiteral("nul.pdf"))));
+    }
 }
 
 void DownloadCliTest::autoRedownloadTriesTheNextAlternative()

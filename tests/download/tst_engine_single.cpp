@@ -335,9 +335,10 @@ void SingleEngineTest::undeclaredLengthIsCutAtTheLimit()
     QCOMPARE(int(item.state), int(DownloadState::Done));
     QCOMPARE(item.percent, QStringLiteral("大文件，跳过"));
     QCOMPARE(item.size, QStringLiteral("未知"));
-    // The part on disk stays, and the row says how much of it there is.
+    // The part on disk stays, never more than the limit, and the row says
+    // how much of it there is.
     const qint64 kept = QFileInfo(path("doc.pdf")).size();
-    QVERIFY(kept > 1024 * 1024 && kept < reply.body.size());
+    QCOMPARE(kept, 1024 * 1024);
     QCOMPARE(item.received, QString::number(kept));
 }
 

@@ -11,6 +11,8 @@ private slots:
     void defaults_data();
     void defaults();
     void parsing();
+    void nameAndTypeAddNoPathPart_data();
+    void nameAndTypeAddNoPathPart();
     void appendingSkipsKnownKeys();
     void unreadableFile();
 };
@@ -62,7 +64,31 @@ void ListFileTest::parsing()
     QCOMPARE(rows[3].type, QString()); // given empty: stays empty
     QCOMPARE(rows[3].folder, QStringLiteral("/dl/"));
     QCOMPARE(rows[4].name, QStringLiteral("f")); // a blank name takes the default
-    QCOMPARE(DownloadListLine(rows[2]), QStringLiteral("http://h/d\tD\thtm\t/srv/x/\thttp://h/ref"));
+}
+
+// A list file is outside input: what it names is a file in its folder.
+void ListFileTest::nameAndTypeAddNoPathPart_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("a type that is a path: empty") << "http://h/x\t..\t/../../ESCAPED" << "x" << "";
+    QTest::newRow("a type of six letters: empty") << "http://h/x\tn\tabcdef" << "n" << "";
+    QTest::newRow("a type with NUL: empty") << QString::fromLatin1("http://h/x\tn\tpd\0f", 17) << "n" << "";
+    QTest::newRow("a type of 1 to 5 letters stays as written") << "http://h/x\tn\tHtml" << "n" << "Html";
+    QTest::newRow("a name with separators and dots") << "http://h/x\t../../up\tpdf" << "up" << "pdf";
+    QTest::newRow("a name with ESC and a carriage return") << "http://h/x\ta\x1b[2Jb\rc\tpdf" << "a[2Jbc" << "pdf";
+}
+
+void ListFileTest::nameAndTypeAddNoPathPart()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    const QList<DownloadItem> rows = ParseDownloadListText(line, QStringLiteral("/dl/"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].name, name);
+    QCOMPARE(rows[0].type, type);
 }
 
 void ListFileTest::appendingSkipsKnownKeys()

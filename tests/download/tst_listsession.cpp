@@ -25,6 +25,7 @@ private slots:
     void damagedFilesAreSetAside();
     void downloadingRowsComeBackWaiting();
     void waitingRowsLoseWhatAStartAfterTheLastSaveLeft();
+    void partFilesAreMatchedByTheirOwnNameOnly();
     void changesAreWrittenOnceAfterTheDelay();
     void unwritableFolderSaysTheListIsNotKept();
     void killedProgramGetsItsListBack();
@@ -213,6 +214,30 @@ void ListSessionTest::waitingRowsLoseWhatAStartAfterTheLastSaveLeft()
     QVERIFY(!QFile::exists(TargetPath(rows[2])));
     QVERIFY(!QFile::exists(TargetPath(rows[2]) + QStringLiteral(".Zz9yX8.part")));
     QCOMPARE(readBytes(TargetPath(rows[0])), QByteArray("the finished file"));
+}
+
+// The rename counter's brackets are part of the name: "a[001].pdf" owns
+// "a[001].pdf.XXXXXX.part" and not "a0.pdf....part" or "a1.pdf....part".
+void ListSessionTest::partFilesAreMatchedByTheirOwnNameOnly()
+{
+    QList<DownloadItem> rows = sampleRows(); // done, failed, waiting
+    rows[2].name = QStringLiteral("a[001]");
+    rows[2].type = QStringLiteral("pdf");
+    writeBytes(sessionPath(), SessionFile::encode(rows));
+    const QString folder = QFileInfo(TargetPath(rows[2])).absolutePath() + QLatin1Char('/');
+    const QString own = TargetPath(rows[2]) + QStringLiteral(".Qw3rTy.part");
+    const QStringList others{folder + QStringLiteral("a0.pdf.Qw3rTy.part"), folder + QStringLiteral("a1.pdf.Qw3rTy.part"),
+                             folder + QStringLiteral("a[001].pdf.Qw3rTy.part.txt"), folder + QStringLiteral("a[001].pdfXQw3rTy.part")};
+    writeBytes(own, "half a body");
+    for (const QString &other : others)
+        writeBytes(other, "another row's half");
+
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    QCOMPARE(session.restore(), 3);
+    QVERIFY(!QFile::exists(own));
+    for (const QString &other : others)
+        QVERIFY2(QFile::exists(other), qPrintable(other));
 }
 
 void ListSessionTest::changesAreWrittenOnceAfterTheDelay()

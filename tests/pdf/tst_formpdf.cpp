@@ -27,6 +27,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 class FormPdfTest : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,7 @@ private slots:
     void cleanup();
     void opensOnTheSaveFolder();
     void opensOnTheRootWithoutASaveFolder();
+    void onlyRegularFilesAreListed();
     void addingAndTheSuggestedName();
     void removingFollowsTheNewFirstRow();
     void movingKeepsTheSelectionRules();
@@ -118,6 +121,22 @@ void FormPdfTest::opensOnTheSaveFolder()
     for (int row = 0; row < files->count(); ++row)
         names << files->item(row)->text();
     QCOMPARE(names, (QStringList{".hidden.pdf", "EP1234567A1_0001.pdf", "EP1234567A1_0002.PDF", "page1.pdf"}));
+}
+
+// A FIFO or a dangling link named like a PDF would hang or fail every read
+// of the list: it is left out, and the folder line says so.
+void FormPdfTest::onlyRegularFilesAreListed()
+{
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.pdf"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(path(QStringLiteral("nowhere.pdf")), path(QStringLiteral("dangling.pdf"))));
+    QVERIFY(QFile::link(path(QStringLiteral("page1.pdf")), path(QStringLiteral("linked.pdf"))));
+    open();
+    auto *files = control<QListWidget>("File1");
+    QStringList names;
+    for (int row = 0; row < files->count(); ++row)
+        names << files->item(row)->text();
+    QCOMPARE(names, (QStringList{".hidden.pdf", "EP1234567A1_0001.pdf", "EP1234567A1_0002.PDF", "linked.pdf", "page1.pdf"}));
+    QCOMPARE(control<QLabel>("Label5")->text(), m_dir->path() + QLatin1Char('/') + NotRegularPdfNote(2));
 }
 
 void FormPdfTest::opensOnTheRootWithoutASaveFolder()

@@ -1,4 +1,5 @@
 #include "app/patentrecordfile.h"
+#include "app/regularfile.h"
 #include "app/terminationsignals.h"
 #include "pdf/pagejoinbatch.h"
 #include "pdfreader.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +50,8 @@ private slots:
     void overwriteReplacesTheOldOutput();
     void trashOnlyAfterASuccessfulJoin();
     void recordsGiveTheJoinedFileItsOutlineAndInformation();
+    void nothingIsReadOrWrittenThroughWhatIsNoFile_data();
+    void nothingIsReadOrWrittenThroughWhatIsNoFile();
     void unfinishedPatentsWait();
     void unwritableFolder();
     void stopLeavesNothingBehind();
@@ -265,6 +269,55 @@ void PageJoinTest::recordsGiveTheJoinedFileItsOutlineAndInformation()
     // The records stay beside the joined files.
     QVERIFY(QFile::exists(path(QStringLiteral("rec.json"))));
     QVERIFY(leftovers().isEmpty());
+}
+
+void PageJoinTest::nothingIsReadOrWrittenThroughWhatIsNoFile_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("keep what is there") << false;
+    QTest::newRow("overwrite") << true;
+}
+
+// A link where the joined file goes, a FIFO or a device where a page or a
+// record is read: the join neither writes through the link nor waits on the
+// FIFO nor reads the device without end.
+void PageJoinTest::nothingIsReadOrWrittenThroughWhatIsNoFile()
+{
+    QFETCH(bool, overwrite);
+    QTemporaryDir outside(TestHome() + QStringLiteral("/outside-XXXXXX"));
+    const QString target = outside.filePath(QStringLiteral("written-here.pdf"));
+    page(QStringLiteral("link-001.pdf"));
+    QVERIFY(QFile::link(target, path(QStringLiteral("link.pdf")))); // dangling
+    page(QStringLiteral("fifo-001.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo-002.pdf"))).constData(), 0600), 0);
+    page(QStringLiteral("zero-001.pdf"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("zero.json"))));
+    page(QStringLiteral("pipe-001.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.json"))).constData(), 0600), 0);
+
+    PageJoinBatch batch;
+    PageJoinBatch::Options options;
+    options.overwrite = overwrite;
+    const QStringList shown = run(batch, options);
+    QCOMPARE(shown.size(), 4);
+    // Its second page is never read, and the patent is not joined without it.
+    QCOMPARE(shown.at(0), QStringLiteral("不合格 fifo-002.pdf；") + NotRegularFileText);
+    if (overwrite) {
+        // Replaced as a link: the link goes, its target is never written.
+        QVERIFY2(shown.at(1).startsWith(QStringLiteral("完成")), qPrintable(shown.at(1)));
+        QVERIFY(!QFileInfo(path(QStringLiteral("link.pdf"))).isSymLink());
+    } else {
+        QCOMPARE(shown.at(1), QStringLiteral("已存在 link.pdf"));
+        QVERIFY(QFileInfo(path(QStringLiteral("link.pdf"))).isSymLink());
+    }
+    QVERIFY(!QFile::exists(target));
+    QVERIFY2(shown.at(2).startsWith(QStringLiteral("完成"))
+                 && shown.at(2).contains(RecordIgnoredText.arg(QStringLiteral("pipe.json"), NotRegularFileText)),
+             qPrintable(shown.at(2)));
+    QVERIFY2(shown.at(3).startsWith(QStringLiteral("完成"))
+                 && shown.at(3).contains(RecordIgnoredText.arg(QStringLiteral("zero.json"), NotRegularFileText)),
+             qPrintable(shown.at(3)));
+    QCOMPARE(leftovers(), QStringList());
 }
 
 void PageJoinTest::unfinishedPatentsWait()

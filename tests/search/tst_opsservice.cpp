@@ -171,12 +171,15 @@ void OpsServiceTest::searchRanges_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("searchRequests");
-    QTest::newRow("60 results, 25 wanted") << 60 << 25 << "ti=widget" << 25 << 1;
-    QTest::newRow("60 results, 2000 wanted") << 60 << 2000 << "ti=widget" << 60 << 1;
-    QTest::newRow("250 results: ranges past 100") << 250 << 2000 << "pa=\"ACME\"" << 250 << 3;
-    QTest::newRow("5000 results: the service's cap") << 5000 << 2000 << "pd within \"2020 2021\"" << 2000 << 20;
-    QTest::newRow("3 wanted, fewer than the dialog offers: three") << 60 << 3 << "ti=widget" << 3 << 1;
-    QTest::newRow("no results: 404 is an empty result") << 60 << 100 << "ti=nothing" << 0 << 1;
+    QTest::addColumn<bool>("ignoreRange");
+    QTest::newRow("60 results, 25 wanted") << 60 << 25 << "ti=widget" << 25 << 1 << false;
+    QTest::newRow("60 results, 2000 wanted") << 60 << 2000 << "ti=widget" << 60 << 1 << false;
+    QTest::newRow("250 results: ranges past 100") << 250 << 2000 << "pa=\"ACME\"" << 250 << 3 << false;
+    QTest::newRow("5000 results: the service's cap") << 5000 << 2000 << "pd within \"2020 2021\"" << 2000 << 20 << false;
+    QTest::newRow("3 wanted, fewer than the dialog offers: three") << 60 << 3 << "ti=widget" << 3 << 1 << false;
+    QTest::newRow("no results: 404 is an empty result") << 60 << 100 << "ti=nothing" << 0 << 1 << false;
+    QTest::newRow("25 wanted of a service that sends 600 at once: 25") << 600 << 25 << "ti=widget" << 25 << 1 << true;
+    QTest::newRow("150 wanted of a service that sends 600 at once: 150") << 600 << 150 << "ti=widget" << 150 << 2 << true;
 }
 
 void OpsServiceTest::searchRanges()
@@ -186,7 +189,9 @@ void OpsServiceTest::searchRanges()
     QFETCH(QString, query);
     QFETCH(int, rows);
     QFETCH(int, searchRequests);
+    QFETCH(bool, ignoreRange);
     m_demo->ops().faults().resultCount = results;
+    m_demo->ops().faults().ignoreRange = ignoreRange;
     auto ops = client();
     OpsSearchRun search(ops.get());
     QList<PatentRecord> records;

@@ -123,7 +123,16 @@ void FixtureServer::onReadyRead(QTcpSocket *socket)
         if (end < 0)
             return;
         const QByteArray head = buffer.left(end);
-        buffer.remove(0, end + 4);
+        // A request's body (a POST's form) is no part of the next request.
+        qsizetype bodyLength = 0;
+        for (const QByteArray &line : head.split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.toLower().startsWith("content-length:"))
+                bodyLength = trimmed.mid(15).trimmed().toLongLong();
+        }
+        if (buffer.size() < end + 4 + bodyLength)
+            return;
+        buffer.remove(0, end + 4 + bodyLength);
         m_requests.append(head);
         const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
         answer(socket, requestLine.value(1), head);
