@@ -310,6 +310,11 @@ int runDownload(const QStringList &args)
     }
     if (!options.proxyHost.isEmpty() && options.mode != 1)
         PrintErr(QStringLiteral("patentdl download: the proxy is used in mode 1 only"));
+    // Watched before any long work (a list of a million rows, a large
+    // cookies file): a signal meanwhile ends the run cleanly once that work
+    // is read, instead of killing the process half way.
+    TerminationSignals &signalWatch = TerminationSignals::instance();
+    signalWatch.install();
     StderrPrompter messages;
     setPrompter(&messages);
     const QString folder = absoluteFolder(options.folder);
@@ -352,8 +357,7 @@ int runDownload(const QStringList &args)
                          .arg(options.cookieFile)
                          .arg(problem.line)
                          .arg(problem.reason));
-        for (const QNetworkCookie &cookie : cookies.cookies)
-            client.cookieJar()->takeCookie(cookie);
+        client.cookieJar()->takeCookies(cookies.cookies);
     }
 
     RuntimeSettings &runtime = Runtime();
@@ -401,11 +405,13 @@ int runDownload(const QStringList &args)
             });
     });
 
-    if (!prepareOpsRows(list))
-        return 1;
     int signalStatus = 0;
-    TerminationSignals &signalWatch = TerminationSignals::instance();
-    signalWatch.install();
+    if (const int signalNumber = signalWatch.receivedSignal()) {
+        signalStatus = TerminationSignals::ExitStatusFor(signalNumber);
+        PrintErr(QStringLiteral("patentdl download: stopped by signal %1 before any download began").arg(signalNumber));
+    } else if (!prepareOpsRows(list)) {
+        return 1;
+    }
     // Connected for as long as the scheduler lives.
     QObject::connect(&signalWatch, &TerminationSignals::received, &scheduler, [&](int signal) {
         if (signalStatus == 0)
@@ -414,7 +420,7 @@ int runDownload(const QStringList &args)
         QCoreApplication::quit();
     });
 
-    if (!list.isEmpty()) {
+    if (!list.isEmpty() && signalStatus == 0) {
         scheduler.startSupervisor();
         scheduler.start();
         // With no interval the first rows start now, not at the first tick.

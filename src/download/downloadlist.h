@@ -113,6 +113,9 @@ public:
     // Rows of type htm or html (case ignored) plus failed rows of any type.
     int CountFailedOrWebPages() const { return m_rows.CountFailedOrWebPages(); }
     Counters countStates() const { return m_rows.countStates(); }
+    // The positions of the waiting rows, ascending (kept, not searched).
+    const std::set<int> &waitingRows() const { return m_rows.waitingRows(); }
+    qint64 rowsRecounted() const { return m_rows.rowsRecounted(); }
     // "总数:12 正在下载:2 等待:5 已完成:4 失败:1"
     static QString CountersText(const Counters &counters);
     // Counts, emits listCountersUpdated with the status-line text and

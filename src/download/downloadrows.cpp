@@ -34,9 +34,9 @@ void DownloadRows::append(const DownloadItem &item)
     auto row = std::make_unique<Row>();
     row->item = item;
     row->position = count();
-    row->webPage = IsWebPageType(item.type);
     m_byKey.insert(item.key, row.get());
     m_rows.push_back(std::move(row));
+    count(count() - 1, false);
 }
 
 DownloadRows::KeyChange DownloadRows::setKey(int row, const QString &key)
@@ -51,7 +51,6 @@ DownloadRows::KeyChange DownloadRows::setKey(int row, const QString &key)
     m_byKey.remove(target->item.key);
     target->item.key = key;
     m_byKey.insert(key, target);
-    rowChanged(row);
     return KeyChange::Changed;
 }
 
@@ -63,7 +62,7 @@ bool DownloadRows::modify(int row, const std::function<void(DownloadItem &)> &ch
     const QString key = item.key;
     change(item);
     item.key = key; // the hash must keep pointing at the right row
-    rowChanged(row);
+    count(row, true);
     return true;
 }
 
@@ -74,6 +73,8 @@ void DownloadRows::remove(int row, int count)
         m_byKey.remove((*it)->item.key);
     m_rows.erase(first, first + count);
     markStale(row);
+    // Positions after the gap moved: the counts are taken anew.
+    recount();
 }
 
 void DownloadRows::removeMarked(const std::vector<bool> &doomed, int removed)
@@ -91,6 +92,7 @@ void DownloadRows::removeMarked(const std::vector<bool> &doomed, int removed)
     }
     m_rows = std::move(kept);
     m_staleFrom = INT_MAX;
+    recount();
 }
 
 void DownloadRows::clear()
@@ -98,12 +100,14 @@ void DownloadRows::clear()
     m_rows.clear();
     m_byKey.clear();
     m_staleFrom = INT_MAX;
+    recount();
 }
 
 void DownloadRows::moveToEnd(int row)
 {
     std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.end());
     markStale(row);
+    recount();
 }
 
 void DownloadRows::swap(int first, int second)
@@ -111,6 +115,11 @@ void DownloadRows::swap(int first, int second)
     std::swap(m_rows[size_t(first)], m_rows[size_t(second)]);
     m_rows[size_t(first)]->position = first;
     m_rows[size_t(second)]->position = second;
+    for (const int row : {first, second}) {
+        m_waiting.erase(row);
+        if (m_rows[size_t(row)]->countedState == DownloadState::Waiting)
+            m_waiting.insert(row);
+    }
 }
 
 std::optional<std::vector<int>> DownloadRows::newPositions(const std::vector<int> &order) const
@@ -136,60 +145,67 @@ void DownloadRows::reorder(const std::vector<int> &order)
     }
     m_rows = std::move(rows);
     m_staleFrom = INT_MAX;
-}
-
-int DownloadRows::统计未下载项数目() const
-{
-    int n = 0;
-    for (const auto &row : m_rows) {
-        const DownloadItem &item = row->item;
-        if (item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty())
-            ++n;
-    }
-    return n;
+    recount();
 }
 
 bool DownloadRows::检测是否下载列表完毕() const
 {
-    for (const auto &row : m_rows) {
-        const DownloadState state = row->item.state;
-        if (state == DownloadState::Waiting || state == DownloadState::Downloading)
-            return false;
-    }
-    return true;
-}
-
-int DownloadRows::CountFailedOrWebPages() const
-{
-    int n = 0;
-    for (const auto &row : m_rows) {
-        n += int(row->webPage | (row->item.state == DownloadState::Failed));
-    }
-    return n;
+    return m_byState[int(DownloadState::Waiting)] == 0 && m_byState[int(DownloadState::Downloading)] == 0;
 }
 
 DownloadRows::Counters DownloadRows::countStates() const
 {
-    // Indexed by State (1-4); an array rather than branches, which the
-    // processor cannot predict on a mixed list.
-    int byState[5] = {};
-    for (const auto &row : m_rows) {
-        const unsigned state = unsigned(row->item.state);
-        ++byState[state < 5 ? state : 0];
-    }
     Counters counters;
     counters.total = count();
-    counters.waiting = byState[int(DownloadState::Waiting)];
-    counters.downloading = byState[int(DownloadState::Downloading)];
-    counters.done = byState[int(DownloadState::Done)];
-    counters.failed = byState[int(DownloadState::Failed)];
+    counters.waiting = m_byState[int(DownloadState::Waiting)];
+    counters.downloading = m_byState[int(DownloadState::Downloading)];
+    counters.done = m_byState[int(DownloadState::Done)];
+    counters.failed = m_byState[int(DownloadState::Failed)];
     return counters;
 }
 
-void DownloadRows::rowChanged(int row)
+namespace {
+int stateSlot(DownloadState state)
+{
+    const unsigned value = unsigned(state);
+    return value < 5 ? int(value) : 0;
+}
+}
+
+void DownloadRows::count(int row, bool counted)
 {
     Row &changed = *m_rows[size_t(row)];
-    changed.webPage = IsWebPageType(changed.item.type);
+    const DownloadItem &item = changed.item;
+    if (counted)
+        uncount(changed, row);
+    changed.countedState = item.state;
+    changed.failedOrWebPage = item.state == DownloadState::Failed || IsWebPageType(item.type);
+    changed.untouched = item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty();
+    ++m_byState[stateSlot(changed.countedState)];
+    m_failedOrWebPages += int(changed.failedOrWebPage);
+    m_untouched += int(changed.untouched);
+    if (changed.countedState == DownloadState::Waiting)
+        m_waiting.insert(row);
+}
+
+void DownloadRows::uncount(const Row &row, int position)
+{
+    --m_byState[stateSlot(row.countedState)];
+    m_failedOrWebPages -= int(row.failedOrWebPage);
+    m_untouched -= int(row.untouched);
+    if (row.countedState == DownloadState::Waiting)
+        m_waiting.erase(position);
+}
+
+void DownloadRows::recount()
+{
+    std::fill(std::begin(m_byState), std::end(m_byState), 0);
+    m_failedOrWebPages = 0;
+    m_untouched = 0;
+    m_waiting.clear();
+    for (int row = 0; row < count(); ++row)
+        count(row, false);
+    m_rowsRecounted += count();
 }
 
 void DownloadRows::markStale(int from)

@@ -8,13 +8,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 // The rows of the download queue in their order, with an index by Key, and
 // the counts taken over them. It knows nothing of columns or views: the list
 // model around it announces each change. Rows are addressed by position
 // (0-based); a Key lookup costs a hash probe however rows have been removed
-// or moved.
+// or moved. The counts and the positions of the waiting rows are kept as
+// rows change, so that reading them costs the same for a thousand rows as
+// for a million; only removing and reordering rows takes them anew.
 class DownloadRows final
 {
     Q_DISABLE_COPY_MOVE(DownloadRows)
@@ -65,10 +68,16 @@ public:
     // order has passed newPositions.
     void reorder(const std::vector<int> &order);
 
-    int 统计未下载项数目() const;
+    int 统计未下载项数目() const { return m_untouched; }
     bool 检测是否下载列表完毕() const;
-    int CountFailedOrWebPages() const;
+    int CountFailedOrWebPages() const { return m_failedOrWebPages; }
     Counters countStates() const;
+
+    // The positions of the waiting rows (State 1), ascending.
+    const std::set<int> &waitingRows() const { return m_waiting; }
+    // Rows visited by taking the counts anew (after rows were taken out or
+    // reordered); a change of a row's fields visits no other row.
+    qint64 rowsRecounted() const { return m_rowsRecounted; }
 
 private:
     struct Row
@@ -76,18 +85,29 @@ private:
         DownloadItem item;
         // Valid below m_staleFrom; renumbered on the next Key lookup.
         mutable int position = 0;
-        // IsWebPageType(item.type), kept so that the counters that run
-        // every second need not read the text.
-        bool webPage = false;
+        // What the counts hold of this row: its State, whether it is a web
+        // page or failed, whether Size, Received and Percent are empty.
+        DownloadState countedState = DownloadState::Waiting;
+        bool failedOrWebPage = false;
+        bool untouched = false;
     };
 
-    void rowChanged(int row);
+    // Takes the row at its position into the counts (counted: its earlier
+    // facts are in them and go first).
+    void count(int row, bool counted);
+    void uncount(const Row &row, int position);
+    void recount();
     void markStale(int from);
     void renumber() const;
 
     std::vector<std::unique_ptr<Row>> m_rows;
     QHash<QString, Row *> m_byKey;
     mutable int m_staleFrom = INT_MAX;
+    int m_byState[5] = {};
+    int m_failedOrWebPages = 0;
+    int m_untouched = 0;
+    std::set<int> m_waiting;
+    qint64 m_rowsRecounted = 0;
 };
 
 template <typename T>
@@ -99,6 +119,6 @@ bool DownloadRows::setField(int row, T DownloadItem::*field, const T &value)
     if (item.*field == value)
         return false;
     item.*field = value;
-    rowChanged(row);
+    count(row, true);
     return true;
 }

@@ -204,10 +204,17 @@ void DownloadScheduler::dispatch()
 int DownloadScheduler::takeWaitingRow(bool ensureFolder)
 {
     HostPacing &pacing = m_session.pacing();
-    for (int row = 0; row < m_list.count(); ++row) {
+    // Only the waiting rows are walked, in list order; the list keeps their
+    // positions. Looked up again after each row, as a row passed over may
+    // change (fail, be skipped) on the way.
+    for (int row = -1;;) {
+        const std::set<int> &waiting = m_list.waitingRows();
+        const auto next = waiting.upper_bound(row);
+        if (next == waiting.end())
+            break;
+        row = *next;
+        ++m_rowsVisited;
         const DownloadItem &item = m_list.at(row);
-        if (item.state != DownloadState::Waiting)
-            continue;
         // A server that asked for a pause: its rows wait, other servers' go.
         const QString host = hostOf(item.key);
         if (!pacing.mayStart(host))

@@ -113,6 +113,10 @@ public:
     // How many row addresses have been read for their server's pacing key:
     // each address once, however often the waiting rows are walked.
     int addressesRead() const { return m_addressesRead; }
+    // How many waiting rows the search for the next row to start has looked
+    // at: one per started row while no server is paused, however long the
+    // list.
+    qint64 rowsVisited() const { return m_rowsVisited; }
 
 signals:
     void dispatcherChanged(bool on);
@@ -159,4 +163,5 @@ private:
     QString m_pauseText;
     QHash<QString, QString> m_hostOfKey;
     int m_addressesRead = 0;
+    qint64 m_rowsVisited = 0;
 };

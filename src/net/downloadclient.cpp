@@ -6,6 +6,10 @@
 #include <QNetworkCookie>
 #include <QNetworkRequest>
 
+#include <map>
+#include <tuple>
+#include <vector>
+
 bool SharedCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList, const QUrl &url)
 {
     QList<QNetworkCookie> accepted;
@@ -26,6 +30,40 @@ bool SharedCookieJar::setCookiesFromUrl(const QList<QNetworkCookie> &cookieList,
 void SharedCookieJar::takeCookie(const QNetworkCookie &cookie)
 {
     insertCookie(cookie);
+}
+
+void SharedCookieJar::takeCookies(const QList<QNetworkCookie> &cookies)
+{
+    // The jar's own identity of a cookie: name, domain and path.
+    const auto identity = [](const QNetworkCookie &cookie) {
+        return std::make_tuple(cookie.name(), cookie.domain(), cookie.path());
+    };
+    using Identity = decltype(identity(QNetworkCookie()));
+    QList<QNetworkCookie> all = allCookies();
+    std::map<Identity, qsizetype> slotOf;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        slotOf[identity(all.at(i))] = i;
+    std::vector<bool> dropped(size_t(all.size()), false);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QNetworkCookie &cookie : cookies) {
+        const Identity id = identity(cookie);
+        if (const auto found = slotOf.find(id); found != slotOf.end()) {
+            dropped[size_t(found->second)] = true;
+            slotOf.erase(found);
+        }
+        if (!cookie.isSessionCookie() && cookie.expirationDate() < now)
+            continue;
+        slotOf[id] = all.size();
+        all.append(cookie);
+        dropped.push_back(false);
+    }
+    QList<QNetworkCookie> kept;
+    kept.reserve(all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!dropped[size_t(i)])
+            kept.append(all.at(i));
+    }
+    setAllCookies(kept);
 }
 
 void SharedCookieJar::dropCookie(const QNetworkCookie &cookie)

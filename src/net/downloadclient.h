@@ -23,6 +23,10 @@ public:
     // A cookie from elsewhere (the browser, a cookies file): stored or
     // removed quietly.
     void takeCookie(const QNetworkCookie &cookie);
+    // Many at once, in the order given (a later one replaces an earlier one
+    // of the same name, domain and path; an expired one removes it): one
+    // pass over the jar, where taking them one by one walks it for each.
+    void takeCookies(const QList<QNetworkCookie> &cookies);
     void dropCookie(const QNetworkCookie &cookie);
     QList<QNetworkCookie> cookies() const { return allCookies(); }
 

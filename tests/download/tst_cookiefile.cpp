@@ -16,6 +16,7 @@ private slots:
     void wholeFileCountsLinesAndSkipsComments();
     void domainRulesInTheJar_data();
     void domainRulesInTheJar();
+    void takenAllAtOnceAsOneByOne();
 };
 
 void CookieFileTest::goodLines_data()
@@ -160,6 +161,47 @@ void CookieFileTest::domainRulesInTheJar()
     names.sort();
     sent.sort();
     QCOMPARE(names, sent);
+}
+
+// A cookies file goes into the jar in one pass; the jar ends as it would
+// taking the cookies one by one: a later cookie of the same name, domain and
+// path replaces the earlier, an expired one removes it, others stay.
+void CookieFileTest::takenAllAtOnceAsOneByOne()
+{
+    const QByteArray text = "127.0.0.1\tFALSE\t/\tFALSE\t0\ta\t1\n"
+                            "127.0.0.1\tFALSE\t/x\tFALSE\t0\ta\tpath x\n"
+                            "127.0.0.2\tFALSE\t/\tFALSE\t0\ta\tother host\n"
+                            "127.0.0.1\tFALSE\t/\tFALSE\t0\tb\tgone soon\n"
+                            "127.0.0.1\tFALSE\t/\tFALSE\t0\ta\t2\n"
+                            "127.0.0.1\tFALSE\t/\tFALSE\t1\tb\texpired\n"
+                            "127.0.0.1\tFALSE\t/\tFALSE\t0\tc\t3\n";
+    const CookieFile file = ReadCookieFile(text);
+    QCOMPARE(file.problems.size(), 0);
+    QNetworkCookie already("c", "was there");
+    already.setDomain(QStringLiteral("127.0.0.1"));
+    already.setPath(QStringLiteral("/"));
+    QNetworkCookie stays("d", "stays");
+    stays.setDomain(QStringLiteral("127.0.0.1"));
+    stays.setPath(QStringLiteral("/"));
+
+    SharedCookieJar oneByOne;
+    SharedCookieJar allAtOnce;
+    for (SharedCookieJar *jar : {&oneByOne, &allAtOnce}) {
+        jar->takeCookie(already);
+        jar->takeCookie(stays);
+    }
+    for (const QNetworkCookie &cookie : file.cookies)
+        oneByOne.takeCookie(cookie);
+    allAtOnce.takeCookies(file.cookies);
+    const auto shown = [](const QList<QNetworkCookie> &cookies) {
+        QStringList texts;
+        for (const QNetworkCookie &cookie : cookies)
+            texts << QString::fromUtf8(cookie.name() + '=' + cookie.value()) + QLatin1Char('@') + cookie.domain() + cookie.path();
+        return texts;
+    };
+    QCOMPARE(shown(allAtOnce.cookies()), shown(oneByOne.cookies()));
+    QCOMPARE(shown(allAtOnce.cookies()), (QStringList{"d=stays@127.0.0.1/", "a=path x@127.0.0.1/x", "a=other host@127.0.0.2/",
+                                                       "a=2@127.0.0.1/", "c=3@127.0.0.1/"}));
 }
 
 PATENTDL_TEST_MAIN(CookieFileTest)

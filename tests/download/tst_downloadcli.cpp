@@ -40,6 +40,7 @@ private slots:
     void stopAfterErrorsLeavesRowsWaiting();
     void signalStopsAndLeavesNoDebris_data();
     void signalStopsAndLeavesNoDebris();
+    void signalWhileLoadingEndsCleanly();
 
 private:
     // Runs patentdl download in the temporary folder while this process serves.
@@ -326,6 +327,53 @@ void DownloadCliTest::signalStopsAndLeavesNoDebris()
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("3\tdone\t")), qPrintable(lines.at(0)));
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("4\t1\t")), qPrintable(lines.at(1)));
     QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("done.pdf")});
+}
+
+// A signal while a long list and a large cookies file are read (here as
+// soon as the process watches for it) ends the run cleanly: every row has
+// its line, the status says which signal, nothing is downloaded.
+void DownloadCliTest::signalWhileLoadingEndsCleanly()
+{
+    constexpr int Rows = 100000;
+    QFile list(path(QStringLiteral("list.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    for (int i = 0; i < Rows; ++i)
+        list.write("http://127.0.0.1:1/row" + QByteArray::number(i) + ".pdf\n");
+    list.close();
+    QFile cookies(path(QStringLiteral("cookies.txt")));
+    QVERIFY(cookies.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 200000; ++i)
+        cookies.write("127.0.0.1\tFALSE\t/\tFALSE\t0\tc" + QByteArray::number(i) + "\tv\n");
+    cookies.close();
+
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start(PatentdlProgram(), {QStringLiteral("download"), QStringLiteral("--load-cookies"), cookies.fileName(),
+                                      QStringLiteral("--list"), list.fileName()});
+    QVERIFY(process.waitForStarted());
+    // The moment SIGTERM is caught rather than fatal: the process's own mask.
+    const auto catchesTerm = [&] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:"))
+                return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(catchesTerm(), 15000);
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 143);
+    QVERIFY(process.readAllStandardError().contains("patentdl download: stopped by signal 15 before any download began"));
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    QCOMPARE(lines.size(), Rows + 1); // the last line ends too
+    QVERIFY2(lines.first().startsWith("1\trow0\tpdf\t"), lines.first());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("cookies.txt"), QStringLiteral("list.txt")}));
 }
 
 PATENTDL_TEST_MAIN(DownloadCliTest)

@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
+#include <set>
+
 namespace {
 DownloadItem item(const QString &key, DownloadState state = DownloadState::Waiting, const QString &type = "pdf")
 {
@@ -17,6 +19,37 @@ DownloadItem item(const QString &key, DownloadState state = DownloadState::Waiti
     row.state = state;
     row.folder = "/tmp/x";
     return row;
+}
+
+// The counts and waiting rows the list keeps, against a walk of its rows.
+void verifyKeptCounts(const DownloadList &list)
+{
+    DownloadList::Counters expected;
+    std::set<int> waiting;
+    int untouched = 0;
+    int failedOrWeb = 0;
+    for (int row = 0; row < list.count(); ++row) {
+        const DownloadItem &r = list.at(row);
+        ++expected.total;
+        expected.waiting += int(r.state == DownloadState::Waiting);
+        expected.downloading += int(r.state == DownloadState::Downloading);
+        expected.done += int(r.state == DownloadState::Done);
+        expected.failed += int(r.state == DownloadState::Failed);
+        if (r.state == DownloadState::Waiting)
+            waiting.insert(row);
+        untouched += int(r.size.isEmpty() && r.received.isEmpty() && r.percent.isEmpty());
+        failedOrWeb += int(r.state == DownloadState::Failed || IsWebPageType(r.type));
+    }
+    const DownloadList::Counters kept = list.countStates();
+    QCOMPARE(kept.total, expected.total);
+    QCOMPARE(kept.waiting, expected.waiting);
+    QCOMPARE(kept.downloading, expected.downloading);
+    QCOMPARE(kept.done, expected.done);
+    QCOMPARE(kept.failed, expected.failed);
+    QCOMPARE(list.waitingRows(), waiting);
+    QCOMPARE(list.统计未下载项数目(), untouched);
+    QCOMPARE(list.CountFailedOrWebPages(), failedOrWeb);
+    QCOMPARE(list.检测是否下载列表完毕(), expected.waiting == 0 && expected.downloading == 0);
 }
 
 // Every Key maps to the row that holds it, and only held Keys map.
@@ -35,6 +68,8 @@ private slots:
     void duplicateOrEmptyKeyIsNotAdded();
     void rowsByPositionAndKey();
     void keyIndexSurvivesEveryReordering();
+    void keptCountsAgreeWithARecount();
+    void stateChangesCostNoWalkOfTheList();
     void setKeyRefusesAKeyOfAnotherRow();
     void oneDataChangedPerRowChange();
     void writesToMissingRowsAreDropped();
@@ -150,6 +185,88 @@ void DownloadListTest::keyIndexSurvivesEveryReordering()
     list.clear();
     QCOMPARE(list.rowOfKey("k1"), -1);
     QVERIFY(list.append(item("k1")));
+}
+
+// Whatever happens to the rows, the counts the list keeps are those a walk
+// of the rows gives.
+void DownloadListTest::keptCountsAgreeWithARecount()
+{
+    DownloadList list;
+    QRandomGenerator random(20261216);
+    int next = 0;
+    for (int i = 0; i < 120; ++i)
+        list.append(item(QString("k%1").arg(next++), DownloadState(random.bounded(4) + 1)));
+    const QStringList types{"pdf", "htm", "HTML", "xml", ""};
+    for (int step = 0; step < 600; ++step) {
+        const int n = list.count();
+        const int row = n > 0 ? random.bounded(n) : 0;
+        switch (random.bounded(10)) {
+        case 0:
+            list.append(item(QString("k%1").arg(next++), DownloadState(random.bounded(4) + 1)));
+            break;
+        case 1:
+            if (n > 0)
+                list.removeRow(row);
+            break;
+        case 2:
+            if (n > 0)
+                list.moveRowToEnd(row);
+            break;
+        case 3:
+            if (n > 1)
+                list.swapRows(row, random.bounded(n));
+            break;
+        case 4:
+            list.removeRowsWhere([&](const DownloadItem &) { return random.bounded(20) == 0; });
+            break;
+        case 5:
+            list.sort(random.bounded(7), random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
+            break;
+        case 6:
+            list.setState(row, DownloadState(random.bounded(4) + 1));
+            break;
+        case 7:
+            list.setType(row, types.at(random.bounded(types.size())));
+            break;
+        case 8:
+            list.setPercent(row, random.bounded(2) ? QString() : QStringLiteral("50%"));
+            break;
+        case 9:
+            list.modify(row, [&](DownloadItem &changed) {
+                changed.state = DownloadState(random.bounded(4) + 1);
+                changed.size = random.bounded(2) ? QString() : QStringLiteral("10");
+            });
+            break;
+        }
+        verifyKeptCounts(list);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    list.clear();
+    verifyKeptCounts(list);
+}
+
+// Starting, finishing and failing rows of a long list costs no walk of it:
+// only taking rows out or putting them in another order does.
+void DownloadListTest::stateChangesCostNoWalkOfTheList()
+{
+    DownloadList list;
+    for (int i = 0; i < 10000; ++i)
+        list.append(item(QString("k%1").arg(i)));
+    const qint64 before = list.rowsRecounted();
+    for (int row = 0; row < 10000; row += 7) {
+        list.setState(row, DownloadState::Downloading);
+        list.modify(row, [row](DownloadItem &changed) {
+            changed.state = row % 2 ? DownloadState::Done : DownloadState::Failed;
+            changed.percent = QStringLiteral("100%");
+        });
+        QCOMPARE(list.countStates().total, 10000);
+        QVERIFY(!list.检测是否下载列表完毕());
+        QVERIFY(!list.waitingRows().empty());
+    }
+    QCOMPARE(list.rowsRecounted(), before);
+    list.removeRow(0);
+    QCOMPARE(list.rowsRecounted(), before + 9999);
 }
 
 void DownloadListTest::setKeyRefusesAKeyOfAnotherRow()

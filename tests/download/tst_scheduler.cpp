@@ -35,6 +35,8 @@ private slots:
     void refillStopsWhereStopAfterErrorsWould();
     void skippedRowsAreWalkedPastInOneTick();
     void rowsOfAPausedServerAreReadOnce();
+    void startingARowLooksAtOneWaitingRow_data();
+    void startingARowLooksAtOneWaitingRow();
     void singleModeStartsOneRowAtATime();
     void folderThatCannotBeMadeFailsTheRow();
     void emptyListSwitchesTheDispatcherOff();
@@ -340,6 +342,40 @@ void SchedulerTest::rowsOfAPausedServerAreReadOnce()
     m_scheduler->dispatcherTick();
     QCOMPARE(m_list->countStates().downloading, 6);
     QCOMPARE(m_scheduler->addressesRead(), 300);
+    m_scheduler->stop();
+}
+
+void SchedulerTest::startingARowLooksAtOneWaitingRow_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("mode 2, six threads") << 2 << 6;
+    QTest::newRow("mode 1") << 1 << 1;
+}
+
+// The next row to start is found among the waiting rows, not by walking the
+// rows already done: the work per started row is one row looked at, at the
+// end of a list of 10,000 as at its start.
+void SchedulerTest::startingARowLooksAtOneWaitingRow()
+{
+    QFETCH(int, mode);
+    QFETCH(int, threads);
+    setMode(mode, threads);
+    const QString key = m_server->url("/f");
+    m_server->setReply("/f", FixtureServer::ok(PdfBody, "application/pdf"));
+    for (int i = 0; i < 10000; ++i) {
+        DownloadItem item;
+        item.key = key + QStringLiteral("?n=%1").arg(i);
+        item.name = QStringLiteral("f%1").arg(i);
+        item.type = QStringLiteral("pdf");
+        item.folder = m_dir->path();
+        item.state = i < 9990 ? DownloadState::Done : DownloadState::Waiting;
+        m_list->append(item);
+    }
+    m_scheduler->start();
+    m_scheduler->dispatcherTick();
+    QCOMPARE(m_list->countStates().downloading, threads);
+    QCOMPARE(m_scheduler->rowsVisited(), qint64(threads));
     m_scheduler->stop();
 }
 
