@@ -45,6 +45,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTimer>
 
 #include <cstdio>
@@ -337,10 +338,16 @@ int runDownload(const QStringList &args)
             rows.append(item);
         }
     }
+    // Rows of one folder share one text of it: a million rows name a handful
+    // of folders.
+    QHash<QString, QString> folders;
     for (DownloadItem &item : rows) {
         if (item.name.isEmpty())
             item.name = DefaultNameOf(item.key);
-        item.folder = absoluteFolder(item.folder);
+        auto known = folders.constFind(item.folder);
+        if (known == folders.cend())
+            known = folders.insert(item.folder, absoluteFolder(item.folder));
+        item.folder = *known;
     }
 
     DownloadClient client(options.userAgent.value_or(BrowserUserAgentText()));
@@ -369,6 +376,7 @@ int runDownload(const QStringList &args)
 
     DownloadList list;
     AppendDownloadRows(list, rows);
+    rows = {}; // the list holds them now
     DownloadScheduler scheduler(list);
     scheduler.setDownloadClient(&client);
     scheduler.session().setPolicy(options.policy);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -49,24 +50,34 @@ QString DefaultTypeOf(const QString &address)
 QList<DownloadItem> ParseDownloadListText(const QString &text, const QString &defaultFolder)
 {
     QList<DownloadItem> rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
+    // Rows share one text of each Type, Folder and Referer they repeat: a
+    // list of a million rows names a handful of each.
+    QSet<QString> shared;
+    const auto share = [&shared](const QString &value) { return *shared.insert(value); };
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = QStringView(text).mid(start, end - start);
+        start = end + 1;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QList<QStringView> fields = line.split(QLatin1Char('\t'));
         DownloadItem item;
-        item.key = fields.value(0).trimmed();
+        item.key = fields.value(0).trimmed().toString();
         if (item.key.isEmpty())
             continue;
-        item.name = fields.value(1);
-        item.type = fields.size() > 2 ? fields.at(2).trimmed() : DefaultTypeOf(item.key);
+        item.name = fields.value(1).toString();
+        item.type = fields.size() > 2 ? fields.at(2).trimmed().toString() : DefaultTypeOf(item.key);
         // A list file is outside input: NAME and TYPE name a file in FOLDER
         // and nothing else.
         CleanNameAndType(item);
-        item.folder = fields.size() > 3 && !fields.at(3).trimmed().isEmpty() ? fields.at(3).trimmed() : defaultFolder;
-        item.referer = fields.value(4).trimmed();
+        item.type = share(item.type);
+        item.folder = share(fields.size() > 3 && !fields.at(3).trimmed().isEmpty() ? fields.at(3).trimmed().toString() : defaultFolder);
+        item.referer = share(fields.value(4).trimmed().toString());
         rows.append(item);
     }
     return rows;

@@ -251,10 +251,13 @@ QString DownloadScheduler::hostOf(const QString &key)
     if (const auto known = m_hostOfKey.constFind(key); known != m_hostOfKey.constEnd())
         return *known;
     // Keys of rows long removed or rewritten go now and then.
-    if (m_hostOfKey.size() > 2 * qsizetype(m_list.count()) + 1024)
+    if (m_hostOfKey.size() > 2 * qsizetype(m_list.count()) + 1024) {
         m_hostOfKey.clear();
+        m_hosts.clear();
+    }
     ++m_addressesRead;
-    const QString host = HostPacing::keyOf(DownloadAddress(选择url(key)));
+    // One text per server, shared by all its rows' entries.
+    const QString host = *m_hosts.insert(HostPacing::keyOf(DownloadAddress(选择url(key))));
     m_hostOfKey.insert(key, host);
     return host;
 }

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <array>
@@ -162,6 +163,7 @@ private:
     int m_lastRedownloadCount = 0;
     QString m_pauseText;
     QHash<QString, QString> m_hostOfKey;
+    QSet<QString> m_hosts;
     int m_addressesRead = 0;
     qint64 m_rowsVisited = 0;
 };

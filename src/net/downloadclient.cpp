@@ -64,6 +64,28 @@ void SharedCookieJar::takeCookies(const QList<QNetworkCookie> &cookies)
             kept.append(all.at(i));
     }
     setAllCookies(kept);
+    m_index.rebuild(kept);
+}
+
+QList<QNetworkCookie> SharedCookieJar::cookiesForUrl(const QUrl &url) const
+{
+    return m_index.forUrl(url, QDateTime::currentDateTimeUtc());
+}
+
+bool SharedCookieJar::insertCookie(const QNetworkCookie &cookie)
+{
+    const bool inserted = QNetworkCookieJar::insertCookie(cookie);
+    if (inserted)
+        m_index.insert(cookie);
+    else
+        m_index.remove(cookie); // an expired cookie deletes its namesake
+    return inserted;
+}
+
+bool SharedCookieJar::deleteCookie(const QNetworkCookie &cookie)
+{
+    m_index.remove(cookie);
+    return QNetworkCookieJar::deleteCookie(cookie);
 }
 
 void SharedCookieJar::dropCookie(const QNetworkCookie &cookie)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/cookieindex.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -30,10 +32,20 @@ public:
     void dropCookie(const QNetworkCookie &cookie);
     QList<QNetworkCookie> cookies() const { return allCookies(); }
 
+    // Looked up by domain (CookieIndex), with Qt's answer.
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &url) const override;
+
+protected:
+    bool insertCookie(const QNetworkCookie &cookie) override;
+    bool deleteCookie(const QNetworkCookie &cookie) override;
+
 signals:
     // Accepted cookies of an answer from url, in their stored form (a domain
     // without a leading dot is the host's own). Expired ones delete.
     void answerCookies(const QList<QNetworkCookie> &cookies, const QUrl &url);
+
+private:
+    CookieIndex m_index;
 };
 
 // What a server sees of the program's downloads besides the address: the

@@ -17,6 +17,8 @@ private slots:
     void domainRulesInTheJar_data();
     void domainRulesInTheJar();
     void takenAllAtOnceAsOneByOne();
+    void cookiesForAnAddressAsQtFindsThem_data();
+    void cookiesForAnAddressAsQtFindsThem();
 };
 
 void CookieFileTest::goodLines_data()
@@ -202,6 +204,61 @@ void CookieFileTest::takenAllAtOnceAsOneByOne()
     QCOMPARE(shown(allAtOnce.cookies()), shown(oneByOne.cookies()));
     QCOMPARE(shown(allAtOnce.cookies()), (QStringList{"d=stays@127.0.0.1/", "a=path x@127.0.0.1/x", "a=other host@127.0.0.2/",
                                                        "a=2@127.0.0.1/", "c=3@127.0.0.1/"}));
+}
+
+void CookieFileTest::cookiesForAnAddressAsQtFindsThem_data()
+{
+    QTest::addColumn<QString>("url");
+    for (const char *url : {"http://example.com/", "https://example.com/a/b", "http://www.example.com/a", "http://a.b.example.com/ab",
+                            "http://example.org/", "http://com/", "https://127.0.0.1/", "http://127.0.0.2/x/y", "http://sub.example.com",
+                            "http://www.example.com/a/"})
+        QTest::newRow(url) << QString::fromLatin1(url);
+}
+
+// The jar looks cookies up by domain; what it finds, and in which order, is
+// what Qt's own jar finds walking them all.
+void CookieFileTest::cookiesForAnAddressAsQtFindsThem()
+{
+    QFETCH(QString, url);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    SharedCookieJar jar;
+    const auto add = [&](const char *name, const char *domain, const char *path, bool secure = false, qint64 age = 0) {
+        QNetworkCookie cookie(name, "v");
+        cookie.setDomain(QString::fromLatin1(domain));
+        cookie.setPath(QString::fromLatin1(path));
+        cookie.setSecure(secure);
+        if (age != 0)
+            cookie.setExpirationDate(now.addSecs(age));
+        jar.takeCookie(cookie);
+    };
+    add("host", "example.com", "/");
+    add("dotted", ".example.com", "/");
+    add("deep", ".example.com", "/a/b");
+    add("a", ".example.com", "/a");
+    add("ab-not-a", "a.b.example.com", "/a");
+    add("www", "www.example.com", "/a/");
+    add("secure", ".example.com", "/", true);
+    add("gone", ".example.com", "/", false, -10);
+    add("later", ".example.com", "/", false, 3600);
+    add("tld", ".com", "/");
+    add("bare-tld", "com", "/");
+    add("ip", "127.0.0.1", "/");
+    add("ip2", "127.0.0.2", "/x");
+    add("host", "example.com", "/"); // taken again: now the newest
+    QList<QNetworkCookie> batch;
+    QNetworkCookie sub("sub", "v");
+    sub.setDomain(QStringLiteral(".sub.example.com"));
+    sub.setPath(QStringLiteral("/"));
+    batch << sub;
+    jar.takeCookies(batch);
+
+    const auto names = [](const QList<QNetworkCookie> &cookies) {
+        QList<QByteArray> list;
+        for (const QNetworkCookie &cookie : cookies)
+            list << cookie.name();
+        return list;
+    };
+    QCOMPARE(names(jar.cookiesForUrl(QUrl(url))), names(jar.QNetworkCookieJar::cookiesForUrl(QUrl(url))));
 }
 
 PATENTDL_TEST_MAIN(CookieFileTest)
