@@ -1,6 +1,8 @@
-// Keeping the download list: 100,000 rows saved to the session file and
-// restored into a list, next to writing the same rows as plain tab-separated
-// text with QSaveFile. Aims: saved in under 200 ms, restored in under 1 s.
+// Keeping the download list: 100,000 rows (or as many as the first argument
+// says) saved to the session file and restored into a list, next to writing
+// the same rows as plain tab-separated text with QSaveFile. Aims for 100,000
+// rows: saved in under 200 ms, restored in under 1 s; for more, the same per
+// row.
 #include "download/downloadlist.h"
 #include "download/listsession.h"
 #include "download/sessionfile.h"
@@ -14,7 +16,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int Rows = 100000;
+int Rows = 100000;
 
 void fill(DownloadList &list)
 {
@@ -60,6 +62,9 @@ double writeTsv(const DownloadList &list, const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        Rows = qMax(1, QByteArray(argv[1]).toInt());
+    const double scale = Rows / 100000.0;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("downloadlist.session"));
     DownloadList list;
@@ -86,9 +91,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    std::printf("save %d rows:    %7.1f ms (aim < 200 ms)\n", Rows, best);
+    std::printf("save %d rows:    %7.1f ms (aim < %.0f ms)\n", Rows, best, 200 * scale);
     std::printf("plain TSV:        %7.1f ms   ratio save/TSV %.2f\n", bestTsv, best / bestTsv);
-    std::printf("restore %d rows: %7.1f ms (aim < 1000 ms)   ratio restore/TSV %.2f\n", Rows, bestRestore,
+    std::printf("restore %d rows: %7.1f ms (aim < %.0f ms)   ratio restore/TSV %.2f\n", Rows, bestRestore, 1000 * scale,
                 bestRestore / bestTsv);
-    return best < 200 && bestRestore < 1000 ? 0 : 1;
+    return best < 200 * scale && bestRestore < 1000 * scale ? 0 : 1;
 }

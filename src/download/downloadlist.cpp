@@ -3,6 +3,8 @@
 #include "download/numerictext.h"
 #include "download/stateicons.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -187,6 +189,32 @@ bool DownloadList::append(const DownloadItem &item)
     m_rows.append(item);
     endInsertRows();
     return true;
+}
+
+int DownloadList::appendRows(const QList<DownloadItem> &items)
+{
+    // The rows that will be added are picked first, so that the view hears
+    // of them once, however many they are.
+    QSet<QString> batch;
+    std::vector<bool> taken(size_t(items.size()), false);
+    int added = 0;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &key = items.at(i).key;
+        if (key.isEmpty() || containsKey(key) || batch.contains(key))
+            continue;
+        batch.insert(key);
+        taken[size_t(i)] = true;
+        ++added;
+    }
+    if (added == 0)
+        return 0;
+    beginInsertRows({}, count(), count() + added - 1);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (taken[size_t(i)])
+            m_rows.append(items.at(i));
+    }
+    endInsertRows();
+    return added;
 }
 
 bool DownloadList::setKey(int row, const QString &key)

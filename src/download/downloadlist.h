@@ -76,6 +76,9 @@ public:
     // Appends a row. False, and nothing changes, when its Key is empty or
     // already in the list.
     bool append(const DownloadItem &item);
+    // Appends the rows whose Key is new and not empty (the first of a Key the
+    // rows repeat), announcing them to views in one insertion. How many came.
+    int appendRows(const QList<DownloadItem> &items);
     // False, and the row keeps its Key, when the new Key is empty or belongs
     // to another row.
     bool setKey(int row, const QString &key);

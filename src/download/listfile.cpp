@@ -97,10 +97,5 @@ std::optional<QList<DownloadItem>> ReadDownloadListFile(const QString &path, con
 
 int AppendDownloadRows(DownloadList &list, const QList<DownloadItem> &rows)
 {
-    int added = 0;
-    for (const DownloadItem &row : rows) {
-        if (list.append(row))
-            ++added;
-    }
-    return added;
+    return list.appendRows(rows);
 }

@@ -87,6 +87,8 @@ int DownloadListSession::restore()
         if (read.status != SessionFile::ReadStatus::Ok)
             return read.status;
         QStringList unfinished;
+        QList<DownloadItem> rows;
+        rows.reserve(read.rows.size());
         for (const DownloadItem &kept : read.rows) {
             // A waiting row may have been started after the last save: what
             // it left goes as a downloading row's does.
@@ -97,9 +99,9 @@ int DownloadListSession::restore()
                 RemovePlaceholder(target);
                 unfinished.append(target);
             }
-            if (m_list.append(SessionFile::restoredRow(kept)))
-                ++restored;
+            rows.append(SessionFile::restoredRow(kept));
         }
+        restored = m_list.appendRows(rows);
         removePartFiles(unfinished);
         return SessionFile::ReadStatus::Ok;
     });

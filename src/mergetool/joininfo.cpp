@@ -28,15 +28,10 @@ long PageNumber(const std::string &text)
 }
 }
 
-bool ReadJoinInfo(const std::string &path, JoinInfo &info, std::string &error)
+void ParseJoinInfo(std::istream &text, JoinInfo &info)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(text, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const std::vector<std::string> fields = Fields(line);
@@ -53,6 +48,16 @@ bool ReadJoinInfo(const std::string &path, JoinInfo &info, std::string &error)
         else if (key == "bookmark" && fields.size() > 2 && PageNumber(value) > 0)
             info.bookmarks.push_back({PageNumber(value), fields.at(2)});
     }
+}
+
+bool ReadJoinInfo(const std::string &path, JoinInfo &info, std::string &error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    ParseJoinInfo(file, info);
     if (file.bad()) {
         error = path + ": cannot be read";
         return false;

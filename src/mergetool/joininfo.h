@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,5 @@ struct JoinInfo
 // whose page is no positive number is left out. False, with the reason, when
 // the file cannot be read.
 bool ReadJoinInfo(const std::string &path, JoinInfo &info, std::string &error);
+// The same from text already open.
+void ParseJoinInfo(std::istream &text, JoinInfo &info);

@@ -48,6 +48,18 @@ QString OpsClient::connectionFailedText(const QString &detail)
     return QStringLiteral("无法连接OPS服务：") + detail;
 }
 
+std::optional<OpsToken> ParseTokenAnswer(const QByteArray &body)
+{
+    const QJsonObject json = QJsonDocument::fromJson(body).object();
+    const QString token = json.value(QLatin1String("access_token")).toString();
+    // expires_in arrives as a text ("1199"), sometimes as a number.
+    const QJsonValue expires = json.value(QLatin1String("expires_in"));
+    const double seconds = expires.isString() ? expires.toString().toDouble() : expires.toDouble();
+    if (token.isEmpty() || !(seconds > 0))
+        return std::nullopt;
+    return OpsToken{token, OpsClient::TokenLifetimeMs(seconds)};
+}
+
 QString OpsClient::answerTooLargeText(qint64 bound)
 {
     const QString size = bound >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(bound / 1024 / 1024)
@@ -147,18 +159,14 @@ void OpsClient::requestToken()
             finishToken({}, wrongCredentialsText());
             return;
         }
-        const QJsonObject json = QJsonDocument::fromJson(answer.body).object();
-        const QString token = json.value(QLatin1String("access_token")).toString();
-        // expires_in arrives as a text ("1199"), sometimes as a number.
-        const QJsonValue expires = json.value(QLatin1String("expires_in"));
-        const double seconds = expires.isString() ? expires.toString().toDouble() : expires.toDouble();
-        if (answer.status != 200 || token.isEmpty() || !(seconds > 0)) {
+        const std::optional<OpsToken> token = answer.status == 200 ? ParseTokenAnswer(answer.body) : std::nullopt;
+        if (!token) {
             finishToken({}, connectionFailedText(QStringLiteral("HTTP %1").arg(answer.status)));
             return;
         }
-        m_token = token;
-        m_expiresAtMs = m_now() + TokenLifetimeMs(seconds);
-        finishToken(token, {});
+        m_token = token->token;
+        m_expiresAtMs = m_now() + token->lifetimeMs;
+        finishToken(m_token, {});
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -30,6 +31,15 @@ struct OpsAnswer
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray header(const QByteArray &name) const;
 };
+
+// The access token of a token answer and how long it is taken to live;
+// nullopt unless the answer holds a token and a positive lifetime.
+struct OpsToken
+{
+    QString token;
+    qint64 lifetimeMs = 0;
+};
+std::optional<OpsToken> ParseTokenAnswer(const QByteArray &body);
 
 // The access token and the requests that carry it. The token is asked for
 // with the credentials (client credentials grant), renewed shortly before it
