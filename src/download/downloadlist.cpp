@@ -196,6 +196,7 @@ int DownloadList::appendRows(const QList<DownloadItem> &items)
     // The rows that will be added are picked first, so that the view hears
     // of them once, however many they are.
     QSet<QString> batch;
+    batch.reserve(items.size());
     std::vector<bool> taken(size_t(items.size()), false);
     int added = 0;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -209,6 +210,7 @@ int DownloadList::appendRows(const QList<DownloadItem> &items)
     if (added == 0)
         return 0;
     beginInsertRows({}, count(), count() + added - 1);
+    m_rows.reserve(count() + added);
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (taken[size_t(i)])
             m_rows.append(items.at(i));

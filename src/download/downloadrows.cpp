@@ -39,6 +39,12 @@ void DownloadRows::append(const DownloadItem &item)
     count(count() - 1, false);
 }
 
+void DownloadRows::reserve(int rows)
+{
+    m_rows.reserve(size_t(rows));
+    m_byKey.reserve(rows);
+}
+
 DownloadRows::KeyChange DownloadRows::setKey(int row, const QString &key)
 {
     if (!isValidRow(row) || key.isEmpty())

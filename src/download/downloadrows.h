@@ -48,6 +48,9 @@ public:
 
     // The caller has checked that the Key is new and not empty.
     void append(const DownloadItem &item);
+    // Room for this many rows in all, so that a long list grows its index
+    // once.
+    void reserve(int rows);
     KeyChange setKey(int row, const QString &key);
     // True when the row exists and the field took a new value.
     template <typename T>
