@@ -135,16 +135,22 @@ int main(int argc, char **argv)
     run.start();
     qint64 last = clock.elapsed();
     qint64 longestStall = 0;
+    qint64 finishedAt = -1;
     QTimer beat;
     beat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&beat, &QTimer::timeout, &app, [&] {
         const qint64 now = clock.elapsed();
         longestStall = qMax(longestStall, now - last - beat.interval());
         last = now;
-        if (list.检测是否下载列表完毕()) {
+        if (finishedAt < 0 && list.检测是否下载列表完毕())
+            finishedAt = run.elapsed();
+        // The kept list is written at most every two seconds: the pause its
+        // snapshot makes counts too, so the watch goes on for three more.
+        if (finishedAt >= 0 && run.elapsed() - finishedAt > 3000) {
             const DownloadList::Counters c = list.countStates();
-            std::printf("%d rows downloaded in %.1f s (%d done, %d failed of %d); longest event-loop stall %lld ms (aim < 100 ms)\n",
-                        waiting, run.elapsed() / 1000.0, c.done - (rows - waiting), c.failed, c.total, qlonglong(longestStall));
+            std::printf("%d rows downloaded in %.1f s (%d done, %d failed of %d); longest event-loop stall %lld ms, "
+                        "the kept list's saves included (aim < 100 ms)\n",
+                        waiting, finishedAt / 1000.0, c.done - (rows - waiting), c.failed, c.total, qlonglong(longestStall));
             window->scheduler().stop();
             QCoreApplication::exit(0);
         }
