@@ -89,10 +89,36 @@ void ListKeeper::watch(const QAbstractItemModel &model)
 
 void ListKeeper::onTimer()
 {
-    if (!m_dirty || m_blocked)
+    // A copy in slices still under way: changes since go in the next write.
+    if (!m_dirty || m_blocked || m_slicing)
         return;
     m_dirty = false;
-    m_writer.start([this, encode = m_snapshot(), path = m_path] {
+    if (!m_slicer) {
+        write(m_snapshot());
+        return;
+    }
+    m_slicing = true;
+    sliceStep(true);
+}
+
+void ListKeeper::sliceStep(bool startOver)
+{
+    if (!m_slicing)
+        return; // saveNow() wrote the list meanwhile
+    std::optional<std::function<QByteArray()>> encode = m_slicer(startOver);
+    if (!encode) {
+        QTimer::singleShot(0, this, [this] { sliceStep(false); });
+        return;
+    }
+    m_slicing = false;
+    write(std::move(*encode));
+    if (m_dirty && !m_timer.isActive())
+        m_timer.start();
+}
+
+void ListKeeper::write(std::function<QByteArray()> encode)
+{
+    m_writer.start([this, encode = std::move(encode), path = m_path] {
         const QString error = writeAtomically(path, encode());
         QMetaObject::invokeMethod(this, [this, error] { onWritten(error.isEmpty(), error); }, Qt::QueuedConnection);
     });
@@ -100,6 +126,7 @@ void ListKeeper::onTimer()
 
 bool ListKeeper::saveNow()
 {
+    m_slicing = false;
     m_timer.stop();
     m_writer.waitForDone();
     if (m_blocked)

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QAbstractItemModel;
 
@@ -34,7 +35,15 @@ public:
     // encodes the copy, which runs on the worker.
     using Snapshot = std::function<std::function<QByteArray()>()>;
 
+    // Copies a further part of the list (from the start when asked to start
+    // over) and returns the encoding work once the copy is whole, nothing
+    // while it is not. A long list is then copied over several turns of the
+    // event loop, none of them long.
+    using Slicer = std::function<std::optional<std::function<QByteArray()>>(bool startOver)>;
+
     ListKeeper(const QString &path, Texts texts, Snapshot snapshot, QObject *parent = nullptr);
+    // Timed writes copy the list in slices; saveNow() still copies it whole.
+    void setSlicer(Slicer slicer) { m_slicer = std::move(slicer); }
     // Waits for a write in flight; writes nothing more.
     ~ListKeeper() override;
 
@@ -62,12 +71,16 @@ signals:
 
 private:
     void onTimer();
+    void sliceStep(bool startOver);
+    void write(std::function<QByteArray()> encode);
     void onWritten(bool ok, const QString &error);
     QString setAside();
 
     const QString m_path;
     const Texts m_texts;
     const Snapshot m_snapshot;
+    Slicer m_slicer;
+    bool m_slicing = false;
     QTimer m_timer;
     QThreadPool m_writer;
     bool m_dirty = false;

@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 // Removes the part files ("<name>.XXXXXX.part") that bodies were being
 // written to for these targets when the program ended. Names are matched
@@ -53,6 +56,26 @@ DownloadListSession::DownloadListSession(DownloadList &list, const QString &path
         return [rows = std::move(rows)] { return SessionFile::encode(rows); };
     };
     m_keeper = new ListKeeper(path, {DamagedText, NewerText, NotKeptText}, snapshot, this);
+    // A list of a million rows takes half a second to copy: timed writes copy
+    // it a slice per turn of the event loop, so the window never stalls.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&list, signal, this, [this] { ++m_shape; });
+    connect(&list, &QAbstractItemModel::rowsMoved, this, [this] { ++m_shape; });
+    connect(&list, &QAbstractItemModel::layoutChanged, this, [this] { ++m_shape; });
+    connect(&list, &QAbstractItemModel::modelReset, this, [this] { ++m_shape; });
+    m_keeper->setSlicer([this](bool startOver) -> std::optional<std::function<QByteArray()>> {
+        if (startOver || m_sliceShape != m_shape) {
+            m_slice.clear();
+            m_slice.reserve(m_list.count());
+            m_sliceShape = m_shape;
+        }
+        const int end = std::min(m_list.count(), int(m_slice.size()) + SliceRows);
+        for (int row = int(m_slice.size()); row < end; ++row)
+            m_slice.append(m_list.at(row));
+        if (m_slice.size() < m_list.count())
+            return std::nullopt;
+        return [rows = std::exchange(m_slice, {})] { return SessionFile::encode(rows); };
+    });
     connect(m_keeper, &ListKeeper::statusMessage, this, &DownloadListSession::statusMessage);
     connect(m_keeper, &ListKeeper::saved, this, &DownloadListSession::saved);
 }

@@ -49,6 +49,14 @@ signals:
     void saved(bool ok);
 
 private:
+    // Rows copied for a timed write in one turn of the event loop.
+    static constexpr int SliceRows = 50000;
+
     DownloadList &m_list;
     ListKeeper *m_keeper;
+    // The copy in slices and the list's shape (rows added, removed or
+    // reordered) it was begun on: a new shape starts it over.
+    QList<DownloadItem> m_slice;
+    quint64 m_shape = 0;
+    quint64 m_sliceShape = 0;
 };

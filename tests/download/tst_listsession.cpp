@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -26,6 +27,7 @@ private slots:
     void downloadingRowsComeBackWaiting();
     void waitingRowsLoseWhatAStartAfterTheLastSaveLeft();
     void partFilesAreMatchedByTheirOwnNameOnly();
+    void longListIsCopiedInSlicesAndWrittenWhole();
     void changesAreWrittenOnceAfterTheDelay();
     void unwritableFolderSaysTheListIsNotKept();
     void killedProgramGetsItsListBack();
@@ -238,6 +240,45 @@ void ListSessionTest::partFilesAreMatchedByTheirOwnNameOnly()
     QVERIFY(!QFile::exists(own));
     for (const QString &other : others)
         QVERIFY2(QFile::exists(other), qPrintable(other));
+}
+
+// A list too long to copy in one turn of the event loop is copied a slice
+// per turn; rows that go or change meanwhile reach the file all the same.
+void ListSessionTest::longListIsCopiedInSlicesAndWrittenWhole()
+{
+    DownloadList list;
+    for (int i = 0; i < 120000; ++i) {
+        DownloadItem row;
+        row.key = QStringLiteral("http://h/%1.pdf").arg(i);
+        row.name = QString::number(i);
+        row.type = QStringLiteral("pdf");
+        row.folder = m_dir->path();
+        list.append(row);
+    }
+    DownloadListSession session(list, sessionPath());
+    session.setSaveDelayMs(10);
+    session.watch();
+    QSignalSpy saved(&session, &DownloadListSession::saved);
+    list.setState(5, DownloadState::Done);
+    // While the first copy is under way: a row goes, another changes.
+    QTimer::singleShot(0, &list, [&list] {
+        list.removeRow(0);
+        list.setPercent(99998, QStringLiteral("50%"));
+    });
+    const auto fileHoldsTheList = [&] {
+        const SessionFile::ReadResult read = SessionFile::decode(readBytes(sessionPath()));
+        if (read.status != SessionFile::ReadStatus::Ok || read.rows.size() != list.count())
+            return false;
+        for (int row : {0, 4, 99998, list.count() - 1}) {
+            const DownloadItem &kept = read.rows.at(row);
+            const DownloadItem &now = list.at(row);
+            if (kept.key != now.key || kept.state != now.state || kept.percent != now.percent)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty() && fileHoldsTheList(), 20000);
+    QCOMPARE(list.at(4).state, DownloadState::Done);
 }
 
 void ListSessionTest::changesAreWrittenOnceAfterTheDelay()
