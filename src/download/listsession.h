@@ -50,7 +50,7 @@ signals:
 
 private:
     // Rows copied for a timed write in one turn of the event loop.
-    static constexpr int SliceRows = 50000;
+    static constexpr int SliceRows = 25000;
 
     DownloadList &m_list;
     ListKeeper *m_keeper;
