@@ -22,11 +22,15 @@ bool IsRegularFile(const QString &path)
 #endif
 }
 
+QString BoundSizeText(qint64 bytes)
+{
+    return bytes >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(bytes / 1024 / 1024)
+                                : QStringLiteral("%1 KB").arg(bytes / 1024);
+}
+
 QString FileTooLargeText(qint64 maxBytes)
 {
-    const QString size = maxBytes >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(maxBytes / 1024 / 1024)
-                                                 : QStringLiteral("%1 KB").arg(maxBytes / 1024);
-    return QStringLiteral("文件过大(超过%1)").arg(size);
+    return QStringLiteral("文件过大(超过%1)").arg(BoundSizeText(maxBytes));
 }
 
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, QString *problem)

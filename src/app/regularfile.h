@@ -14,6 +14,8 @@
 bool IsRegularFile(const QString &path);
 
 inline const QString NotRegularFileText = QStringLiteral("不是普通文件");
+// A bound as the messages give it: "16 MB", "64 KB".
+QString BoundSizeText(qint64 bytes);
 // "文件过大(超过16 MB)"
 QString FileTooLargeText(qint64 maxBytes);
 

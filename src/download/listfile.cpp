@@ -5,7 +5,6 @@
 #include "download/urlalternatives.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 
@@ -23,9 +22,8 @@ Segment lastSegment(const QString &address)
     Segment segment;
     segment.host = url.host();
     const QString file = url.fileName(QUrl::FullyDecoded);
-    static const QRegularExpression letters(QStringLiteral("^[A-Za-z]{1,5}$"));
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0 && letters.match(file.mid(dot + 1)).hasMatch()) {
+    if (dot > 0 && !ListedType(file.mid(dot + 1)).isEmpty()) {
         segment.stem = file.left(dot);
         segment.extension = file.mid(dot + 1).toLower();
     } else {

@@ -1,5 +1,6 @@
 #include "search/opsclient.h"
 
+#include "app/regularfile.h"
 #include "net/boundedreply.h"
 #include "net/networkpolicy.h"
 
@@ -62,9 +63,7 @@ std::optional<OpsToken> ParseTokenAnswer(const QByteArray &body)
 
 QString OpsClient::answerTooLargeText(qint64 bound)
 {
-    const QString size = bound >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(bound / 1024 / 1024)
-                                               : QStringLiteral("%1 KB").arg(bound / 1024);
-    return QStringLiteral("OPS服务的应答过大(超过%1)，已放弃").arg(size);
+    return QStringLiteral("OPS服务的应答过大(超过%1)，已放弃").arg(BoundSizeText(bound));
 }
 
 QString OpsClient::redirectedTokenText(const QString &host)
