@@ -3,8 +3,9 @@
 
 For each mode: the fault-injecting service (soak_server.py) makes a list of
 ROWS rows, the download window (bench_soak_window) downloads it with interval
-0 (6 threads in mode 2); at about a third of the rows it is killed (SIGKILL)
-and started again on the list it kept; the run ends when every row is final,
+0 (6 threads in mode 2); at about a third of the rows (or at each point that
+--kills gives) it is killed (SIGKILL) and started again on the list it kept;
+the run ends when every row is final,
 or when the OPS rows wait for the next hour after the quota was spent (then
 the window is stopped with SIGTERM and those rows count as correctly
 waiting). Meanwhile every 10 s: resident memory, open descriptors and
@@ -146,7 +147,8 @@ def run_mode(opts, mode):
     started = time.time()
     log = open(os.path.join(work, "window.log"), "a") if opts.window_log else None
     driver = Driver([window, "--list", os.path.join(work, "list.txt")] + common, env, log)
-    killed = None
+    kills = sorted(opts.kills)
+    killed = []             # minutes into the run of each kill
     restarted_at_rows = 0
     cpu = 0.0
     stall = 0
@@ -170,7 +172,7 @@ def run_mode(opts, mode):
             found = sample(driver.proc.pid)
             if found and counters:
                 finished = counters[3] + counters[4] - restarted_at_rows
-                samples.append((time.time() - started, finished) + found + (killed is not None,))
+                samples.append((time.time() - started, finished) + found + (bool(killed),))
             session = os.path.join(home, "data", "patentdl", "downloadlist.session")
             if not os.path.exists(session):
                 session = next((os.path.join(root, "downloadlist.session") for root, _, files in os.walk(home)
@@ -179,11 +181,11 @@ def run_mode(opts, mode):
                 session_reads += 1
                 check = subprocess.run([window, "--check-session", session], env=env, capture_output=True)
                 session_bad += check.returncode != 0
-        if killed is None and served.get("completed", 0) >= opts.rows // 3:
+        if len(killed) < len(kills) and served.get("completed", 0) >= opts.rows * kills[len(killed)]:
             driver.end(signal.SIGKILL)
             cpu += driver.cpu()
             stall = max(stall, driver.stall)
-            killed = time.time() - started
+            killed.append(time.time() - started)
             driver = Driver([window, "--restore"] + common, env, log)
             while driver.counters is None and driver.alive():
                 time.sleep(0.2)
@@ -270,8 +272,10 @@ def run_mode(opts, mode):
     tokens_needed = 1 + served["ops_served"] // 40
     print(f"OPS: token requests {served['token_requests']} (expiries every 40 requests), requests without a token "
           f"{served['bare_ops_requests']}")
-    print(f"killed (SIGKILL) at {killed / 60:.1f} min and restarted on the kept list; kept list read back "
-          f"{session_reads} times, unreadable {session_bad} times" if killed else "not killed (the run ended first)")
+    at = ", ".join(f"{k / 60:.1f}" for k in killed)
+    print(f"killed (SIGKILL) at {at} min ({len(killed)} of {len(kills)} kills) and restarted on the kept list each "
+          f"time; kept list read back {session_reads} times, unreadable {session_bad} times"
+          if killed else "not killed (the run ended first)")
     after_restart = [s for s in samples if s[5]]
     if after_restart:
         first = next((s for s in after_restart if s[1] >= 1000), after_restart[0])
@@ -299,6 +303,8 @@ def main():
     parser.add_argument("--modes", default="2,1")
     parser.add_argument("--skip", default="", help="fault kinds left out, for a short trial (e.g. hang,flood)")
     parser.add_argument("--limit-minutes", type=float, default=90)
+    parser.add_argument("--kills", type=lambda text: [float(x) for x in text.split(",")], default=[1 / 3],
+                        help="kill points as shares of the rows served, e.g. 0.33,0.67 (default: a third)")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--window-log", action="store_true",
                         help="keep the window's standard error (stalls, slow events) in window.log; implies --keep")

@@ -120,8 +120,23 @@ void ListKeeper::write(std::function<QByteArray()> encode)
 {
     m_writer.start([this, encode = std::move(encode), path = m_path] {
         const QString error = writeAtomically(path, encode());
-        QMetaObject::invokeMethod(this, [this, error] { onWritten(error.isEmpty(), error); }, Qt::QueuedConnection);
+        {
+            const QMutexLocker lock(&m_writtenLock);
+            m_written.append(error);
+        }
+        QMetaObject::invokeMethod(this, &ListKeeper::deliverWritten, Qt::QueuedConnection);
     });
+}
+
+void ListKeeper::deliverWritten()
+{
+    QList<QString> written;
+    {
+        const QMutexLocker lock(&m_writtenLock);
+        written.swap(m_written);
+    }
+    for (const QString &error : std::as_const(written))
+        onWritten(error.isEmpty(), error);
 }
 
 bool ListKeeper::saveNow()
@@ -129,6 +144,7 @@ bool ListKeeper::saveNow()
     m_slicing = false;
     m_timer.stop();
     m_writer.waitForDone();
+    deliverWritten();
     if (m_blocked)
         return false;
     m_dirty = false;

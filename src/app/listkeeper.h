@@ -2,6 +2,8 @@
 
 #include "app/keptfile.h"
 
+#include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -66,7 +68,8 @@ public:
 
 signals:
     void statusMessage(const QString &text);
-    // After each write, on the window's thread.
+    // After each write, on the window's thread, in the order the writes'
+    // copies were taken.
     void saved(bool ok);
 
 private:
@@ -74,6 +77,8 @@ private:
     void sliceStep(bool startOver);
     void write(std::function<QByteArray()> encode);
     void onWritten(bool ok, const QString &error);
+    // Hands on the writes that have landed, in the order they were taken.
+    void deliverWritten();
     QString setAside();
 
     const QString m_path;
@@ -83,6 +88,8 @@ private:
     bool m_slicing = false;
     QTimer m_timer;
     QThreadPool m_writer;
+    QMutex m_writtenLock;
+    QList<QString> m_written; // errors of landed writes not yet handed on (empty: written)
     bool m_dirty = false;
     bool m_keeping = true;
     bool m_blocked = false; // a damaged file could not be set aside: it stays untouched

@@ -236,8 +236,14 @@ bool DownloadList::setKey(int row, const QString &key)
 template <typename T>
 void DownloadList::setField(int row, T DownloadItem::*field, const T &value)
 {
+    const bool wasDone = isValidRow(row) && at(row).state == DownloadState::Done;
     if (!m_rows.setField(row, field, value))
         return;
+    // Ticking a row is no change to what it finished as.
+    if constexpr (!std::is_same_v<T, bool>) {
+        if (wasDone || at(row).state == DownloadState::Done)
+            emit finishedRowChanged(row);
+    }
     rowChanged(row);
     if constexpr (std::is_same_v<T, DownloadState>)
         countersDue();
@@ -258,6 +264,8 @@ void DownloadList::modify(int row, const std::function<void(DownloadItem &)> &ch
     const DownloadState before = isValidRow(row) ? at(row).state : DownloadState::Waiting;
     if (!m_rows.modify(row, change))
         return;
+    if (before == DownloadState::Done || at(row).state == DownloadState::Done)
+        emit finishedRowChanged(row);
     rowChanged(row);
     if (at(row).state != before)
         countersDue();

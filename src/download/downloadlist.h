@@ -129,6 +129,9 @@ public:
 
 signals:
     void listCountersUpdated(const QString &text);
+    // A row became done, changed while done (its name or type corrected) or
+    // left done; emitted before the change is shown.
+    void finishedRowChanged(int row);
 
 private:
     template <typename T>

@@ -1,11 +1,13 @@
 #include "download/listsession.h"
 
 #include "app/listkeeper.h"
+#include "app/regularfile.h"
 #include "app/settingskeys.h"
 #include "download/downloadlist.h"
 #include "download/sessionfile.h"
 #include "download/transferfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,8 +49,11 @@ QString DownloadListSession::defaultPath()
 DownloadListSession::DownloadListSession(DownloadList &list, const QString &path, QObject *parent)
     : QObject(parent)
     , m_list(list)
+    , m_journal(path + QStringLiteral(".journal"))
 {
-    auto snapshot = [&list]() -> std::function<QByteArray()> {
+    // A copy of the list holds every row the journal has recorded so far.
+    auto snapshot = [this, &list]() -> std::function<QByteArray()> {
+        m_writesJournaled.enqueue(m_journal.appended());
         QList<DownloadItem> rows;
         rows.reserve(list.count());
         for (int row = 0; row < list.count(); ++row)
@@ -68,16 +73,26 @@ DownloadListSession::DownloadListSession(DownloadList &list, const QString &path
             m_slice.clear();
             m_slice.reserve(m_list.count());
             m_sliceShape = m_shape;
+            m_sliceJournaled = m_journal.appended();
         }
         const int end = std::min(m_list.count(), int(m_slice.size()) + SliceRows);
         for (int row = int(m_slice.size()); row < end; ++row)
             m_slice.append(m_list.at(row));
         if (m_slice.size() < m_list.count())
             return std::nullopt;
+        m_writesJournaled.enqueue(m_sliceJournaled);
         return [rows = std::exchange(m_slice, {})] { return SessionFile::encode(rows); };
     });
     connect(m_keeper, &ListKeeper::statusMessage, this, &DownloadListSession::statusMessage);
-    connect(m_keeper, &ListKeeper::saved, this, &DownloadListSession::saved);
+    connect(m_keeper, &ListKeeper::saved, this, &DownloadListSession::onSaved);
+}
+
+void DownloadListSession::onSaved(bool ok)
+{
+    const quint64 journaled = m_writesJournaled.isEmpty() ? 0 : m_writesJournaled.dequeue();
+    if (ok)
+        m_journal.forgetThrough(journaled);
+    emit saved(ok);
 }
 
 DownloadListSession::~DownloadListSession() = default;
@@ -100,12 +115,33 @@ bool DownloadListSession::keeping() const
 void DownloadListSession::watch()
 {
     m_keeper->watch(m_list);
+    m_journal.start(std::exchange(m_carried, {}));
+    connect(&m_list, &DownloadList::finishedRowChanged, this, [this](int row) { m_journal.append(m_list.at(row)); });
+}
+
+QHash<QString, DownloadItem> DownloadListSession::readJournal()
+{
+    const FinishedJournal::ReadResult read = FinishedJournal::read(m_journal.path());
+    QHash<QString, DownloadItem> last;
+    for (const DownloadItem &row : read.rows)
+        last.insert(row.key, row);
+    if (read.status == FinishedJournal::ReadStatus::Ok)
+        return last;
+    const QString aside = m_journal.path() + QStringLiteral(".broken-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QFile::rename(m_journal.path(), aside);
+    const QString &text = read.status == FinishedJournal::ReadStatus::NewerVersion ? JournalNewerText
+        : read.status == FinishedJournal::ReadStatus::NotRegular                   ? JournalNotRegularText
+                                                                                   : JournalDamagedText;
+    emit statusMessage(text.arg(QFileInfo(aside).fileName()));
+    return last;
 }
 
 int DownloadListSession::restore()
 {
+    const QHash<QString, DownloadItem> finished = readJournal();
     int restored = 0;
-    m_keeper->restore([this, &restored](const QByteArray &bytes) {
+    m_keeper->restore([this, &restored, &finished](const QByteArray &bytes) {
         const SessionFile::ReadResult read = SessionFile::decode(bytes);
         if (read.status != SessionFile::ReadStatus::Ok)
             return read.status;
@@ -113,6 +149,17 @@ int DownloadListSession::restore()
         QList<DownloadItem> rows;
         rows.reserve(read.rows.size());
         for (const DownloadItem &kept : read.rows) {
+            // Finished after the list's last write, and its file is there.
+            const auto journaled = kept.state == DownloadState::Done ? finished.cend() : finished.constFind(kept.key);
+            if (journaled != finished.cend() && journaled->state == DownloadState::Done) {
+                DownloadItem named = *journaled;
+                CleanNameAndType(named);
+                if (IsRegularFile(TargetPath(named))) {
+                    rows.append(*journaled);
+                    m_carried.append(*journaled);
+                    continue;
+                }
+            }
             // A waiting row may have been started after the last save: what
             // it left goes as a downloading row's does.
             if (kept.state == DownloadState::Downloading || kept.state == DownloadState::Waiting) {
