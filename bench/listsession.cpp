@@ -2,7 +2,9 @@
 // says) saved to the session file and restored into a list, next to writing
 // the same rows as plain tab-separated text with QSaveFile. Aims for 100,000
 // rows: saved in under 200 ms, restored in under 1 s; for more, the same per
-// row.
+// row. Then what journaling a finished row costs: 10,000 rows marked done in
+// a watched list, with the journal and without, next to writing one small
+// file per row (the least a finished download costs).
 #include "download/downloadlist.h"
 #include "download/listsession.h"
 #include "download/sessionfile.h"
@@ -36,6 +38,36 @@ void fill(DownloadList &list)
         item.percent = QStringLiteral("100%");
         list.append(item);
     }
+}
+
+// Microseconds per row to mark `count` rows done.
+double finishRows(DownloadList &list, int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int row = 0; row < count; ++row)
+        list.setState(row, DownloadState::Done);
+    return timer.nsecsElapsed() / 1e3 / count;
+}
+
+void markWaiting(DownloadList &list, int count)
+{
+    for (int row = 0; row < count; ++row)
+        list.setState(row, DownloadState::Waiting);
+}
+
+double writeSmallFiles(const QString &folder, int count)
+{
+    const QByteArray page(4096, 'p');
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        QSaveFile file(QStringLiteral("%1/%2.pdf").arg(folder).arg(i));
+        file.open(QIODevice::WriteOnly);
+        file.write(page);
+        file.commit();
+    }
+    return timer.nsecsElapsed() / 1e3 / count;
 }
 
 double writeTsv(const DownloadList &list, const QString &path)
@@ -91,9 +123,28 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // Journaling: the same rows finishing with and without a journal.
+    const int finishing = qMin(Rows, 10000);
+    double bare = 1e9;
+    double journaled = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        markWaiting(list, finishing);
+        bare = qMin(bare, finishRows(list, finishing));
+        markWaiting(list, finishing);
+        DownloadListSession session(list, path);
+        session.watch();
+        journaled = qMin(journaled, finishRows(list, finishing));
+        list.disconnect(&session);
+    }
+    QTemporaryDir files;
+    const double smallFile = writeSmallFiles(files.path(), finishing);
+
     std::printf("save %d rows:    %7.1f ms (aim < %.0f ms)\n", Rows, best, 200 * scale);
     std::printf("plain TSV:        %7.1f ms   ratio save/TSV %.2f\n", bestTsv, best / bestTsv);
     std::printf("restore %d rows: %7.1f ms (aim < %.0f ms)   ratio restore/TSV %.2f\n", Rows, bestRestore, 1000 * scale,
                 bestRestore / bestTsv);
+    std::printf("a row finishing: %7.1f us without the journal, %.1f us with it: the journal %.1f us a row, "
+                "%.3f of writing a 4 KB file (%.1f us)\n",
+                bare, journaled, journaled - bare, (journaled - bare) / smallFile, smallFile);
     return best < 200 * scale && bestRestore < 1000 * scale ? 0 : 1;
 }
