@@ -32,6 +32,8 @@ inline constexpr SettingKey AnalysisTimeoutPosition{"fPatentWebEuropean", "combo
 inline constexpr SettingKey RateLimitDelayPosition{"fPatentWebEuropean", "combo2", "5"};
 // The menu entry "启动时恢复上次的专利列表" ("1" checked, "0" not)
 inline constexpr SettingKey RestorePatentList{"fPatentWebEuropean", "启动时恢复上次的专利列表", "1"};
+// The menu entry "同时获取全文（权利要求书和说明书）" ("1" checked, "0" not)
+inline constexpr SettingKey AnalyseFullText{"fPatentWebEuropean", "同时获取全文", "0"};
 // The search service's scheme and host: a deployment setting, no dialog edits it.
 inline constexpr SettingKey SearchServiceHost{"fPatentWebEuropean", "SearchServiceHost", "https://worldwide.espacenet.com"};
 // "OPS": the Open Patent Services source. The secret lives in the keyring only.

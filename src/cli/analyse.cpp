@@ -1,4 +1,4 @@
-// patentdl analyse --folder DIR [--timeout S] [--delay S] [FILE]
+// patentdl analyse --folder DIR [--timeout S] [--delay S] [--full-text] [FILE]
 //
 // Reads patent-list lines as "patentdl harvest" prints them (from FILE, or
 // stdin without one), analyses every patent as "分析全部" does with DIR as the
@@ -8,7 +8,8 @@
 // is found. The search service is SearchServiceHost (patentdl --search-host
 // URL for one run). Rows of Open Patent Services (from "patentdl ops-search")
 // are analysed through that service with the credentials in
-// PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET. Exit status 1 when a patent's analysis failed or no
+// PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET; --full-text also keeps their
+// claims and description in "<prefix>.fulltext.json". Exit status 1 when a patent's analysis failed or no
 // patent was read, 2 on a usage error.
 #include "app/folders.h"
 #include "app/prompter.h"
@@ -34,7 +35,7 @@ int runAnalyse(const QStringList &args);
 const Subcommand &analyseCommand()
 {
     static const Subcommand command{QStringLiteral("analyse"),
-                                    QStringLiteral("analyse --folder DIR [--timeout S] [--delay S] [FILE]"),
+                                    QStringLiteral("analyse --folder DIR [--timeout S] [--delay S] [--full-text] [FILE]"),
                                     QStringLiteral("analyse patent-list lines into page PDF downloads"), true,
                                     runAnalyse};
     return command;
@@ -61,6 +62,7 @@ int runAnalyse(const QStringList &args)
 {
     QString folder;
     QString input;
+    bool fullText = false;
     PacingOptions pacing;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -68,6 +70,8 @@ int runAnalyse(const QStringList &args)
             if (i + 1 >= args.size())
                 return UsageError(analyseCommand(), QStringLiteral("--folder needs a folder"));
             folder = args.at(++i);
+        } else if (arg == QLatin1String("--full-text")) {
+            fullText = true;
         } else if (ReadPacingOption(args, i, pacing)) {
             if (!pacing.valid)
                 return UsageError(analyseCommand(), pacing.problem);
@@ -126,6 +130,7 @@ int runAnalyse(const QStringList &args)
     PatentAnalyser analyser(&pane, &patents);
     analyser.timeoutSeconds = pacing.timeoutSeconds;
     analyser.delaySeconds = pacing.delaySeconds;
+    analyser.fetchFullText = fullText;
     analyser.askSaveFolder = [&folder]() -> std::optional<QString> { return folder; };
     analyser.downloadList = [&downloads] { return &downloads; };
     QObject::connect(&patents, &PatentList::dataChanged, &patents, [&patents](const QModelIndex &from, const QModelIndex &to) {

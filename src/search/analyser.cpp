@@ -156,6 +156,8 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
             file.sections = analysis.sections;
             file.hasSections = true;
             status = keepRecord(folder, queued.prefix, file);
+            if (fetchFullText && status == PatentStatus::Success)
+                status = keepFullText(*client, record, folder, queued.prefix);
         }
     }
     // A refused or missing account fails every OPS row alike: said once a run.
@@ -176,6 +178,23 @@ QString PatentAnalyser::keepRecord(const QString &folder, const QString &prefix,
         return PatentStatus::Success;
     const QString problem = WritePatentRecord(PatentRecordPath(folder, prefix), record);
     return problem.isEmpty() ? PatentStatus::Success : PatentStatus::SuccessRecordNotKept;
+}
+
+// A publication without full text is no failure: it gets no file.
+QString PatentAnalyser::keepFullText(OpsClient &client, const PatentRecord &record, const QString &folder,
+                                     const QString &prefix)
+{
+    if (prefix.isEmpty())
+        return PatentStatus::Success;
+    const OpsFullTextFetch fetched = FetchOpsFullText(client, OpsDocIdFromDetailUrl(record.detailUrl),
+                                                      int(timeoutSeconds * 1000), &m_stop, this);
+    if (fetched.failed)
+        return PatentStatus::SuccessFullTextMissing;
+    if (fetched.text.isEmpty())
+        return PatentStatus::Success;
+    return WritePatentFullText(PatentFullTextPath(folder, prefix), fetched.text).isEmpty()
+        ? PatentStatus::Success
+        : PatentStatus::SuccessFullTextMissing;
 }
 
 QString PatentAnalyser::打开WEB2获取源码(const QString &address)

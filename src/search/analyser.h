@@ -34,6 +34,9 @@ public:
     double timeoutSeconds = 60; // AnalysisTimeout
     int delaySeconds = 5;       // RateLimitDelay; the pause is one second more
     int blankTimeoutMs = 3000;  // the wait for the blank page before each document
+    // OPS rows also fetch the publication's claims and description into
+    // "<prefix>.fulltext.json" beside the record.
+    bool fetchFullText = false;
 
     // The folder of this run's downloads, asked once per run; nullopt when
     // the user cancelled. The run passes it through EnsureFolder.
@@ -66,6 +69,8 @@ private:
     QString analyseWebRow(const PatentRecord &record, const QString &number, const QString &folder);
     QString analyseOpsRow(const PatentRecord &record, const QString &number, const QString &folder);
     QString keepRecord(const QString &folder, const QString &prefix, const PatentRecordFile &record);
+    // The full text beside the record; Success unless it could not be had.
+    QString keepFullText(OpsClient &client, const PatentRecord &record, const QString &folder, const QString &prefix);
 
 public:
 

@@ -117,6 +117,10 @@ DemoOps::Answer DemoOps::answer(const Request &request)
     else if (request.path.startsWith(Rest + QStringLiteral("published-data/publication/docdb/"))
              && request.path.endsWith(QLatin1String("/images")))
         a = images(request.path.section(QLatin1Char('/'), -2, -2));
+    else if (request.path.startsWith(Rest + QStringLiteral("published-data/publication/docdb/"))
+             && QStringList{QStringLiteral("fulltext"), QStringLiteral("claims"), QStringLiteral("description")}.contains(
+                 request.path.section(QLatin1Char('/'), -1)))
+        a = fullText(request.path.section(QLatin1Char('/'), -2, -2), request.path.section(QLatin1Char('/'), -1));
     else if (request.path.startsWith(Rest + QStringLiteral("published-data/images/")) && request.path.endsWith(QLatin1String(".pdf")))
         a = pageImage(request.path.mid(Rest.size()).chopped(4), request.query);
     else
@@ -228,4 +232,78 @@ DemoOps::Answer DemoOps::pageImage(const QString &link, const QString &query)
             DemoPages::onePagePdf(QStringLiteral("%1%2 %3 - page %4 of %5")
                                       .arg(parts.at(2), parts.at(3), parts.at(4), QString::number(page), QString::number(pages))),
             {}};
+}
+
+namespace {
+// The demo's claims, in English, German and French, and its description:
+// sentences that name the publication, so each document's differ.
+QStringList demoClaims(const QString &number, const QString &lang)
+{
+    if (lang == QLatin1String("DE"))
+        return {QStringLiteral("1. Halterung für ein Bauteil nach %1, umfassend einen Rahmen und eine Klemme.").arg(number),
+                QStringLiteral("2. Halterung nach Anspruch 1, wobei die Klemme federnd gelagert ist.")};
+    if (lang == QLatin1String("FR"))
+        return {QStringLiteral("1. Support pour un composant selon %1, comprenant un cadre et une pince.").arg(number),
+                QStringLiteral("2. Support selon la revendication 1, dans lequel la pince est montée sur ressort.")};
+    return {QStringLiteral("1. A holder for a component according to %1, comprising a frame and a clamp.").arg(number),
+            QStringLiteral("2. The holder of claim 1, wherein the clamp is spring-mounted."),
+            QStringLiteral("3. The holder of claim 2, wherein the frame is made of aluminium.")};
+}
+
+QStringList demoDescription(const QString &number)
+{
+    return {QStringLiteral("The invention of %1 relates to holders for components.").arg(number),
+            QStringLiteral("Known holders loosen under vibration; the clamp described here does not."),
+            QStringLiteral("An embodiment is described with reference to the drawings.")};
+}
+}
+
+DemoOps::Answer DemoOps::fullText(const QString &dotted, const QString &what)
+{
+    const QStringList parts = dotted.split(QLatin1Char('.'));
+    const bool known = parts.size() == 3 && DemoPageCount(parts.at(1)) > 0;
+    if (!known || (parts.at(0) != QLatin1String("EP") && parts.at(0) != QLatin1String("WO")))
+        return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
+    const QString number = parts.at(0) + parts.at(1) + parts.at(2);
+    const QByteArray reference = "<publication-reference data-format=\"docdb\"><document-id><country>" + escaped(parts.at(0))
+        + "</country><doc-number>" + escaped(parts.at(1)) + "</doc-number><kind>" + escaped(parts.at(2))
+        + "</kind></document-id></publication-reference>";
+    QByteArray xml = xmlHead();
+    if (what == QLatin1String("fulltext")) {
+        xml += "<ops:fulltext-inquiry><ops:inquiry-result>" + reference
+            + "<ops:fulltext-instance system=\"ops.epo.org\" desc=\"description\"><ops:fulltext-format>text-only</ops:fulltext-format></ops:fulltext-instance>"
+              "<ops:fulltext-instance system=\"ops.epo.org\" desc=\"claims\"><ops:fulltext-format>text-only</ops:fulltext-format></ops:fulltext-instance>"
+              "</ops:inquiry-result></ops:fulltext-inquiry>";
+    } else {
+        xml += "<ftxt:fulltext-documents xmlns:ftxt=\"http://www.epo.org/fulltext\"><ftxt:fulltext-document system=\"ops.epo.org\" fulltext-format=\"text-only\">"
+               "<bibliographic-data>" + reference + "</bibliographic-data>";
+        if (what == QLatin1String("claims")) {
+            // EP: one <claim> a claim, in three languages; WO: every claim
+            // as a numbered piece of one <claim>, in English.
+            const QStringList languages = parts.at(0) == QLatin1String("EP")
+                ? QStringList{QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR")}
+                : QStringList{QStringLiteral("EN")};
+            for (const QString &lang : languages) {
+                xml += "<claims lang=\"" + lang.toUtf8() + "\">";
+                if (parts.at(0) == QLatin1String("WO"))
+                    xml += "<claim>";
+                for (const QString &claim : demoClaims(number, lang)) {
+                    const QByteArray text = "<claim-text>" + escaped(claim) + "</claim-text>";
+                    xml += parts.at(0) == QLatin1String("WO") ? text : "<claim>" + text + "</claim>";
+                }
+                if (parts.at(0) == QLatin1String("WO"))
+                    xml += "</claim>";
+                xml += "</claims>";
+            }
+        } else {
+            xml += "<description lang=\"EN\">";
+            int n = 0;
+            for (const QString &paragraph : demoDescription(number))
+                xml += "<p num=\"" + QByteArray::number(++n).rightJustified(4, '0') + "\">" + escaped(paragraph) + "</p>";
+            xml += "</description>";
+        }
+        xml += "</ftxt:fulltext-document></ftxt:fulltext-documents>";
+    }
+    xml += "</ops:world-patent-data>\n";
+    return {200, "application/xml; charset=utf-8", xml, {}};
 }

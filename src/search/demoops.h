@@ -59,6 +59,9 @@ private:
     Answer search(const Request &request);
     Answer images(const QString &dotted);
     Answer pageImage(const QString &link, const QString &query);
+    // The full-text inquiry, claims and description of an EP or WO
+    // publication; what is "fulltext", "claims" or "description".
+    Answer fullText(const QString &dotted, const QString &what);
     bool tokenAccepted(const Request &request);
     QByteArray throttling() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/patentfulltextfile.h"
 #include "app/patentrecordfile.h"
 #include "search/opsbiblio.h"
 
@@ -27,3 +28,14 @@ QString OpsImagesAddress(const QString &base, const OpsDocId &id);
 // anything else that is not a usable answer: Failed.
 OpsAnalysis AnalyseOpsPatent(OpsClient &client, const OpsDocId &id, int timeoutMs, const bool *stop = nullptr,
                              const QObject *guard = nullptr);
+
+// The claims and description of one publication, asked when the analysis
+// is to fetch full texts: the full-text inquiry, then each part it offers.
+struct OpsFullTextFetch
+{
+    bool failed = false;   // an answer that was no usable one: error says why
+    QString error;
+    PatentFullText text;   // empty when the service has none (a 404, no instance)
+};
+OpsFullTextFetch FetchOpsFullText(OpsClient &client, const OpsDocId &id, int timeoutMs, const bool *stop = nullptr,
+                                  const QObject *guard = nullptr);

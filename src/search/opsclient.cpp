@@ -180,13 +180,14 @@ void OpsClient::finishToken(const QString &token, const QString &error)
 }
 
 void OpsClient::get(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
-                    AnswerDone done)
+                    AnswerDone done, qint64 maxBytes)
 {
-    sendGet(QPointer<QObject>(context), address, headers, std::move(done), false);
+    sendGet(QPointer<QObject>(context), address, headers, maxBytes, std::move(done), false);
 }
 
 void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
-                        const QList<QPair<QByteArray, QByteArray>> &headers, AnswerDone done, bool retried)
+                        const QList<QPair<QByteArray, QByteArray>> &headers, qint64 maxBytes, AnswerDone done,
+                        bool retried)
 {
     if (!isUnderBase(address) || !DownloadAddress(address.toString()).isValid()) {
         OpsAnswer refused;
@@ -194,7 +195,8 @@ void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
         done(refused);
         return;
     }
-    withToken(context, [this, context, address, headers, done, retried](const QString &token, const QString &error) {
+    withToken(context, [this, context, address, headers, maxBytes, done, retried](const QString &token,
+                                                                                  const QString &error) {
         if (!context)
             return;
         if (token.isEmpty()) {
@@ -211,15 +213,15 @@ void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
             request.setRawHeader(h.first, h.second);
         ++m_requests;
         QNetworkReply *reply = m_network->get(request);
-        BoundReply(reply, AnswerBytes);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, context, address, headers, done, retried] {
+        BoundReply(reply, maxBytes);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, context, address, headers, maxBytes, done, retried] {
             reply->deleteLater();
             if (!context)
                 return;
-            const OpsAnswer answer = answerOf(reply, AnswerBytes);
+            const OpsAnswer answer = answerOf(reply, maxBytes);
             if (!retried && IsInvalidTokenAnswer(answer)) {
                 invalidateToken();
-                sendGet(context, address, headers, done, true);
+                sendGet(context, address, headers, maxBytes, done, true);
                 return;
             }
             done(answer);

@@ -75,9 +75,10 @@ public:
     using AnswerDone = std::function<void(const OpsAnswer &answer)>;
     // GET of an address under the base with the bearer token; a 400
     // invalid_access_token answer gets a new token and one more try. An
-    // address outside the base is refused (status 0).
+    // address outside the base is refused (status 0). An answer longer than
+    // maxBytes fails with answerTooLargeText().
     void get(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
-             AnswerDone done);
+             AnswerDone done, qint64 maxBytes = AnswerBytes);
 
     // How many requests went to the service, token requests included.
     int requestCount() const { return m_requests; }
@@ -89,6 +90,8 @@ public:
     // 1 MB, an image inquiry a few KB, a token answer a few hundred bytes.
     static constexpr qint64 AnswerBytes = 16 * 1024 * 1024;
     static constexpr qint64 TokenAnswerBytes = 64 * 1024;
+    // A full-text answer: a long description runs to a few MB of XML.
+    static constexpr qint64 FullTextAnswerBytes = 32 * 1024 * 1024;
     static QString answerTooLargeText(qint64 bound);
     // The token request was answered with a redirect to host: never followed.
     static QString redirectedTokenText(const QString &host);
@@ -106,7 +109,7 @@ public:
 private:
     void requestToken();
     void finishToken(const QString &token, const QString &error);
-    void sendGet(QPointer<QObject> context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
+    void sendGet(QPointer<QObject> context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers, qint64 maxBytes,
                  AnswerDone done, bool retried);
     static OpsAnswer answerOf(QNetworkReply *reply, qint64 bound);
 

@@ -25,10 +25,14 @@ inline const QString NoPdf = QStringLiteral("无PDF");
 inline const QString Failed = QStringLiteral("分析失败");
 // Analysed and queued, but the patent's record file could not be written.
 inline const QString SuccessRecordNotKept = QStringLiteral("成功（专利记录未保存）");
+// Analysed, queued and recorded, but the full text that was asked for could
+// not be had or kept.
+inline const QString SuccessFullTextMissing = QStringLiteral("成功（全文未获取）");
 }
 
 // Success with or without its record file.
 inline bool IsSuccessStatus(const QString &status)
 {
-    return status == PatentStatus::Success || status == PatentStatus::SuccessRecordNotKept;
+    return status == PatentStatus::Success || status == PatentStatus::SuccessRecordNotKept
+        || status == PatentStatus::SuccessFullTextMissing;
 }

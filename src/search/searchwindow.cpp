@@ -219,6 +219,13 @@ void fPatentWebEuropean::buildMenus()
     });
     onePerFamily->setObjectName(QStringLiteral("menuOnePerFamily"));
     tools->addSeparator();
+    QAction *fullText = tools->addAction(QStringLiteral("同时获取全文（权利要求书和说明书）"));
+    fullText->setObjectName(QStringLiteral("menuAnalyseFullText"));
+    fullText->setCheckable(true);
+    fullText->setChecked(ReadSetting(Keys::AnalyseFullText) == QLatin1String("1"));
+    connect(fullText, &QAction::toggled, this, [](bool on) {
+        WriteSetting(Keys::AnalyseFullText, on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     QAction *restoreList = tools->addAction(QStringLiteral("启动时恢复上次的专利列表"));
     restoreList->setObjectName(QStringLiteral("menuRestorePatentList"));
     restoreList->setCheckable(true);
@@ -305,6 +312,7 @@ void fPatentWebEuropean::runAnalysis(AnalysisSelection selection)
     ++m_runs;
     m_analyser->timeoutSeconds = Combo1->currentText().toInt();
     m_analyser->delaySeconds = Combo2->currentText().toInt();
+    m_analyser->fetchFullText = ReadSetting(Keys::AnalyseFullText) == QLatin1String("1");
     m_analyser->run(selection);
     if (--m_runs == 0 && m_closed)
         deleteLater();

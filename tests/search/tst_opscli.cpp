@@ -5,6 +5,9 @@
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -20,6 +23,7 @@ private slots:
     void usageAndCredentials_data();
     void usageAndCredentials();
     void searchAnalyseDownloadMerge();
+    void fullTextBesideTheRecord();
     void spentWeeklyQuotaFailsThePages();
 
 private:
@@ -149,6 +153,48 @@ void OpsCommandLineTest::searchAnalyseDownloadMerge()
     const CliRun refused = RunPatentdl(withHost({"download", "--list", listFile}), {}, account(false));
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(refused.err.contains(QStringLiteral("PATENTDL_OPS_KEY")));
+}
+
+// --full-text: an EP publication's claims (three languages) and description
+// beside its record; a publication of another office has none, and stays
+// a success without the file.
+void OpsCommandLineTest::fullTextBesideTheRecord()
+{
+    QTemporaryDir dir;
+    const CliRun search = RunPatentdl(withHost({"ops-search", "--max", "25", "ti=widget"}), {}, account());
+    QCOMPARE(search.exitCode, 0);
+    const QStringList rows = search.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const auto rowOf = [&rows](bool europeanOrWorld) {
+        for (const QString &row : rows) {
+            const bool ep = row.contains(QStringLiteral("/docdb/EP.")) || row.contains(QStringLiteral("/docdb/WO."));
+            if (ep == europeanOrWorld)
+                return row;
+        }
+        return QString();
+    };
+    const QString ep = rowOf(true);
+    const QString other = rowOf(false);
+    QVERIFY(!ep.isEmpty() && !other.isEmpty());
+    const CliRun analyse = RunPatentdl(withHost({"analyse", "--folder", dir.path(), "--delay", "0", "--full-text"}),
+                                       (ep + QLatin1Char('\n') + other + QLatin1Char('\n')).toUtf8(), account());
+    QCOMPARE(analyse.exitCode, 0);
+    QCOMPARE(analyse.err.count(QStringLiteral("成功\t")), 2);
+
+    const QStringList texts = QDir(dir.path()).entryList({QStringLiteral("*.fulltext.json")}, QDir::Files);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 3); // two records, one full text
+    QFile file(dir.filePath(texts.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject text = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(ep.contains(QStringLiteral("/docdb/") + text.value(QLatin1String("number")).toString().left(2) + QLatin1Char('.')));
+    QStringList languages;
+    for (const QJsonValue &part : text.value(QLatin1String("claims")).toArray())
+        languages << part.toObject().value(QLatin1String("lang")).toString();
+    QVERIFY2(languages == QStringList({"EN", "DE", "FR"}) || languages == QStringList({"EN"}), qPrintable(languages.join(',')));
+    const QJsonArray claims = text.value(QLatin1String("claims")).toArray().at(0).toObject().value(QLatin1String("texts")).toArray();
+    QCOMPARE(claims.size(), 3);
+    QVERIFY(claims.at(1).toString().startsWith(QLatin1String("2. The holder of claim 1")));
+    QCOMPARE(text.value(QLatin1String("description")).toArray().at(0).toObject().value(QLatin1String("texts")).toArray().size(), 3);
 }
 
 void OpsCommandLineTest::spentWeeklyQuotaFailsThePages()

@@ -160,7 +160,8 @@ void SearchWindowTest::controlsAndMenus()
                                                       "清除专利名称不含指定字符项", "清空全部"}));
     QCOMPARE(entries(bar.at(2)->menu()), (QStringList{"设置", "打开文件下载窗口", "PDF文件合并", "-",
                                                       "查看IE浏览器缓存", "清空IE浏览器缓存", "-", "OPS检索(&O)...",
-                                                      "OPS帐号设置...", "每个同族只保留一个", "-", "启动时恢复上次的专利列表"}));
+                                                      "OPS帐号设置...", "每个同族只保留一个", "-", "同时获取全文（权利要求书和说明书）",
+                                                      "启动时恢复上次的专利列表"}));
     QCOMPARE(entries(bar.at(3)->menu()), QStringList{"关于(&A)"});
     QCOMPARE(entries(child<QMenu>("JoinMenu")),
              (QStringList{"分析未分析项", "分析选中项", "分析失败项", "分析无PDF项", "分析全部"}));
@@ -371,11 +372,14 @@ void SearchWindowTest::thePatentListOutlivesTheWindow()
     QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("3"));
 
     child<QAction>("menuRestorePatentList")->setChecked(false);
+    QVERIFY(!child<QAction>("menuAnalyseFullText")->isChecked()); // off by default
+    child<QAction>("menuAnalyseFullText")->setChecked(true);
     m_window->close();
     QTRY_VERIFY(!m_window);
     openWindow();
     QCOMPARE(m_window->patentList().count(), 0);
     QVERIFY(!child<QAction>("menuRestorePatentList")->isChecked());
+    QVERIFY(child<QAction>("menuAnalyseFullText")->isChecked());
 }
 
 void SearchWindowTest::captionsKeepTheirWordsClearOfTheirBoxes_data()
