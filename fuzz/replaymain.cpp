@@ -1,6 +1,7 @@
 // Without libFuzzer: reads each file named (or every file of each folder
-// named) and hands it to the target once. A crash, a sanitizer report or an
-// input that takes too long fails the run, as it would under the fuzzer.
+// named) and hands it to the target once. A crash, a sanitizer report, an
+// input that takes too long or one that asks for more memory than the
+// fuzzer allows fails the run, as it would under the fuzzer.
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -9,8 +10,48 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+// The fuzzer's malloc limit (its -rss_limit_mb=2048): one allocation larger
+// than that fails the run, as it would under the fuzzer, even where it would
+// be granted here and never touched.
+extern "C" {
+void *__libc_malloc(size_t size);
+void *__libc_calloc(size_t count, size_t size);
+void *__libc_realloc(void *pointer, size_t size);
+
+namespace {
+constexpr size_t MallocLimitBytes = size_t(2048) * 1024 * 1024;
+
+void checkSize(size_t size)
+{
+    if (size > MallocLimitBytes) {
+        std::fprintf(stderr, "out of memory: one allocation of %zu bytes, more than the fuzzer's limit\n", size);
+        std::abort();
+    }
+}
+}
+
+void *malloc(size_t size)
+{
+    checkSize(size);
+    return __libc_malloc(size);
+}
+
+void *calloc(size_t count, size_t size)
+{
+    checkSize(count * size);
+    return __libc_calloc(count, size);
+}
+
+void *realloc(void *pointer, size_t size)
+{
+    checkSize(size);
+    return __libc_realloc(pointer, size);
+}
+}
 
 namespace {
 constexpr qint64 SlowInputMs = 5000;

@@ -70,6 +70,11 @@ Frame unframe(const QByteArray &bytes, quint32 magic, quint32 oldest, quint32 ve
     return result;
 }
 
+qsizetype RecordsToReserve(const Frame &frame, qsizetype leastRecordBytes)
+{
+    return qMin(qsizetype(frame.count), frame.body.size() / qMax<qsizetype>(1, leastRecordBytes));
+}
+
 void putText(QByteArray &out, const QString &text)
 {
     // Encoded straight into the buffer: no text of its own per field.

@@ -29,6 +29,11 @@ Frame unframe(const QByteArray &bytes, quint32 magic, quint32 version);
 // The same for any version from `oldest` to `version`; the frame says which.
 Frame unframe(const QByteArray &bytes, quint32 magic, quint32 oldest, quint32 version);
 
+// How many records to make room for: the frame's count, but no more than
+// its body can hold at leastRecordBytes each, so a damaged count never
+// asks for gigabytes.
+qsizetype RecordsToReserve(const Frame &frame, qsizetype leastRecordBytes);
+
 void putText(QByteArray &out, const QString &text);
 
 // Reads texts and bytes off a body; every read is false past its end.

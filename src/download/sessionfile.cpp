@@ -51,7 +51,7 @@ ReadResult decode(const QByteArray &bytes)
     }
     KeptFile::Reader in(frame.body);
     QList<DownloadItem> rows;
-    rows.reserve(qsizetype(qMin<quint32>(frame.count, 10'000'000)));
+    rows.reserve(KeptFile::RecordsToReserve(frame, 8 * 4 + 2)); // eight texts' lengths, two bytes
     for (quint32 i = 0; i < frame.count; ++i) {
         DownloadItem row;
         if (!readRow(in, row))

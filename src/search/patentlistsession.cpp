@@ -27,7 +27,7 @@ KeptFile::ReadStatus decodeFrame(const QByteArray &bytes, QList<PatentRecord> &r
         return frame.status;
     KeptFile::Reader in(frame.body);
     QList<PatentRecord> read;
-    read.reserve(qsizetype(qMin<quint32>(frame.count, 1'000'000)));
+    read.reserve(KeptFile::RecordsToReserve(frame, 9 * 4)); // at least nine texts' lengths
     for (quint32 i = 0; i < frame.count; ++i) {
         PatentRecord row;
         auto texts = fields(row);
