@@ -5,7 +5,7 @@
 #   share/applications/patentdl.desktop    menu entry
 #   share/icons/hicolor/scalable/apps/     icon
 install(TARGETS patentdl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS patentdl-merge RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/patentdl)
+install(TARGETS patentdl-merge patentdl-ocr RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/patentdl)
 install(FILES
   ${PROJECT_SOURCE_DIR}/resources/sounds/101.wav
   ${PROJECT_SOURCE_DIR}/resources/sounds/102.wav
@@ -26,6 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "patentdl maintainers <patentdl@example.org>
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Without a font with Chinese characters every caption shows empty boxes;
-# without Qt's translations standard buttons read "Yes" and "No".
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n")
+# without Qt's translations standard buttons read "Yes" and "No"; the text
+# layer recognises English, German, French and simplified Chinese, and reads
+# each page's orientation.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-translations-l10n, tesseract-ocr-eng, tesseract-ocr-deu, tesseract-ocr-fra, tesseract-ocr-chi-sim, tesseract-ocr-osd")
 include(CPack)

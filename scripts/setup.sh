@@ -8,6 +8,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev libgl-dev
   libqpdf-dev qpdf qtkeychain-qt6-dev poppler-utils tinyproxy
   fonts-wqy-microhei qt6-translations-l10n
+  libtesseract-dev libleptonica-dev libpoppler-cpp-dev
+  tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-chi-sim tesseract-ocr-osd
 )
 
 missing=()

@@ -1,0 +1,41 @@
+#include "pdf/ocrlanguages.h"
+
+#include "app/programfiles.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+QString OcrLanguagesForNumber(const QString &number)
+{
+    const QString office = number.left(2).toUpper();
+    if (office == QLatin1String("EP") || office == QLatin1String("WO"))
+        return QStringLiteral("eng+deu+fra");
+    if (office == QLatin1String("DE") || office == QLatin1String("AT") || office == QLatin1String("CH"))
+        return QStringLiteral("deu");
+    if (office == QLatin1String("FR"))
+        return QStringLiteral("fra");
+    if (office == QLatin1String("CN"))
+        return QStringLiteral("chi_sim");
+    return QStringLiteral("eng");
+}
+
+QString OcrLanguagesForFile(const QString &pdfPath)
+{
+    static const QRegularExpression number(QStringLiteral("([A-Z]{2})\\d{4,}[A-Z]?\\d?$"));
+    const QRegularExpressionMatch match = number.match(QFileInfo(pdfPath).completeBaseName());
+    return OcrLanguagesForNumber(match.hasMatch() ? match.captured(0) : QString());
+}
+
+bool IsOcrLanguageList(const QString &languages)
+{
+    static const QRegularExpression list(QStringLiteral("^[a-z0-9_]{1,32}(\\+[a-z0-9_]{1,32})*$"));
+    return list.match(languages).hasMatch();
+}
+
+QString OcrProgram()
+{
+    const QString name = QStringLiteral("patentdl-ocr");
+    const QString found = FindHelperProgram(name);
+    return found.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + name : found;
+}

@@ -1,0 +1,263 @@
+#include "pdf/ocrlanguages.h"
+#include "support/scannedpage.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+// patentdl-ocr: a text layer over scanned pages, found by a search where the
+// words are drawn; pictures untouched, typed pages left alone, bad input
+// refused with a clear message and nothing half-written.
+class OcrToolTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void layerIsFoundWhereTheWordsAreDrawn();
+    void typedPagesAreLeftAsTheyAre();
+    void badInputWritesNothing_data();
+    void badInputWritesNothing();
+    void stopLeavesNoFile();
+    void commandLineTakesTheLanguagesFromTheNumber();
+    void languagesByOffice_data();
+    void languagesByOffice();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+    // Files in the folder besides the ones named.
+    QStringList othersThan(const QStringList &names) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QString Bin(const QString &name)
+{
+    return qEnvironmentVariable("PATENTDL_BIN_DIR") + QLatin1Char('/') + name;
+}
+
+Run RunProgram(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Each word pdftotext finds with its box in points: "word x1 y1 x2 y2".
+QList<std::pair<QString, QRectF>> wordsOf(const QString &pdf, int page)
+{
+    const Run run = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                                              QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<std::pair<QString, QRectF>> words;
+    for (auto match = word.globalMatch(run.out); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+QByteArray renderedGrey(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"), pdf});
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput();
+}
+}
+
+void OcrToolTest::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void OcrToolTest::write(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray OcrToolTest::read(const QString &name) const
+{
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList OcrToolTest::othersThan(const QStringList &names) const
+{
+    QStringList others = QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names)
+        others.removeAll(name);
+    return others;
+}
+
+void OcrToolTest::layerIsFoundWhereTheWordsAreDrawn()
+{
+    QList<ScannedPage> pages{{1200, 700, {{QStringLiteral("Sprocket holder comprising"), {}}, {QStringLiteral("a spring clamp"), {}}}}};
+    const QByteArray scanned = ScannedPdf(pages);
+    write(QStringLiteral("in.pdf"), scanned);
+    QVERIFY(wordsOf(path(QStringLiteral("in.pdf")), 1).isEmpty()); // nothing to find before
+
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    QCOMPARE(read(QStringLiteral("in.pdf")), scanned); // the input is never changed
+
+    const auto words = wordsOf(path(QStringLiteral("out.pdf")), 1);
+    QStringList found;
+    for (const auto &[text, box] : words)
+        found << text;
+    QCOMPARE(found.join(QLatin1Char(' ')), QStringLiteral("Sprocket holder comprising a spring clamp"));
+    // Where "clamp" is drawn, in points (300 dpi picture on a page of 72 dpi).
+    const QRect drawn = pages[0].lines[1].where;
+    const QRectF drawnPt(drawn.x() * 0.24, drawn.y() * 0.24, drawn.width() * 0.24, drawn.height() * 0.24);
+    const QRectF clamp = words.last().second;
+    QVERIFY2(clamp.right() > drawnPt.right() - 6 && clamp.right() < drawnPt.right() + 6,
+             qPrintable(QStringLiteral("clamp ends at %1, drawn to %2").arg(clamp.right()).arg(drawnPt.right())));
+    QVERIFY2(clamp.center().y() > drawnPt.top() - 3 && clamp.center().y() < drawnPt.bottom() + 3,
+             qPrintable(QStringLiteral("clamp at y %1, drawn %2-%3").arg(clamp.center().y()).arg(drawnPt.top()).arg(drawnPt.bottom())));
+    // The picture renders the same with the layer.
+    QCOMPARE(renderedGrey(path(QStringLiteral("out.pdf"))), renderedGrey(path(QStringLiteral("in.pdf"))));
+    QCOMPARE(othersThan({QStringLiteral("in.pdf"), QStringLiteral("out.pdf")}), QStringList());
+
+    // Run again on its own output: every page has text now, nothing is added.
+    const Run again = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("out.pdf")), path(QStringLiteral("again.pdf"))});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(wordsOf(path(QStringLiteral("again.pdf")), 1).size(), words.size());
+}
+
+void OcrToolTest::typedPagesAreLeftAsTheyAre()
+{
+    QList<ScannedPage> pages{{1200, 400, {{QStringLiteral("Scanned words"), {}}}}};
+    write(QStringLiteral("in.pdf"), ScannedPdf(pages, true));
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")),
+                               {QStringLiteral("--threads"), QStringLiteral("2"), QStringLiteral("--progress"),
+                                path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("page 1 2\npage 2 2\n"));
+    QStringList typed;
+    for (const auto &[text, box] : wordsOf(path(QStringLiteral("out.pdf")), 1))
+        typed << text;
+    QCOMPARE(typed, QStringList({QStringLiteral("Typed"), QStringLiteral("text")})); // not doubled
+    QStringList scanned;
+    for (const auto &[text, box] : wordsOf(path(QStringLiteral("out.pdf")), 2))
+        scanned << text;
+    QCOMPARE(scanned, QStringList({QStringLiteral("Scanned"), QStringLiteral("words")}));
+}
+
+void OcrToolTest::badInputWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("input"); // empty: a scanned page
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("language not installed") << QStringList{"--languages", "eng+xyz"} << QByteArray() << 1
+                                            << "the OCR language xyz is not installed (install the Debian package tesseract-ocr-xyz)";
+    QTest::newRow("language with a path") << QStringList{"--languages", "../x"} << QByteArray() << 2
+                                          << "--languages takes names such as eng+deu, not ../x";
+    QTest::newRow("no language folder") << QStringList{"--tessdata", "/nonexistent/tessdata"} << QByteArray() << 1
+                                        << "the Tesseract language folder /nonexistent/tessdata does not exist";
+    QTest::newRow("not a PDF") << QStringList() << QByteArray("<html>not a pdf</html>") << 1 << "cannot be read: ";
+    QTest::newRow("no pages") << QStringList() << QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                                                             "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"
+                                                             "trailer << /Root 1 0 R >>\n%%EOF\n")
+                              << 1 << "the PDF has no pages";
+    QTest::newRow("unknown option") << QStringList{"--fast"} << QByteArray() << 2 << "unknown option --fast";
+}
+
+void OcrToolTest::badInputWritesNothing()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    QList<ScannedPage> pages{{600, 300, {{QStringLiteral("word"), {}}}}};
+    write(QStringLiteral("in.pdf"), input.isEmpty() ? ScannedPdf(pages) : input);
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), options << path(QStringLiteral("in.pdf")) << path(QStringLiteral("out.pdf")));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(QStringLiteral("patentdl-ocr: ") + message), qPrintable(run.err));
+    QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
+}
+
+// SIGTERM between pages: exit 143, no output, nothing left beside it.
+void OcrToolTest::stopLeavesNoFile()
+{
+    QList<ScannedPage> pages;
+    for (int i = 0; i < 6; ++i)
+        pages.append({1200, 700, {{QStringLiteral("Page %1 of the claims").arg(i + 1), {}}}});
+    write(QStringLiteral("in.pdf"), ScannedPdf(pages));
+    QProcess process;
+    process.start(Bin(QStringLiteral("patentdl-ocr")), {QStringLiteral("--progress"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 60000); // a page is done
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 143);
+    QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
+}
+
+// "patentdl ocr": an EP publication is read in English, German and French.
+void OcrToolTest::commandLineTakesTheLanguagesFromTheNumber()
+{
+    QList<ScannedPage> pages{{1200, 400, {{QStringLiteral("Federnde Klemme"), {}}}}};
+    write(QStringLiteral("Klemme-EP1000003A1.pdf"), ScannedPdf(pages));
+    const QString output = path(QStringLiteral("searchable.pdf"));
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("Klemme-EP1000003A1.pdf")), output});
+    QCOMPARE(run.exitCode, 0);
+    QStringList words;
+    for (const auto &[text, box] : wordsOf(output, 1))
+        words << text;
+    QCOMPARE(words, QStringList({QStringLiteral("Federnde"), QStringLiteral("Klemme")}));
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), QStringLiteral("--languages"), QStringLiteral("eng/../x"),
+                                                          path(QStringLiteral("Klemme-EP1000003A1.pdf")), output})
+                 .exitCode,
+             2);
+}
+
+void OcrToolTest::languagesByOffice_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("languages");
+    QTest::newRow("EP") << "Klemme-EP1000003A1.pdf" << "eng+deu+fra";
+    QTest::newRow("WO") << "/x/Holder-WO2010050748A2.pdf" << "eng+deu+fra";
+    QTest::newRow("DE") << "Halter-DE102010001234A1.pdf" << "deu";
+    QTest::newRow("AT") << "Halter-AT512345B1.pdf" << "deu";
+    QTest::newRow("CH") << "Halter-CH700123A2.pdf" << "deu";
+    QTest::newRow("FR") << "Support-FR2912345A1.pdf" << "fra";
+    QTest::newRow("CN") << "支架-CN101234567A.pdf" << "chi_sim";
+    QTest::newRow("US") << "Holder-US2010123456A1.pdf" << "eng";
+    QTest::newRow("no number") << "scan.pdf" << "eng";
+}
+
+void OcrToolTest::languagesByOffice()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, languages);
+    QCOMPARE(OcrLanguagesForFile(file), languages);
+    QVERIFY(IsOcrLanguageList(languages));
+}
+
+PATENTDL_TEST_MAIN(OcrToolTest)
+#include "tst_ocrtool.moc"
