@@ -52,6 +52,10 @@ inline constexpr SettingKey AutoPageJoin{"fFileDownload", "下载完成后自动
 // "按专利合并": the options of the per-patent join, for the window and the automatic join
 inline constexpr SettingKey PageJoinOverwrite{"按专利合并", "覆盖已有文件", "0"};
 inline constexpr SettingKey PageJoinTrashPages{"按专利合并", "合并后删除页面文件", "0"};
+// "生成可搜索的文字层（OCR）" of both joins, and Tesseract's languages for it
+// ("eng+deu"; empty: by each patent's office).
+inline constexpr SettingKey PageJoinOcr{"按专利合并", "生成可搜索的文字层", "0"};
+inline constexpr SettingKey OcrLanguages{"按专利合并", "OcrLanguages", ""};
 // "fFileDownload": the menu entry "启动时恢复上次的下载列表" ("1" checked, "0" not)
 inline constexpr SettingKey RestoreDownloadList{"fFileDownload", "启动时恢复上次的下载列表", "1"};
 // "fCover": the update site (scheme, host and path prefix ending in "/"), a

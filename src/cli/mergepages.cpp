@@ -1,4 +1,4 @@
-// patentdl merge-pages [--overwrite] [--trash-pages] DIR
+// patentdl merge-pages [--overwrite] [--trash-pages] [--ocr] [--ocr-languages L] DIR
 //
 // Joins the page files directly in DIR ("<prefix>-<NNN>.pdf") into one
 // "<prefix>.pdf" per patent, as the window's "按专利合并页面..." does, but
@@ -8,10 +8,17 @@
 // a page of no group. Details of gap, bad and error go to stderr. Exit 0
 // when every group is ok or exists, 1 otherwise, 2 on a usage error, 130 or
 // 143 when ended by SIGINT or SIGTERM (nothing half-written is left).
+// --ocr lays a searchable text layer over each joined file (and over an
+// existing one that has none) in the languages of --ocr-languages (which
+// implies --ocr), else the join's setting, else each patent's office's; a
+// language that is not installed is said first and the files are joined
+// without a layer.
 #include "app/tablines.h"
 #include "app/terminationsignals.h"
 #include "cli/subcommands.h"
+#include "pdf/ocrlanguages.h"
 #include "pdf/pagejoinbatch.h"
+#include "pdf/pagejoinsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +29,7 @@ int runMergePages(const QStringList &args);
 const Subcommand &mergePagesCommand()
 {
     static const Subcommand command{QStringLiteral("merge-pages"),
-                                    QStringLiteral("merge-pages [--overwrite] [--trash-pages] DIR"),
+                                    QStringLiteral("merge-pages [--overwrite] [--trash-pages] [--ocr] [--ocr-languages L] DIR"),
                                     QStringLiteral("join each patent's page files in DIR into one PDF"), false,
                                     runMergePages};
     return command;
@@ -34,12 +41,21 @@ int runMergePages(const QStringList &args)
 {
     PageJoinBatch::Options options;
     QString folder;
-    for (const QString &arg : args) {
-        if (arg == QLatin1String("--overwrite"))
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--overwrite")) {
             options.overwrite = true;
-        else if (arg == QLatin1String("--trash-pages"))
+        } else if (arg == QLatin1String("--trash-pages")) {
             options.trashPages = true;
-        else if (arg.startsWith(QLatin1Char('-')))
+        } else if (arg == QLatin1String("--ocr")) {
+            options.ocr = true;
+        } else if (arg == QLatin1String("--ocr-languages")) {
+            if (i + 1 >= args.size() || !IsOcrLanguageList(args.at(i + 1)))
+                return UsageError(mergePagesCommand(), QStringLiteral("--ocr-languages takes names such as eng+deu, not %1")
+                                                           .arg(i + 1 < args.size() ? args.at(i + 1) : QString()));
+            options.ocr = true;
+            options.ocrLanguages = args.at(++i);
+        } else if (arg.startsWith(QLatin1Char('-')))
             return UsageError(mergePagesCommand(), QStringLiteral("unknown option %1").arg(arg));
         else if (!folder.isEmpty())
             return UsageError(mergePagesCommand(), QStringLiteral("one folder only; %1 is a second").arg(arg));
@@ -48,6 +64,15 @@ int runMergePages(const QStringList &args)
     }
     if (folder.isEmpty())
         return UsageError(mergePagesCommand(), QStringLiteral("no folder of page files"));
+    if (options.ocr && options.ocrLanguages.isEmpty())
+        options.ocrLanguages = ReadOcrLanguages();
+    if (options.ocr && !options.ocrLanguages.isEmpty()) {
+        const QString missing = MissingOcrLanguage(options.ocrLanguages);
+        if (!missing.isEmpty()) {
+            PrintErr(QStringLiteral("patentdl merge-pages: ") + missing);
+            options.ocr = false;
+        }
+    }
 
     TerminationSignals &signalWatch = TerminationSignals::instance();
     signalWatch.install();

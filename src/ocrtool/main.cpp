@@ -4,7 +4,8 @@
 // page that carries no text yet (Tesseract's recognition of the page
 // rendered at its own resolution). OUT.pdf is written whole or not at all;
 // IN.pdf is never changed. With --progress, "page K N" on stdout after each
-// page. Pages that could not be done are named on stderr, the rest still
+// page and, once OUT.pdf is written, "layered L N": how many of the N pages
+// got a layer. Pages that could not be done are named on stderr, the rest still
 // get their layer. Exit status 0 when OUT.pdf was written, 1 when not, 2 on
 // a wrong command line, 130/143 when ended by SIGINT/SIGTERM.
 #include "ocrargs.h"
@@ -63,5 +64,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "patentdl-ocr: %s\n", result.error.c_str());
         return 1;
     }
+    if (args.progress)
+        std::printf("layered %d %d\n", result.layered, result.pages);
     return 0;
 }

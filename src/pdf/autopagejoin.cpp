@@ -1,5 +1,7 @@
 #include "pdf/autopagejoin.h"
 
+#include "pdf/ocrlanguages.h"
+
 #include "app/patentrecordfile.h"
 #include "app/settingskeys.h"
 #include "app/terminationsignals.h"
@@ -23,6 +25,9 @@ AutoPageJoin::AutoPageJoin(DownloadList &list, QObject *parent)
                 rowsChanged(topLeft.row(), bottomRight.row());
             });
     connect(m_join, &PageJoinProcess::finished, this, &AutoPageJoin::joinEnded);
+    connect(m_join, &PageJoinProcess::ocrProgress, this, [this](int done, int total) {
+        emit statusText(AutoJoinRecognisingText(QFileInfo(m_current).fileName(), done, total));
+    });
     connect(&TerminationSignals::instance(), &TerminationSignals::received, m_join, &PageJoinProcess::abort);
     rowsInserted(0, m_list.count() - 1);
 }
@@ -102,6 +107,10 @@ void AutoPageJoin::check()
         job.record = PatentRecordPath(patent.folder, patent.prefix);
         job.overwrite = options.overwrite;
         job.trashPages = options.trashPages;
+        if (options.ocr) {
+            const QString languages = ReadOcrLanguages();
+            job.ocrLanguages = languages.isEmpty() ? OcrLanguagesForFile(job.output) : languages;
+        }
         m_pending.append(job);
     }
     startNext();
@@ -126,6 +135,11 @@ void AutoPageJoin::joinEnded(const PageJoinResult &result)
     else
         emit statusText(AutoJoinFailedText(name, result));
     QTimer::singleShot(0, this, &AutoPageJoin::startNext);
+}
+
+QString AutoJoinRecognisingText(const QString &outputName, int done, int total)
+{
+    return QStringLiteral("正在自动合并：") + outputName + QStringLiteral(" ") + PageJoinProcess::RecognisingText.arg(done).arg(total);
 }
 
 QString AutoJoinDoneText(const QString &outputName, const QString &sizeText)

@@ -67,5 +67,7 @@ private:
 };
 
 // The status bar texts of the automatic join.
+// "正在自动合并：NAME 识别文字 k/n 页": a join's text layer under way.
+QString AutoJoinRecognisingText(const QString &outputName, int done, int total);
 QString AutoJoinDoneText(const QString &outputName, const QString &sizeText);
 QString AutoJoinFailedText(const QString &outputName, const PageJoinResult &result);

@@ -3,6 +3,8 @@
 #include "app/programfiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QThread>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -38,4 +40,39 @@ QString OcrProgram()
     const QString name = QStringLiteral("patentdl-ocr");
     const QString found = FindHelperProgram(name);
     return found.isEmpty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') + name : found;
+}
+
+QString MissingOcrLanguage(const QString &languages)
+{
+    QString folder = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/usr/share/tesseract-ocr/5/tessdata");
+    QStringList wanted = languages.split(QLatin1Char('+'), Qt::SkipEmptyParts);
+    wanted.append(QStringLiteral("osd")); // the pages' orientation
+    for (const QString &language : std::as_const(wanted)) {
+        if (!QFileInfo(QDir(folder).filePath(language + QStringLiteral(".traineddata"))).isFile())
+            return MissingOcrLanguageText.arg(language, QStringLiteral("tesseract-ocr-") + QString(language).replace(QLatin1Char('_'), QLatin1Char('-')));
+    }
+    return {};
+}
+
+namespace {
+int &threadsInUse()
+{
+    static int inUse = 0;
+    return inUse;
+}
+}
+
+int TakeOcrThreads()
+{
+    const int free = qMax(1, QThread::idealThreadCount()) - threadsInUse();
+    const int taken = qMax(1, free);
+    threadsInUse() += taken;
+    return taken;
+}
+
+void ReturnOcrThreads(int threads)
+{
+    threadsInUse() = qMax(0, threadsInUse() - threads);
 }

@@ -4,6 +4,7 @@
 #include "app/placefile.h"
 #include "app/terminationsignals.h"
 #include "pdf/mergerunner.h"
+#include "pdf/ocrlanguages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -84,7 +85,8 @@ void PageJoinBatch::pump()
         const bool unfinished = m_options.unfinished && m_options.unfinished(pages.prefix);
         const GroupVerdict verdict =
             PlanGroup(pages, PathTaken(outputPath(group)), m_options.overwrite, unfinished);
-        if (verdict.outcome == GroupOutcome::Join)
+        // A joined file there already may still lack its text layer.
+        if (verdict.outcome == GroupOutcome::Join || (verdict.outcome == GroupOutcome::Exists && m_options.ocr))
             startJoin(group);
         else
             endGroup(group, PageJoinResult{verdict.outcome, verdict.detail, 0});
@@ -103,6 +105,9 @@ void PageJoinBatch::startJoin(int group)
     join->setProgram(m_program);
     join->disconnect(this);
     m_busy.append(join);
+    connect(join, &PageJoinProcess::ocrProgress, this, [this, group](int done, int total) {
+        emit groupProgress(group, PageJoinProcess::RecognisingText.arg(done).arg(total));
+    });
     connect(join, &PageJoinProcess::finished, this, [this, join, group](const PageJoinResult &result) {
         m_busy.removeOne(join);
         m_idle.append(join);
@@ -121,6 +126,8 @@ void PageJoinBatch::startJoin(int group)
     job.record = PatentRecordPath(m_folder, pages.prefix);
     job.overwrite = m_options.overwrite;
     job.trashPages = m_options.trashPages;
+    if (m_options.ocr)
+        job.ocrLanguages = m_options.ocrLanguages.isEmpty() ? OcrLanguagesForFile(job.output) : m_options.ocrLanguages;
     join->start(job);
 }
 

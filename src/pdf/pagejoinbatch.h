@@ -27,6 +27,10 @@ public:
         // patent; none when the batch runs without a list.
         std::function<bool(const QString &prefix)> unfinished;
         int parallel = 0; // merge programs at a time; 0: one per processor core, at most 4
+        // A searchable text layer over each joined file; an existing file
+        // without one gets it. Languages: these, else by each patent's office.
+        bool ocr = false;
+        QString ocrLanguages;
     };
 
     explicit PageJoinBatch(QObject *parent = nullptr);
@@ -50,6 +54,8 @@ public:
 
 signals:
     void groupEnded(int group);
+    // What a group under way is doing: "识别文字 k/n 页".
+    void groupProgress(int group, const QString &text);
     void finished();
 
 private:

@@ -4,6 +4,7 @@
 #include "app/regularfile.h"
 #include "pdf/mergeoutput.h"
 #include "pdf/mergerunner.h"
+#include "pdf/ocrlanguages.h"
 #include "pdf/pdfcheck.h"
 #include "pdf/recordinfo.h"
 
@@ -19,6 +20,7 @@
 
 namespace {
 const QString JoinedName = QStringLiteral("joined.pdf");
+const QString SearchableName = QStringLiteral("searchable.pdf");
 const QString InfoName = QStringLiteral("info.txt");
 
 // Flushes the file to the disk, so that nothing is deleted on the strength of
@@ -35,14 +37,14 @@ bool SyncFile(const QString &path)
 #endif
 }
 
-// The merge program's last line on stderr without its name.
-QString ProgramMessage(const QByteArray &errors, int exitCode)
+// A helper program's last line on stderr without its name.
+QString ProgramMessage(const QByteArray &errors, int exitCode, const QString &program = QStringLiteral("patentdl-merge"))
 {
     QStringList lines = QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.isEmpty())
         return QStringLiteral("exit %1").arg(exitCode);
     QString line = lines.last().trimmed();
-    const QString name = QStringLiteral("patentdl-merge: ");
+    const QString name = program + QStringLiteral(": ");
     if (line.startsWith(name))
         line = line.mid(name.size());
     return line;
@@ -59,6 +61,7 @@ QString ResultDetailText(const PageJoinResult &result)
 PageJoinProcess::PageJoinProcess(QObject *parent)
     : QObject(parent)
     , m_program(MergeRunner::DefaultProgram())
+    , m_ocrProgram(OcrProgram())
 {
 }
 
@@ -79,6 +82,32 @@ void PageJoinProcess::start(const PageJoinJob &job)
     m_running = true;
     m_job = job;
     m_note.clear();
+    m_layered = -1;
+    // An output there already: with a layer asked for, it may only lack that.
+    m_layerOnly = PathTaken(job.output) && !job.overwrite && !job.ocrLanguages.isEmpty() && IsRegularFile(job.output);
+    if (!job.ocrLanguages.isEmpty()) {
+        const QString missing = MissingOcrLanguage(job.ocrLanguages);
+        if (!missing.isEmpty()) {
+            m_job.ocrLanguages.clear(); // the join goes on without a layer
+            m_note = missing;
+            if (m_layerOnly) {
+                finish(GroupOutcome::Exists, QFileInfo(job.output).fileName());
+                return;
+            }
+            m_layerOnly = false;
+        }
+    }
+    if (m_layerOnly) {
+        const QString folder = QFileInfo(job.output).absolutePath();
+        m_work = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.patentdl-join-XXXXXX"));
+        if (!m_work->isValid()) {
+            m_work.reset();
+            finish(GroupOutcome::Error, FolderNotWritableText);
+            return;
+        }
+        startOcr(job.output);
+        return;
+    }
 
     for (const QString &page : std::as_const(job.inputs)) {
         // A FIFO or a device would never end the check; only regular files
@@ -144,6 +173,107 @@ void PageJoinProcess::programEnded()
         finish(GroupOutcome::Error, normal ? NoJoinedFileText : message);
         return;
     }
+    if (!m_job.ocrLanguages.isEmpty()) {
+        startOcr(joined);
+        return;
+    }
+    place(joined);
+}
+
+void PageJoinProcess::startOcr(const QString &input)
+{
+    if (!QFileInfo(m_ocrProgram).isExecutable()) {
+        m_note = NoLayerText.arg(m_ocrProgram);
+        if (m_layerOnly)
+            finish(GroupOutcome::Exists, QFileInfo(m_job.output).fileName());
+        else
+            place(m_work->filePath(JoinedName));
+        return;
+    }
+    m_ocrThreads = TakeOcrThreads();
+    auto *process = new QProcess(this);
+    m_ocr = process;
+    // Its own temporary files go into the work folder, which a stop removes.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), m_work->path());
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process->setProcessEnvironment(environment);
+    process->setProgram(m_ocrProgram);
+    process->setArguments({QStringLiteral("--languages"), m_job.ocrLanguages, QStringLiteral("--threads"),
+                           QString::number(m_ocrThreads), QStringLiteral("--progress"), input, m_work->filePath(SearchableName)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    connect(process, &QProcess::readyReadStandardOutput, this, &PageJoinProcess::readOcrOutput);
+    connect(process, &QProcess::finished, this, &PageJoinProcess::ocrEnded);
+    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ocrEnded();
+    });
+    process->start();
+}
+
+void PageJoinProcess::readOcrOutput()
+{
+    if (!m_ocr)
+        return;
+    while (m_ocr->canReadLine()) {
+        const QStringList words = QString::fromLatin1(m_ocr->readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() == 3 && words.at(0) == QLatin1String("page"))
+            emit ocrProgress(words.at(1).toInt(), words.at(2).trimmed().toInt());
+        else if (words.size() == 3 && words.at(0) == QLatin1String("layered"))
+            m_layered = words.at(1).toInt();
+    }
+}
+
+void PageJoinProcess::ocrEnded()
+{
+    if (!m_ocr)
+        return;
+    readOcrOutput();
+    const bool normal = m_ocr->exitStatus() == QProcess::NormalExit && m_ocr->exitCode() == 0
+        && m_ocr->error() != QProcess::FailedToStart;
+    const QString message = m_ocr->error() == QProcess::FailedToStart
+        ? m_ocrProgram
+        : ProgramMessage(m_ocr->readAllStandardError(), m_ocr->exitCode(), QStringLiteral("patentdl-ocr"));
+    endOcr();
+    const QString searchable = m_work->filePath(SearchableName);
+    const bool layered = normal && QFileInfo::exists(searchable);
+    if (!layered)
+        m_note = NoLayerText.arg(message);
+    if (m_layerOnly) {
+        // Every page had text already, or no layer could be made: it stays.
+        if (!layered || m_layered == 0) {
+            finish(GroupOutcome::Exists, QFileInfo(m_job.output).fileName());
+            return;
+        }
+        const QString failure = ReplaceWithJoined(searchable, m_job.output);
+        if (!failure.isEmpty()) {
+            finish(GroupOutcome::Error, failure);
+            return;
+        }
+        const qint64 bytes = QFileInfo(m_job.output).size();
+        finish(GroupOutcome::Done, JoinedSizeText(bytes), bytes);
+        return;
+    }
+    place(layered ? searchable : m_work->filePath(JoinedName));
+}
+
+void PageJoinProcess::endOcr()
+{
+    if (m_ocrThreads > 0)
+        ReturnOcrThreads(std::exchange(m_ocrThreads, 0));
+    if (!m_ocr)
+        return;
+    m_ocr->disconnect(this);
+    if (m_ocr->state() != QProcess::NotRunning) {
+        m_ocr->kill();
+        m_ocr->waitForFinished(2000);
+    }
+    m_ocr->deleteLater();
+    m_ocr = nullptr;
+}
+
+void PageJoinProcess::place(const QString &joined)
+{
     if (m_job.trashPages && !SyncFile(joined)) {
         finish(GroupOutcome::Error, FolderNotWritableText);
         return;
@@ -222,6 +352,7 @@ void PageJoinProcess::endProcess()
 void PageJoinProcess::abort()
 {
     endProcess();
+    endOcr();
     if (m_work) {
         m_work->remove();
         m_work.reset();

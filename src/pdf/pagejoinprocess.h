@@ -23,6 +23,10 @@ struct PageJoinJob
     QString record;
     bool overwrite = false;
     bool trashPages = false;
+    // Tesseract's languages ("eng+deu+fra") for a text layer over the
+    // joined pages; empty: none. With a layer asked for, an output that
+    // exists without one gets it instead of staying "已存在".
+    QString ocrLanguages;
 };
 
 struct PageJoinResult
@@ -42,7 +46,9 @@ QString ResultDetailText(const PageJoinResult &result);
 // joined file is renamed onto the output only when complete, so the output
 // path never holds a half-written file. The pages go to the trash only after
 // that rename, when asked. finished() follows every start(), possibly
-// before start() returns; after abort() it does not come.
+// before start() returns; after abort() it does not come. With a text layer
+// asked for, the joined file then goes through the OCR program in the same
+// work folder; when that fails, the join still ends, without a layer.
 class PageJoinProcess final : public QObject
 {
     Q_OBJECT
@@ -52,6 +58,7 @@ public:
     ~PageJoinProcess() override;
 
     void setProgram(const QString &program) { m_program = program; }
+    void setOcrProgram(const QString &program) { m_ocrProgram = program; }
     bool isRunning() const { return m_running; }
     // The work folder of the join under way (empty otherwise).
     QString workFolder() const;
@@ -61,21 +68,38 @@ public:
     // behind and the output is untouched.
     void abort();
 
+    inline static const QString RecognisingText = QStringLiteral("识别文字 %1/%2 页");
+    inline static const QString NoLayerText = QStringLiteral("未生成文字层：%1");
+
 signals:
     void finished(const PageJoinResult &result);
+    // Pages recognised so far of the joined file's.
+    void ocrProgress(int done, int total);
 
 private:
     void programEnded();
+    // The OCR program over input, into the work folder.
+    void startOcr(const QString &input);
+    void ocrEnded();
+    void readOcrOutput();
+    void endOcr();
+    // Puts the joined file in the output's place.
+    void place(const QString &joined);
     void finish(GroupOutcome outcome, const QString &detail, qint64 bytes = 0);
     void endProcess();
     QStringList recordArguments();
 
     QString m_program;
+    QString m_ocrProgram;
     PageJoinJob m_job;
+    bool m_layerOnly = false; // the output exists: only its layer is missing
+    int m_ocrThreads = 0;
+    int m_layered = -1;       // pages the OCR program gave a layer, once it said
     bool m_running = false;
     QString m_note;
     std::unique_ptr<QTemporaryDir> m_work;
     QPointer<QProcess> m_process;
+    QPointer<QProcess> m_ocr;
 };
 
 inline const QString NoMergeProgramText = QStringLiteral("找不到合并程序");

@@ -1,6 +1,7 @@
 #include "pdf/pagejoinsettings.h"
 
 #include "app/settingskeys.h"
+#include "pdf/ocrlanguages.h"
 
 namespace {
 QString Flag(bool on)
@@ -11,13 +12,21 @@ QString Flag(bool on)
 
 PageJoinOptions ReadPageJoinOptions()
 {
-    return {ReadIntSetting(Keys::PageJoinOverwrite) != 0, ReadIntSetting(Keys::PageJoinTrashPages) != 0};
+    return {ReadIntSetting(Keys::PageJoinOverwrite) != 0, ReadIntSetting(Keys::PageJoinTrashPages) != 0,
+            ReadIntSetting(Keys::PageJoinOcr) != 0};
+}
+
+QString ReadOcrLanguages()
+{
+    const QString languages = ReadSetting(Keys::OcrLanguages).trimmed();
+    return IsOcrLanguageList(languages) ? languages : QString();
 }
 
 void WritePageJoinOptions(const PageJoinOptions &options)
 {
     WriteSetting(Keys::PageJoinOverwrite, Flag(options.overwrite));
     WriteSetting(Keys::PageJoinTrashPages, Flag(options.trashPages));
+    WriteSetting(Keys::PageJoinOcr, Flag(options.ocr));
 }
 
 bool ReadAutoPageJoin()

@@ -1,10 +1,13 @@
 #include "pdf/pagejoinwindow.h"
 
+#include "pdf/ocrlanguages.h"
+
 #include "app/formregistry.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "download/downloadlistowner.h"
 #include "pdf/autopagejoin.h"
+#include "pdf/ocrlanguages.h"
 #include "pdf/pagejoinbatch.h"
 #include "pdf/pagejoinsettings.h"
 #include "pdf/pagerows.h"
@@ -57,15 +60,21 @@ PageJoinWindow::PageJoinWindow(QWidget *parent)
     const PageJoinOptions options = ReadPageJoinOptions();
     m_overwrite->setChecked(options.overwrite);
     m_trash->setChecked(options.trashPages);
+    m_ocr->setChecked(options.ocr);
     setFolder(Runtime().saveFolder);
 
     connect(m_browse, &QPushButton::clicked, this, &PageJoinWindow::chooseFolder);
     connect(m_start, &QPushButton::clicked, this, &PageJoinWindow::startJoin);
     connect(m_stop, &QPushButton::clicked, this, &PageJoinWindow::stopJoin);
-    auto store = [this] { WritePageJoinOptions({m_overwrite->isChecked(), m_trash->isChecked()}); };
+    auto store = [this] { WritePageJoinOptions({m_overwrite->isChecked(), m_trash->isChecked(), m_ocr->isChecked()}); };
     connect(m_overwrite, &QCheckBox::toggled, this, store);
     connect(m_trash, &QCheckBox::toggled, this, store);
+    connect(m_ocr, &QCheckBox::toggled, this, store);
     connect(m_batch, &PageJoinBatch::groupEnded, this, &PageJoinWindow::groupEnded);
+    connect(m_batch, &PageJoinBatch::groupProgress, this, [this](int group, const QString &text) {
+        if (QTreeWidgetItem *item = m_groups->topLevelItem(group))
+            item->setText(OutcomeColumn, text);
+    });
     connect(m_batch, &PageJoinBatch::finished, this, &PageJoinWindow::runEnded);
     resize(820, 560);
 }
@@ -92,6 +101,8 @@ void PageJoinWindow::buildControls()
     m_browse = new QPushButton(QStringLiteral("选择文件夹..."), this);
     m_overwrite = new QCheckBox(QStringLiteral("覆盖已存在的合并文件"), this);
     m_trash = new QCheckBox(QStringLiteral("合并后将页面文件移到回收站"), this);
+    m_ocr = new QCheckBox(QStringLiteral("生成可搜索的文字层（OCR）"), this);
+    m_ocr->setObjectName(QStringLiteral("ocr"));
     m_start = new QPushButton(QStringLiteral("开始合并"), this);
     m_start->setObjectName(QStringLiteral("start"));
     m_stop = new QPushButton(QStringLiteral("停止"), this);
@@ -117,6 +128,7 @@ void PageJoinWindow::buildControls()
     auto *optionLine = new QHBoxLayout;
     optionLine->addWidget(m_overwrite);
     optionLine->addWidget(m_trash);
+    optionLine->addWidget(m_ocr);
     optionLine->addStretch();
     optionLine->addWidget(m_start);
     optionLine->addWidget(m_stop);
@@ -152,6 +164,16 @@ void PageJoinWindow::startJoin()
     PageJoinBatch::Options options;
     options.overwrite = m_overwrite->isChecked();
     options.trashPages = m_trash->isChecked();
+    options.ocr = m_ocr->isChecked();
+    options.ocrLanguages = ReadOcrLanguages();
+    if (options.ocr && !options.ocrLanguages.isEmpty()) {
+        // Said before any work; the pages are still joined, without a layer.
+        const QString missing = MissingOcrLanguage(options.ocrLanguages);
+        if (!missing.isEmpty()) {
+            prompter().error(missing);
+            options.ocr = false;
+        }
+    }
     if (m_unfinished)
         options.unfinished = m_unfinished(folder());
     if (!m_batch->start(folder(), options)) {
@@ -215,6 +237,7 @@ void PageJoinWindow::setRunning(bool running)
     m_folder->setEnabled(!running);
     m_overwrite->setEnabled(!running);
     m_trash->setEnabled(!running);
+    m_ocr->setEnabled(!running);
 }
 
 QString PageJoinWindow::outcomeShown(int group) const

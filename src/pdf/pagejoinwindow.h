@@ -57,6 +57,7 @@ private:
     QLineEdit *m_folder;
     QPushButton *m_browse;
     QCheckBox *m_overwrite;
+    QCheckBox *m_ocr = nullptr;
     QCheckBox *m_trash;
     QPushButton *m_start;
     QPushButton *m_stop;

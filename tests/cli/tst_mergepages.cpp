@@ -1,4 +1,5 @@
 #include "support/cliprocess.h"
+#include "support/scannedpage.h"
 #include "support/testmain.h"
 #include "../pdf/pdfreader.h"
 #include "../pdf/pdfsamples.h"
@@ -23,6 +24,7 @@ private slots:
     void usage();
     void signalsLeaveNothingBehind_data();
     void signalsLeaveNothingBehind();
+    void textLayer();
 
 private:
     void page(const QString &name, const QByteArray &bytes = {});
@@ -117,6 +119,7 @@ void MergePagesTest::usage_data()
     QTest::newRow("no folder") << QStringList{} << 2;
     QTest::newRow("two folders") << QStringList{"@", "@"} << 2;
     QTest::newRow("unknown option") << QStringList{"--frob", "@"} << 2;
+    QTest::newRow("language with a path") << QStringList{"--ocr-languages", "../x", "@"} << 2;
     QTest::newRow("folder that does not exist") << QStringList{"@/nothere"} << 1;
 }
 
@@ -130,7 +133,8 @@ void MergePagesTest::usage()
     QCOMPARE(run.out, QString());
     if (exitCode == 2)
         QVERIFY2(run.err.startsWith(QStringLiteral("patentdl merge-pages: "))
-                     && run.err.contains(QStringLiteral("\nusage: patentdl merge-pages [--overwrite] [--trash-pages] DIR")),
+                     && run.err.contains(QStringLiteral("\nusage: patentdl merge-pages [--overwrite] [--trash-pages] [--ocr] "
+                                                        "[--ocr-languages L] DIR")),
                  qPrintable(run.err));
 }
 
@@ -139,10 +143,13 @@ void MergePagesTest::signalsLeaveNothingBehind_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<QString>("workFolders");
-    QTest::newRow("merge-pages, SIGTERM") << "merge-pages" << int(SIGTERM) << ".patentdl-join-*";
-    QTest::newRow("merge-pages, SIGINT") << "merge-pages" << int(SIGINT) << ".patentdl-join-*";
-    QTest::newRow("merge, SIGINT") << "merge" << int(SIGINT) << ".patentdl-merge-*";
-    QTest::newRow("merge, SIGTERM") << "merge" << int(SIGTERM) << ".patentdl-merge-*";
+    QTest::addColumn<QString>("stalls"); // the helper that writes half its output and waits
+    QTest::newRow("merge-pages, SIGTERM") << "merge-pages" << int(SIGTERM) << ".patentdl-join-*" << "patentdl-merge";
+    QTest::newRow("merge-pages, SIGINT") << "merge-pages" << int(SIGINT) << ".patentdl-join-*" << "patentdl-merge";
+    QTest::newRow("merge, SIGINT") << "merge" << int(SIGINT) << ".patentdl-merge-*" << "patentdl-merge";
+    QTest::newRow("merge, SIGTERM") << "merge" << int(SIGTERM) << ".patentdl-merge-*" << "patentdl-merge";
+    QTest::newRow("merge-pages --ocr, SIGTERM while recognising") << "merge-pages --ocr" << int(SIGTERM) << ".patentdl-join-*"
+                                                                << "patentdl-ocr";
 }
 
 void MergePagesTest::signalsLeaveNothingBehind()
@@ -150,16 +157,21 @@ void MergePagesTest::signalsLeaveNothingBehind()
     QFETCH(QString, command);
     QFETCH(int, signalNumber);
     QFETCH(QString, workFolders);
-    // patentdl runs the merge program beside itself: a copy of it beside a
-    // merge program that writes half an output and then waits to be ended.
+    QFETCH(QString, stalls);
+    // patentdl runs its helper programs beside itself: a copy of it beside
+    // the real ones and one that writes half an output and then waits to be
+    // ended.
     const QString bin = path(QStringLiteral("bin"));
     QVERIFY(QDir().mkpath(bin));
-    QVERIFY(QFile::copy(PatentdlProgram(), bin + QStringLiteral("/patentdl")));
-    QVERIFY(WriteBytes(bin + QStringLiteral("/patentdl-merge"),
-                       "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n"));
     const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/patentdl"), executable));
-    QVERIFY(QFile::setPermissions(bin + QStringLiteral("/patentdl-merge"), executable));
+    for (const QString &program : {QStringLiteral("patentdl"), QStringLiteral("patentdl-merge"), QStringLiteral("patentdl-ocr")}) {
+        if (program == stalls)
+            QVERIFY(WriteBytes(bin + QLatin1Char('/') + program,
+                               "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n"));
+        else
+            QVERIFY(QFile::copy(QFileInfo(PatentdlProgram()).absolutePath() + QLatin1Char('/') + program, bin + QLatin1Char('/') + program));
+        QVERIFY(QFile::setPermissions(bin + QLatin1Char('/') + program, executable));
+    }
     const QString pages = path(QStringLiteral("pages"));
     page(QStringLiteral("pages/a-001.pdf"));
     page(QStringLiteral("pages/a-002.pdf"));
@@ -169,7 +181,7 @@ void MergePagesTest::signalsLeaveNothingBehind()
                   command == QLatin1String("merge")
                       ? QStringList{"merge", "--output", pages + QStringLiteral("/all.pdf"), pages + QStringLiteral("/a-001.pdf"),
                                     pages + QStringLiteral("/a-002.pdf")}
-                      : QStringList{"merge-pages", pages});
+                      : command.split(QLatin1Char(' ')) + QStringList{pages});
     QVERIFY(process.waitForStarted());
     auto started = [&] {
         const QStringList work = QDir(pages).entryList({workFolders}, QDir::Dirs | QDir::Hidden);
@@ -183,6 +195,41 @@ void MergePagesTest::signalsLeaveNothingBehind()
     QCOMPARE(process.exitCode(), 128 + signalNumber);
     QCOMPARE(hidden(pages), QStringList());
     QCOMPARE(QDir(pages).entryList(QDir::Files), (QStringList{"a-001.pdf", "a-002.pdf"}));
+}
+
+// --ocr: each joined file gets a text layer; one that has it already
+// exists, one joined without it gets it in its place; a language that is
+// not installed is said first and the pages are joined all the same.
+void MergePagesTest::textLayer()
+{
+    QList<ScannedPage> first{{1200, 400, {{QStringLiteral("Spring clamp"), {}}}}};
+    QList<ScannedPage> second{{1200, 400, {{QStringLiteral("Steel frame"), {}}}}};
+    page(QStringLiteral("Clamp-EP1000003A1-001.pdf"), ScannedPdf(first));
+    page(QStringLiteral("Clamp-EP1000003A1-002.pdf"), ScannedPdf(second));
+    const QString joined = path(QStringLiteral("Clamp-EP1000003A1.pdf"));
+    const auto text = [](const QString &pdf) {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    };
+
+    const CliRun missing = RunPatentdl({"merge-pages", "--ocr-languages", "eng+xyz", m_dir->path()});
+    QCOMPARE(missing.exitCode, 0);
+    QVERIFY2(missing.err.contains(QStringLiteral("tesseract-ocr-xyz")), qPrintable(missing.err));
+    QCOMPARE(missing.out, QStringLiteral("ok\t%1\t2\n").arg(QDir::toNativeSeparators(joined)));
+    QCOMPARE(text(joined), QString()); // joined, without a layer
+
+    const CliRun layered = RunPatentdl({"merge-pages", "--ocr", m_dir->path()});
+    QCOMPARE(layered.exitCode, 0);
+    QCOMPARE(layered.out, QStringLiteral("ok\t%1\t2\n").arg(QDir::toNativeSeparators(joined)));
+    QCOMPARE(text(joined), QStringLiteral("Spring clamp Steel frame"));
+    QVERIFY(ReadPdfFacts(joined).read);
+
+    const CliRun again = RunPatentdl({"merge-pages", "--ocr", m_dir->path()});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, QStringLiteral("exists\t%1\t2\n").arg(QDir::toNativeSeparators(joined)));
+    QCOMPARE(hidden(m_dir->path()), QStringList());
 }
 
 PATENTDL_TEST_MAIN(MergePagesTest)

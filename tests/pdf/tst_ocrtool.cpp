@@ -154,7 +154,7 @@ void OcrToolTest::typedPagesAreLeftAsTheyAre()
                                {QStringLiteral("--threads"), QStringLiteral("2"), QStringLiteral("--progress"),
                                 path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("page 1 2\npage 2 2\n"));
+    QCOMPARE(run.out, QStringLiteral("page 1 2\npage 2 2\nlayered 1 2\n"));
     QStringList typed;
     for (const auto &[text, box] : wordsOf(path(QStringLiteral("out.pdf")), 1))
         typed << text;

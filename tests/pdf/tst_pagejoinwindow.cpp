@@ -5,6 +5,7 @@
 #include "download/downloadlist.h"
 #include "download/downloadwindow.h"
 #include "pdf/autopagejoin.h"
+#include "pdf/ocrlanguages.h"
 #include "pdf/pagejoinbatch.h"
 #include "pdf/pagejoinwindow.h"
 #include "pdf/pagerows.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -137,15 +139,26 @@ void PageJoinWindowTest::optionsAreStored()
     {
         PageJoinWindow window;
         const auto boxes = window.findChildren<QCheckBox *>();
-        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(boxes.at(2)->text(), QStringLiteral("生成可搜索的文字层（OCR）"));
         QVERIFY(!boxes.at(0)->isChecked());
         QVERIFY(!boxes.at(1)->isChecked());
+        QVERIFY(!boxes.at(2)->isChecked());
         boxes.at(1)->setChecked(true);
+        boxes.at(2)->setChecked(true);
     }
     QCOMPARE(ReadSetting(Keys::PageJoinTrashPages), QStringLiteral("1"));
     QCOMPARE(ReadSetting(Keys::PageJoinOverwrite), QStringLiteral("0"));
+    QCOMPARE(ReadSetting(Keys::PageJoinOcr), QStringLiteral("1"));
     PageJoinWindow again;
     QVERIFY(again.findChildren<QCheckBox *>().at(1)->isChecked());
+    QVERIFY(again.findChildren<QCheckBox *>().at(2)->isChecked());
+
+    // A language whose data is not installed is said before any work.
+    WriteSetting(Keys::OcrLanguages, QStringLiteral("eng+xyz"));
+    again.findChild<QLineEdit *>(QStringLiteral("folder"))->setText(m_dir->path());
+    again.findChild<QPushButton *>(QStringLiteral("start"))->click();
+    QCOMPARE(m_prompter->calls().value(0).text, MissingOcrLanguageText.arg(QStringLiteral("xyz"), QStringLiteral("tesseract-ocr-xyz")));
 }
 
 void PageJoinWindowTest::downloadWindowMenuEntries()
