@@ -102,6 +102,7 @@ Pix *pixOf(const poppler::image &image, int dpi)
 struct PageWork
 {
     int dpi = 300;
+    int quarterTurns = 0; // clockwise quarter turns that made the picture upright
     bool layered = false;
     bool hadText = false;
     std::string problem;
@@ -113,25 +114,48 @@ public:
     Recogniser(const std::string &tessdata, const std::string &languages)
         : m_tessdata(tessdata)
     {
-        m_ready = m_api.Init(tessdata.c_str(), languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0;
-        m_api.SetPageSegMode(tesseract::PSM_AUTO_OSD);
-        m_api.SetVariable("debug_file", "/dev/null"); // its notes on each page's orientation
+        m_ready = m_api.Init(tessdata.c_str(), languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0
+            && m_orientation.Init(tessdata.c_str(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+        m_api.SetPageSegMode(tesseract::PSM_AUTO);
+        m_orientation.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+        for (tesseract::TessBaseAPI *api : {&m_api, &m_orientation})
+            api->SetVariable("debug_file", "/dev/null"); // its notes on each page's orientation
     }
-    ~Recogniser() { m_api.End(); }
+    ~Recogniser()
+    {
+        m_api.End();
+        m_orientation.End();
+    }
     bool ready() const { return m_ready; }
 
-    // One page into a one-page text-only PDF at base + ".pdf".
-    bool recognise(Pix *pix, const std::string &base)
+    // One page into a one-page text-only PDF at base + ".pdf", read upright:
+    // a page scanned sideways or upside down is turned first (quarterTurns
+    // says how far, clockwise).
+    bool recognise(Pix *pix, const std::string &base, int &quarterTurns)
     {
+        quarterTurns = 0;
+        m_orientation.SetImage(pix);
+        int degrees = 0;
+        float confidence = 0;
+        const char *script = nullptr;
+        float scriptConfidence = 0;
+        if (m_orientation.DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence) && confidence >= MinOrientationConfidence)
+            quarterTurns = (4 - ((degrees / 90) % 4 + 4) % 4) % 4; // the page's turn, undone
+        Pix *upright = quarterTurns == 0 ? pixClone(pix) : pixRotateOrth(pix, quarterTurns);
         tesseract::TessPDFRenderer renderer(base.c_str(), m_tessdata.c_str(), true);
-        if (!renderer.BeginDocument("OCR"))
-            return false;
-        const bool done = m_api.ProcessPage(pix, 0, "page", nullptr, 0, &renderer);
-        return renderer.EndDocument() && done;
+        bool done = upright && renderer.BeginDocument("OCR");
+        done = done && m_api.ProcessPage(upright, 0, "page", nullptr, 0, &renderer);
+        done = renderer.EndDocument() && done;
+        pixDestroy(&upright);
+        return done;
     }
+
+    // Below this, the orientation found is a guess: the page is read as it is.
+    static constexpr float MinOrientationConfidence = 2.0f;
 
 private:
     tesseract::TessBaseAPI m_api;
+    tesseract::TessBaseAPI m_orientation; // finds how a page was turned
     std::string m_tessdata;
     bool m_ready = false;
 };
@@ -155,6 +179,12 @@ void layOver(QPDF &pdf, std::vector<QPDFPageObjectHelper> &pages, const std::vec
         if (textPages.empty())
             continue;
         QPDFObjectHandle form = pdf.copyForeignObject(textPages.front().getFormXObjectForPage());
+        // Read upright: turned back as far, counter-clockwise, onto the page.
+        static const int turns[4][4] = {{1, 0, 0, 1}, {0, 1, -1, 0}, {-1, 0, 0, -1}, {0, -1, 1, 0}};
+        const int *m = turns[work[index].quarterTurns % 4];
+        form.getDict().replaceKey("/Matrix", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(m[0]), QPDFObjectHandle::newInteger(m[1]),
+                                                                          QPDFObjectHandle::newInteger(m[2]), QPDFObjectHandle::newInteger(m[3]),
+                                                                          QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0)}));
         QPDFPageObjectHelper &page = pages[index];
         QPDFObjectHandle resources = page.getAttribute("/Resources", true);
         if (!resources.isDictionary()) {
@@ -260,7 +290,7 @@ TextLayerResult AddTextLayer(const OcrArguments &args, const std::atomic<bool> &
                     Pix *pix = image.is_valid() ? pixOf(image, page.dpi) : nullptr;
                     if (!pix)
                         page.problem = label + "cannot be rendered";
-                    else if (!recogniser.recognise(pix, pageName(folder, index)))
+                    else if (!recogniser.recognise(pix, pageName(folder, index), page.quarterTurns))
                         page.problem = label + "its words could not be recognised";
                     else
                         page.layered = true;

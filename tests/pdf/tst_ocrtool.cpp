@@ -20,6 +20,9 @@ private slots:
     void init();
     void layerIsFoundWhereTheWordsAreDrawn();
     void typedPagesAreLeftAsTheyAre();
+    void turnedPagesReadTheRightWay_data();
+    void turnedPagesReadTheRightWay();
+    void oversizedPageIsRefused();
     void badInputWritesNothing_data();
     void badInputWritesNothing();
     void stopLeavesNoFile();
@@ -163,6 +166,55 @@ void OcrToolTest::typedPagesAreLeftAsTheyAre()
     for (const auto &[text, box] : wordsOf(path(QStringLiteral("out.pdf")), 2))
         scanned << text;
     QCOMPARE(scanned, QStringList({QStringLiteral("Scanned"), QStringLiteral("words")}));
+}
+
+void OcrToolTest::turnedPagesReadTheRightWay_data()
+{
+    QTest::addColumn<int>("turned");
+    QTest::newRow("sideways, bottom to top") << 90;
+    QTest::newRow("upside down") << 180;
+    QTest::newRow("sideways, top to bottom") << 270;
+}
+
+void OcrToolTest::turnedPagesReadTheRightWay()
+{
+    QFETCH(int, turned);
+    const bool sideways = turned != 180;
+    QList<ScannedPage> pages{{sideways ? 700 : 1400, sideways ? 1400 : 700,
+                              {{QStringLiteral("Spring loaded clamping device"), {}}, {QStringLiteral("with a steel frame"), {}}},
+                              turned}};
+    const QByteArray scanned = ScannedPdf(pages);
+    write(QStringLiteral("in.pdf"), scanned);
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QCOMPARE(run.exitCode, 0);
+    const Run text = RunProgram(QStringLiteral("pdftotext"), {path(QStringLiteral("out.pdf")), QStringLiteral("-")});
+    // Each line reads the right way (where a turned line starts is the
+    // text extractor's guess).
+    const QString found = text.out.simplified();
+    QVERIFY2(found.contains(QStringLiteral("clamping device")) && found.contains(QStringLiteral("with a steel frame"))
+                 && found.contains(QStringLiteral("Spring")),
+             qPrintable(found + run.err));
+    QCOMPARE(renderedGrey(path(QStringLiteral("out.pdf"))), renderedGrey(path(QStringLiteral("in.pdf"))));
+}
+
+// A page far larger than any scan is refused, not rendered: the rest of the
+// file still gets its layer.
+void OcrToolTest::oversizedPageIsRefused()
+{
+    QList<ScannedPage> pages{{1200, 400, {{QStringLiteral("Normal page"), {}}}}};
+    QByteArray pdf = ScannedPdf(pages, true);
+    // The typed page becomes 20,000 x 20,000 points, and loses its text.
+    pdf.replace("/MediaBox [0 0 288 168]", "/MediaBox [0 0 20000 20000]");
+    pdf.replace("(Typed text) Tj", "(          ) Tj");
+    write(QStringLiteral("in.pdf"), pdf);
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.startsWith(QStringLiteral("patentdl-ocr: page 1: ")) && run.err.contains(QStringLiteral("more than the limit of 150 million")),
+             qPrintable(run.err));
+    QStringList words;
+    for (const auto &[text, box] : wordsOf(path(QStringLiteral("out.pdf")), 2))
+        words << text;
+    QCOMPARE(words, QStringList({QStringLiteral("Normal"), QStringLiteral("page")}));
 }
 
 void OcrToolTest::badInputWritesNothing_data()

@@ -48,7 +48,9 @@ QByteArray ScannedPdf(QList<ScannedPage> &pages, bool textPage)
         object("<< >>"); // keeps three objects a page
     }
     for (ScannedPage &page : pages) {
-        QImage picture(page.widthPx, page.heightPx, QImage::Format_Grayscale8);
+        // Drawn upright, then turned as the scanner turned it.
+        const bool sideways = page.turned == 90 || page.turned == 270;
+        QImage picture(sideways ? page.heightPx : page.widthPx, sideways ? page.widthPx : page.heightPx, QImage::Format_Grayscale8);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -60,10 +62,14 @@ QByteArray ScannedPdf(QList<ScannedPage> &pages, bool textPage)
         for (ScannedLine &line : page.lines) {
             const QRect box = metrics.tightBoundingRect(line.text);
             painter.drawText(80, y, line.text);
-            line.where = box.translated(80, y);
+            line.where = page.turned == 0 ? box.translated(80, y) : QRect();
             y += 120;
         }
         painter.end();
+        if (page.turned == 180)
+            picture = picture.mirrored(true, true);
+        else if (page.turned != 0)
+            picture = picture.transformed(QTransform().rotate(-page.turned));
         const double widthPt = page.widthPx * 72.0 / Dpi;
         const double heightPt = page.heightPx * 72.0 / Dpi;
         const int number = int(offsets.size()) + 1;

@@ -19,6 +19,9 @@ struct ScannedPage
     int widthPx = 1200;
     int heightPx = 700;
     QList<ScannedLine> lines;
+    // Scanned sideways: the words run bottom to top (90) or upside down
+    // (180); `where` is then left empty.
+    int turned = 0;
 };
 
 // A PDF of the pages (the picture as a 1-bit Flate image filling the page);
