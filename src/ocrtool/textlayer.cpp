@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -169,6 +170,8 @@ std::string pageName(const fs::path &folder, int page)
 void layOver(QPDF &pdf, std::vector<QPDFPageObjectHelper> &pages, const std::vector<PageWork> &work, const fs::path &folder,
              std::vector<std::unique_ptr<QPDF>> &texts)
 {
+    // Every page's layer draws with the same glyph-less font: one copy serves.
+    std::map<std::string, QPDFObjectHandle> fonts;
     for (std::size_t index = 0; index < pages.size(); ++index) {
         if (!work[index].layered)
             continue;
@@ -179,6 +182,14 @@ void layOver(QPDF &pdf, std::vector<QPDFPageObjectHelper> &pages, const std::vec
         if (textPages.empty())
             continue;
         QPDFObjectHandle form = pdf.copyForeignObject(textPages.front().getFormXObjectForPage());
+        QPDFObjectHandle formFonts = form.getDict().getKey("/Resources").getKey("/Font");
+        if (formFonts.isDictionary()) {
+            for (const std::string &key : formFonts.getKeys()) {
+                const auto [known, added] = fonts.emplace(key, formFonts.getKey(key));
+                if (!added)
+                    formFonts.replaceKey(key, known->second);
+            }
+        }
         // Read upright: turned back as far, counter-clockwise, onto the page.
         static const int turns[4][4] = {{1, 0, 0, 1}, {0, 1, -1, 0}, {-1, 0, 0, -1}, {0, -1, 1, 0}};
         const int *m = turns[work[index].quarterTurns % 4];
