@@ -1,5 +1,7 @@
 #include "app/listkeeper.h"
 
+#include "app/regularfile.h"
+
 #include <QAbstractItemModel>
 #include <QDateTime>
 #include <QDir>
@@ -9,6 +11,8 @@
 
 namespace {
 constexpr int SaveDelayMs = 2000;
+// Far beyond a million rows' list (about 800 MB).
+constexpr qint64 LongestKeptFileBytes = 8LL * 1024 * 1024 * 1024;
 
 // Writes bytes to path atomically; an empty text on success.
 QString writeAtomically(const QString &path, const QByteArray &bytes)
@@ -42,17 +46,13 @@ ListKeeper::~ListKeeper()
 
 bool ListKeeper::restore(const std::function<KeptFile::ReadStatus(const QByteArray &)> &apply)
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
         return false;
-    QByteArray bytes;
-    bool readable = file.open(QIODevice::ReadOnly);
-    if (readable) {
-        bytes = file.readAll();
-        readable = file.error() == QFileDevice::NoError;
-        file.close();
-    }
-    const KeptFile::ReadStatus status = readable ? apply(bytes) : KeptFile::ReadStatus::Damaged;
+    // Only a regular file is read: a FIFO put there would hold the window
+    // for ever. Anything else counts as damaged and is set aside.
+    const std::optional<QByteArray> bytes = ReadRegularFile(m_path, LongestKeptFileBytes);
+    const KeptFile::ReadStatus status = bytes ? apply(*bytes) : KeptFile::ReadStatus::Damaged;
     if (status == KeptFile::ReadStatus::Ok)
         return true;
     const QString aside = setAside();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 // The download list kept in the session file: the format, the damage
 // cases, restoring, the throttled writes and a program killed mid-run.
@@ -31,6 +32,7 @@ private slots:
     void changesAreWrittenOnceAfterTheDelay();
     void unwritableFolderSaysTheListIsNotKept();
     void killedProgramGetsItsListBack();
+    void listThatIsNoRegularFileIsSetAside();
 
 private:
     QList<DownloadItem> sampleRows() const;
@@ -373,6 +375,22 @@ void ListSessionTest::killedProgramGetsItsListBack()
     QCOMPARE(rows.first().key, QStringLiteral("http://127.0.0.1:9/doc1.pdf"));
     QCOMPARE(rows.at(49).key, QStringLiteral("http://127.0.0.1:9/doc50.pdf"));
     QCOMPARE(rows.last().key, QStringLiteral("http://127.0.0.1:9/doc51.pdf"));
+}
+
+// A FIFO where the list belongs would hold the window at start for ever.
+void ListSessionTest::listThatIsNoRegularFileIsSetAside()
+{
+    QVERIFY(::mkfifo(QFile::encodeName(sessionPath()).constData(), 0600) == 0);
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+    QCOMPARE(session.restore(), 0);
+    const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("downloadlist.session.broken-*")}, QDir::System);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(messages.value(0).value(0).toString(), DownloadListSession::DamagedText.arg(aside.first()));
+    list.append(sampleRows().first());
+    QVERIFY(session.saveNow());
+    QCOMPARE(SessionFile::decode(readBytes(sessionPath())).rows.size(), 1);
 }
 
 PATENTDL_TEST_MAIN(ListSessionTest)
