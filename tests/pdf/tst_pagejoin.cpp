@@ -4,10 +4,12 @@
 #include "pdf/pagejoinbatch.h"
 #include "pdfreader.h"
 #include "pdfsamples.h"
+#include "support/scannedpage.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,6 +58,7 @@ private slots:
     void unwritableFolder();
     void stopLeavesNothingBehind();
     void terminationSignalStopsTheRun();
+    void textLayerWithItsProgress();
 
 private:
     void page(const QString &name, const QByteArray &bytes);
@@ -378,6 +381,40 @@ void PageJoinTest::terminationSignalStopsTheRun()
     QCOMPARE(TerminationSignals::instance().receivedSignal(), SIGTERM);
     QCOMPARE(leftovers(), QStringList());
     QVERIFY(!QFile::exists(path(QStringLiteral("a.pdf"))));
+}
+
+// A text layer: each group under way says how far its recognition is; a
+// joined file without a layer gets one in its place.
+void PageJoinTest::textLayerWithItsProgress()
+{
+    QList<ScannedPage> first{{1200, 400, {{QStringLiteral("Spring clamp"), {}}}}};
+    QList<ScannedPage> second{{1200, 400, {{QStringLiteral("Steel frame"), {}}}}};
+    page(QStringLiteral("Clamp-EP1000003A1-001.pdf"), ScannedPdf(first));
+    page(QStringLiteral("Clamp-EP1000003A1-002.pdf"), ScannedPdf(second));
+    page(QStringLiteral("Old-US2010123456A1-001.pdf"), ScannedPdf(second));
+    page(QStringLiteral("Old-US2010123456A1.pdf"), ScannedPdf(second)); // joined before, no layer
+    PageJoinBatch batch;
+    QSignalSpy progress(&batch, &PageJoinBatch::groupProgress);
+    PageJoinBatch::Options options;
+    options.ocr = true;
+    const QStringList shown = run(batch, options);
+    QCOMPARE(shown.size(), 2);
+    for (const QString &outcome : shown)
+        QVERIFY2(outcome.startsWith(QStringLiteral("完成")), qPrintable(outcome));
+    QStringList texts;
+    for (const QList<QVariant> &signal : progress)
+        texts << QString::number(signal.at(0).toInt()) + QLatin1Char(' ') + signal.at(1).toString();
+    const int clamp = batch.scan().groups.at(0).prefix.startsWith(QLatin1String("Clamp")) ? 0 : 1;
+    QVERIFY2(texts.contains(QStringLiteral("%1 识别文字 2/2 页").arg(clamp)), qPrintable(texts.join(QLatin1Char(','))));
+    const auto text = [this](const QString &name) {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {path(name), QStringLiteral("-")});
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    };
+    QCOMPARE(text(QStringLiteral("Clamp-EP1000003A1.pdf")), QStringLiteral("Spring clamp Steel frame"));
+    QCOMPARE(text(QStringLiteral("Old-US2010123456A1.pdf")), QStringLiteral("Steel frame"));
+    QCOMPARE(leftovers(), QStringList());
 }
 
 PATENTDL_TEST_MAIN(PageJoinTest)
