@@ -16,7 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 // The fuzzer's malloc limit (its -rss_limit_mb=2048): one allocation larger
 // than that fails the run, as it would under the fuzzer, even where it would
-// be granted here and never touched.
+// be granted here and never touched. (Under the sanitizers the allocator is
+// theirs.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PATENTDL_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PATENTDL_OWN_ALLOCATOR 1
+#endif
+#ifndef PATENTDL_OWN_ALLOCATOR
 extern "C" {
 void *__libc_malloc(size_t size);
 void *__libc_calloc(size_t count, size_t size);
@@ -52,6 +62,7 @@ void *realloc(void *pointer, size_t size)
     return __libc_realloc(pointer, size);
 }
 }
+#endif
 
 namespace {
 constexpr qint64 SlowInputMs = 5000;
