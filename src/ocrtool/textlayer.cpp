@@ -3,6 +3,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <poppler/cpp/poppler-document.h>
@@ -346,7 +347,11 @@ TextLayerResult AddTextLayer(const OcrArguments &args, const std::atomic<bool> &
     try {
         std::vector<std::unique_ptr<QPDF>> texts;
         layOver(pdf, pages, work, folder, texts);
+        Pl_Flate::setCompressionLevel(9); // the layer's text streams are written plain by Tesseract
         QPDFWriter writer(pdf, temporary.c_str());
+        // The layer's many small objects (a form, its font references, a
+        // content stream a page) go compressed into object streams.
+        writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
     } catch (const std::exception &e) {
         std::remove(temporary.c_str());
