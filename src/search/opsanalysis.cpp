@@ -44,7 +44,8 @@ const QString NoAnswerText = QStringLiteral("no answer in time");
 
 OpsAnalysis AnalyseOpsPatent(OpsClient &client, const OpsDocId &id, int timeoutMs, const bool *stop, const QObject *guard)
 {
-    OpsAnalysis result{PatentStatus::Failed, {}, {}};
+    OpsAnalysis result;
+    result.status = PatentStatus::Failed;
     if (!id.isValid())
         return result;
     const std::optional<OpsAnswer> answer = ask(client, OpsImagesAddress(client.base(), id), timeoutMs, stop, guard);
