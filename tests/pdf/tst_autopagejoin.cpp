@@ -9,9 +9,11 @@
 #include "pdfreader.h"
 #include "pdfsamples.h"
 #include "support/fixtureserver.h"
+#include "support/scannedpage.h"
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@ private slots:
     void onceOnly();
     void rowsDoneBeforeSwitchingOnDoNotCount();
     void trashOnlyWhenTicked();
+    void textLayerSaysHowFarItIs();
 
 private:
     // Rows of a patent written to disk as finished downloads, not yet Done.
@@ -251,6 +254,31 @@ void AutoPageJoinTest::trashOnlyWhenTicked()
     QVERIFY(joined.wait(30000));
     QCOMPARE(PageMarkers(path(QStringLiteral("U.pdf"))), QStringList{"U-001"});
     QVERIFY(!QFile::exists(path(QStringLiteral("U-001.pdf"))));
+}
+
+// With the text layer ticked, the status bar follows the recognition and
+// the joined file is searchable.
+void AutoPageJoinTest::textLayerSaysHowFarItIs()
+{
+    WritePageJoinOptions({false, false, true});
+    QSignalSpy status(m_join.get(), &AutoPageJoin::statusText);
+    QSignalSpy joined(m_join.get(), &AutoPageJoin::joined);
+    addPatent(QStringLiteral("Clamp-EP1000003A1"), 2);
+    QList<ScannedPage> scan{{1200, 400, {{QStringLiteral("Spring clamp"), {}}}}};
+    for (int row = 0; row < 2; ++row)
+        QVERIFY(WriteBytes(TargetPath(m_list->at(row)), ScannedPdf(scan)));
+    finishRow(0);
+    finishRow(1);
+    QTRY_COMPARE_WITH_TIMEOUT(joined.size(), 1, 60000);
+    QStringList texts;
+    for (const QList<QVariant> &signal : status)
+        texts << signal.first().toString();
+    QVERIFY2(texts.contains(QStringLiteral("正在自动合并：Clamp-EP1000003A1.pdf 识别文字 2/2 页")), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.last().startsWith(QStringLiteral("已自动合并：Clamp-EP1000003A1.pdf ")), qPrintable(texts.last()));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {path(QStringLiteral("Clamp-EP1000003A1.pdf")), QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified(), QStringLiteral("Spring clamp Spring clamp"));
 }
 
 PATENTDL_TEST_MAIN(AutoPageJoinTest)
