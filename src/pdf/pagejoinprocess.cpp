@@ -231,13 +231,15 @@ void PageJoinProcess::ocrEnded()
     readOcrOutput();
     const bool normal = m_ocr->exitStatus() == QProcess::NormalExit && m_ocr->exitCode() == 0
         && m_ocr->error() != QProcess::FailedToStart;
+    const QByteArray errors = m_ocr->error() == QProcess::FailedToStart ? QByteArray() : m_ocr->readAllStandardError();
     const QString message = m_ocr->error() == QProcess::FailedToStart
         ? m_ocrProgram
-        : ProgramMessage(m_ocr->readAllStandardError(), m_ocr->exitCode(), QStringLiteral("patentdl-ocr"));
+        : ProgramMessage(errors, m_ocr->exitCode(), QStringLiteral("patentdl-ocr"));
     endOcr();
     const QString searchable = m_work->filePath(SearchableName);
     const bool layered = normal && QFileInfo::exists(searchable);
-    if (!layered)
+    // Written, but pages it could not do are named ("page 3: cannot be rendered").
+    if (!layered || !errors.trimmed().isEmpty())
         m_note = NoLayerText.arg(message);
     if (m_layerOnly) {
         // Every page had text already, or no layer could be made: it stays.

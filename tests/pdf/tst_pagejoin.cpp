@@ -59,6 +59,7 @@ private slots:
     void stopLeavesNothingBehind();
     void terminationSignalStopsTheRun();
     void textLayerWithItsProgress();
+    void pageWithoutLayerIsNamed();
 
 private:
     void page(const QString &name, const QByteArray &bytes);
@@ -415,6 +416,23 @@ void PageJoinTest::textLayerWithItsProgress()
     QCOMPARE(text(QStringLiteral("Clamp-EP1000003A1.pdf")), QStringLiteral("Spring clamp Steel frame"));
     QCOMPARE(text(QStringLiteral("Old-US2010123456A1.pdf")), QStringLiteral("Steel frame"));
     QCOMPARE(leftovers(), QStringList());
+}
+
+// A page the recogniser cannot do gets no layer, and the result names it.
+void PageJoinTest::pageWithoutLayerIsNamed()
+{
+    QList<ScannedPage> scan{{1200, 400, {{QStringLiteral("Spring clamp"), {}}}}};
+    page(QStringLiteral("Big-EP1000005A1-001.pdf"), ScannedPdf(scan));
+    QByteArray huge = ScannedPdf(scan);
+    huge.replace("/MediaBox [0 0 288.00 96.00]", "/MediaBox [0 0 20000 20000]");
+    page(QStringLiteral("Big-EP1000005A1-002.pdf"), huge);
+    PageJoinBatch batch;
+    PageJoinBatch::Options options;
+    options.ocr = true;
+    const QStringList shown = run(batch, options);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("完成")) && shown.first().contains(PageJoinProcess::NoLayerText.arg(QStringLiteral("page 2: "))),
+             qPrintable(shown.first()));
 }
 
 PATENTDL_TEST_MAIN(PageJoinTest)
