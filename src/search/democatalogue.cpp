@@ -139,3 +139,8 @@ DemoPatent DemoOpsPatentAt(const QString &query, int index)
     patent.familyId = QString::number(40000000 + seedOf(query) * 1000 + family);
     return patent;
 }
+
+quint32 DemoPageSeed(const QString &digits, int page)
+{
+    return quint32(digits.toULongLong() % 1000003u) * 131u + quint32(page);
+}

@@ -46,3 +46,6 @@ DemoPatent DemoPatentAt(const QString &query, int index);
 DemoPatent DemoOpsPatentAt(const QString &query, int index);
 // Pages of a document, from its number: 1 to 12. 0 for a number that is not one.
 int DemoPageCount(const QString &digits);
+// What a page's sentences are drawn from: the same number and page, the
+// same words.
+quint32 DemoPageSeed(const QString &digits, int page);

@@ -229,8 +229,9 @@ DemoOps::Answer DemoOps::pageImage(const QString &link, const QString &query)
     if (pages == 0 || page < 1 || page > pages)
         return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
     return {200, "application/pdf",
-            DemoPages::onePagePdf(QStringLiteral("%1%2 %3 - page %4 of %5")
-                                      .arg(parts.at(2), parts.at(3), parts.at(4), QString::number(page), QString::number(pages))),
+            DemoPages::scannedPagePdf(QStringLiteral("%1%2 %3 - page %4 of %5")
+                                          .arg(parts.at(2), parts.at(3), parts.at(4), QString::number(page), QString::number(pages)),
+                                      DemoPageSeed(parts.at(3), page)),
             {}};
 }
 

@@ -2,7 +2,13 @@
 
 #include "search/democatalogue.h"
 
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QUrlQuery>
+
+#include <leptonica/allheaders.h>
 
 namespace {
 QString html(const QString &text)
@@ -168,4 +174,91 @@ QByteArray onePagePdf(const QString &text)
         + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
+}
+
+namespace {
+const char *const ClaimWords[] = {
+    "holder", "clamp", "frame", "spring", "bearing", "shaft", "housing", "lever", "bracket", "sensor", "signal",
+    "circuit", "device", "surface", "portion", "element", "member", "opening", "channel", "valve", "piston",
+    "cylinder", "pressure", "chamber", "outlet", "inlet", "layer", "coating", "plate", "groove", "flange", "sleeve"};
+constexpr int PageWidthPx = 2480;  // A4 at 300 dpi
+constexpr int PageHeightPx = 3508;
+}
+
+QStringList DemoPages::scannedPageLines(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    const auto word = [&random] { return QLatin1String(ClaimWords[random.bounded(int(std::size(ClaimWords)))]); };
+    QStringList lines;
+    for (int claim = 1; claim <= 6; ++claim) {
+        lines << QStringLiteral("%1. A %2 comprising a %3 and a %4,").arg(claim).arg(word(), word(), word())
+              << QStringLiteral("wherein the %1 is connected to the %2").arg(word(), word())
+              << QStringLiteral("by a %1 arranged in the %2.").arg(word(), word());
+    }
+    return lines;
+}
+
+QByteArray DemoPages::scannedPagePdf(const QString &heading, quint32 seed)
+{
+    QImage picture(PageWidthPx, PageHeightPx, QImage::Format_Grayscale8);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(48); // 11.5 pt
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        int y = 300;
+        for (const QString &line : QStringList{heading, QString()} + scannedPageLines(seed)) {
+            painter.drawText(300, y, line);
+            y += 110;
+        }
+    }
+    // Bi-level, as scanned: 1 is black in Leptonica's picture.
+    Pix *pix = pixCreate(PageWidthPx, PageHeightPx, 1);
+    l_uint32 *data = pixGetData(pix);
+    const int wpl = pixGetWpl(pix);
+    for (int y = 0; y < PageHeightPx; ++y) {
+        const uchar *row = picture.constScanLine(y);
+        l_uint32 *line = data + std::ptrdiff_t(y) * wpl;
+        for (int x = 0; x < PageWidthPx; ++x) {
+            if (row[x] < 128)
+                SET_DATA_BIT(line, x);
+        }
+    }
+    L_COMP_DATA *compressed = nullptr;
+    pixGenerateCIData(pix, L_G4_ENCODE, 0, 0, &compressed);
+    pixDestroy(&pix);
+    if (!compressed)
+        return onePagePdf(heading);
+    const QByteArray g4(reinterpret_cast<const char *>(compressed->datacomp), qsizetype(compressed->nbytescomp));
+    const bool blackIs1 = compressed->minisblack != 0;
+    l_CIDataDestroy(&compressed);
+
+    const QByteArray content = "q 595.2 0 0 841.92 0 0 cm /Im1 Do Q\n";
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.2 841.92] /Contents 4 0 R"
+        " /Resources << /XObject << /Im1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
+        "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(PageWidthPx) + " /Height "
+            + QByteArray::number(PageHeightPx) + " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode"
+            " /DecodeParms << /K -1 /Columns " + QByteArray::number(PageWidthPx) + " /Rows " + QByteArray::number(PageHeightPx)
+            + " /BlackIs1 " + (blackIs1 ? "true" : "false") + " >> /Length " + QByteArray::number(g4.size())
+            + " >>\nstream\n" + g4 + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }

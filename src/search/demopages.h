@@ -19,4 +19,10 @@ QByteArray noticePage();
 QByteArray notFoundPage();
 // A real one-page PDF that shows the text.
 QByteArray onePagePdf(const QString &text);
+// A page as the patent office scans them: A4, a bi-level 300-dpi picture
+// in CCITT G4 and no text. It shows the heading and, below it, sentences
+// like a patent's claims that differ from page to page (seed).
+QByteArray scannedPagePdf(const QString &heading, quint32 seed);
+// Those sentences, as drawn.
+QStringList scannedPageLines(quint32 seed);
 }

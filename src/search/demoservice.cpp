@@ -168,10 +168,11 @@ DemoSearchService::Response DemoSearchService::answer(const QByteArray &method, 
         if (pages == 0 || page < 1 || page > pages)
             return {404, "text/html; charset=utf-8", DemoPages::notFoundPage()};
         return {200, "application/pdf",
-                DemoPages::onePagePdf(QStringLiteral("%1%2 %3 - page %4 of %5")
-                                          .arg(item(query, QStringLiteral("CC")), leadingDigits(nr),
-                                               item(query, QStringLiteral("KC")), QString::number(page),
-                                               QString::number(pages)))};
+                DemoPages::scannedPagePdf(QStringLiteral("%1%2 %3 - page %4 of %5")
+                                              .arg(item(query, QStringLiteral("CC")), leadingDigits(nr),
+                                                   item(query, QStringLiteral("KC")), QString::number(page),
+                                                   QString::number(pages)),
+                                          DemoPageSeed(leadingDigits(nr), page))};
     }
     if (path == QLatin1String("/demo/notice"))
         return {200, "text/html; charset=utf-8", DemoPages::noticePage()};

@@ -1,4 +1,6 @@
 #include "pdf/ocrlanguages.h"
+#include "search/democatalogue.h"
+#include "search/demopages.h"
 #include "support/scannedpage.h"
 #include "support/testmain.h"
 
@@ -29,6 +31,7 @@ private slots:
     void commandLineTakesTheLanguagesFromTheNumber();
     void languagesByOffice_data();
     void languagesByOffice();
+    void demoPagesAreSearchableOnceRead();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -309,6 +312,26 @@ void OcrToolTest::languagesByOffice()
     QFETCH(QString, languages);
     QCOMPARE(OcrLanguagesForFile(file), languages);
     QVERIFY(IsOcrLanguageList(languages));
+}
+
+// The demo service's pages are scans like the office's: the text layer
+// finds their heading and sentences.
+void OcrToolTest::demoPagesAreSearchableOnceRead()
+{
+    const quint32 seed = DemoPageSeed(QStringLiteral("1000003"), 2);
+    write(QStringLiteral("page.pdf"), DemoPages::scannedPagePdf(QStringLiteral("EP1000003 A1 - page 2 of 5"), seed));
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("page.pdf")), path(QStringLiteral("out.pdf"))});
+    QCOMPARE(run.exitCode, 0);
+    const Run text = RunProgram(QStringLiteral("pdftotext"), {path(QStringLiteral("out.pdf")), QStringLiteral("-")});
+    const QString found = text.out.simplified();
+    QVERIFY2(found.contains(QStringLiteral("EP1000003")) && found.contains(QStringLiteral("page 2 of 5")), qPrintable(found));
+    // Recognition is not perfect ("A1" may read "Al"): nearly every word.
+    const QStringList words = DemoPages::scannedPageLines(seed).join(QLatin1Char(' ')).split(QLatin1Char(' '));
+    QStringList left = found.split(QLatin1Char(' '));
+    int hits = 0;
+    for (const QString &word : words)
+        hits += left.removeOne(word) ? 1 : 0;
+    QVERIFY2(hits >= words.size() * 9 / 10, qPrintable(QStringLiteral("%1 of %2 words: %3").arg(hits).arg(words.size()).arg(found)));
 }
 
 PATENTDL_TEST_MAIN(OcrToolTest)

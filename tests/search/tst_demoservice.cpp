@@ -113,7 +113,10 @@ void DemoServiceTest::pagePdfsAreRealOnePageDocuments()
     QVERIFY(pdf.body.startsWith("%PDF-1.4"));
     QVERIFY(pdf.body.trimmed().endsWith("%%EOF"));
     QVERIFY(pdf.body.contains("/Count 1"));
-    QVERIFY(pdf.body.contains(QStringLiteral("(EP1000003 A1 - page %1 of %1)").arg(pages).toLatin1()));
+    // A scanned page: a bi-level CCITT G4 picture of A4 at 300 dpi, no text.
+    QVERIFY(pdf.body.contains("/Filter /CCITTFaxDecode"));
+    QVERIFY(pdf.body.contains("/Width 2480 /Height 3508"));
+    QVERIFY(!pdf.body.contains(" Tj"));
     // The cross-reference table points at the objects.
     const qsizetype xref = pdf.body.indexOf("\nxref\n") + 1;
     QCOMPARE(pdf.body.mid(pdf.body.lastIndexOf("startxref\n") + 10).split('\n').first().toLongLong(), qlonglong(xref));
