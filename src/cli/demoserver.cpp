@@ -17,7 +17,7 @@ const Subcommand &demoServerCommand()
     static const Subcommand command{
         QStringLiteral("demo-server"),
         QStringLiteral("demo-server [--port N] [--reject] [--reject-every N] [--slow MS] [--hang] [--no-pages]"),
-        QStringLiteral("run the demo search service on 127.0.0.1"), false, runDemoServer};
+        QStringLiteral("run the demo search service on 127.0.0.1"), true, runDemoServer};
     return command;
 }
 
