@@ -263,15 +263,7 @@ void PageJoinProcess::endOcr()
 {
     if (m_ocrThreads > 0)
         ReturnOcrThreads(std::exchange(m_ocrThreads, 0));
-    if (!m_ocr)
-        return;
-    m_ocr->disconnect(this);
-    if (m_ocr->state() != QProcess::NotRunning) {
-        m_ocr->kill();
-        m_ocr->waitForFinished(2000);
-    }
-    m_ocr->deleteLater();
-    m_ocr = nullptr;
+    endChild(m_ocr);
 }
 
 void PageJoinProcess::place(const QString &joined)
@@ -340,15 +332,21 @@ QStringList PageJoinProcess::recordArguments()
 
 void PageJoinProcess::endProcess()
 {
-    if (!m_process)
+    endChild(m_process);
+}
+
+// Ends a helper program at once; nothing it says reaches this object again.
+void PageJoinProcess::endChild(QPointer<QProcess> &child)
+{
+    if (!child)
         return;
-    m_process->disconnect(this);
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(2000);
+    child->disconnect(this);
+    if (child->state() != QProcess::NotRunning) {
+        child->kill();
+        child->waitForFinished(2000);
     }
-    m_process->deleteLater();
-    m_process = nullptr;
+    child->deleteLater();
+    child = nullptr;
 }
 
 void PageJoinProcess::abort()

@@ -87,6 +87,7 @@ private:
     void place(const QString &joined);
     void finish(GroupOutcome outcome, const QString &detail, qint64 bytes = 0);
     void endProcess();
+    void endChild(QPointer<QProcess> &child);
     QStringList recordArguments();
 
     QString m_program;
