@@ -36,9 +36,12 @@ inline constexpr SettingKey RestorePatentList{"fPatentWebEuropean", "启动时�
 inline constexpr SettingKey AnalyseFullText{"fPatentWebEuropean", "同时获取全文", "0"};
 // The search service's scheme and host: a deployment setting, no dialog edits it.
 inline constexpr SettingKey SearchServiceHost{"fPatentWebEuropean", "SearchServiceHost", "https://worldwide.espacenet.com"};
-// "OPS": the Open Patent Services source. The secret lives in the keyring only.
+// "OPS": the Open Patent Services source. The secret never lives here: it is
+// in the keyring, or, where no keyring answers and the user chose so
+// ("1"; "0": for one run only), in a file of its own beside this one.
 inline constexpr SettingKey OpsServiceHost{"OPS", "OpsServiceHost", "https://ops.epo.org/3.2"};
 inline constexpr SettingKey OpsConsumerKey{"OPS", "OpsConsumerKey", ""};
+inline constexpr SettingKey OpsSecretInFile{"OPS", "OpsSecretInFile", "0"};
 // "每个同族只保留一个": the publishing authorities preferred, in order, comma-separated.
 inline constexpr SettingKey OpsFamilyAuthorities{"OPS", "OpsFamilyAuthorities", "EP,WO,US,GB"};
 // "fFileDownload": window placement (twips)

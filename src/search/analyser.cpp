@@ -6,6 +6,7 @@
 #include "app/runtimesettings.h"
 #include "browser/browserpane.h"
 #include "search/handoff.h"
+#include "search/opsaccount.h"
 #include "search/opsanalysis.h"
 #include "search/opsclient.h"
 #include "search/patentlist.h"
@@ -161,11 +162,14 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
         }
     }
     // A refused or missing account fails every OPS row alike: said once a run.
-    const bool accountProblem = analysis.error == OpsClient::wrongCredentialsText()
-        || analysis.error == OpsClient::missingCredentialsText();
+    // A missing one is said as the account knows it: a key without its secret
+    // is not "no account".
+    const bool missing = analysis.error == OpsClient::missingCredentialsText()
+        || analysis.error == OpsClient::missingSecretText();
+    const bool accountProblem = missing || analysis.error == OpsClient::wrongCredentialsText();
     if (accountProblem && !m_opsAccountReported) {
         m_opsAccountReported = true;
-        prompter().error(analysis.error);
+        prompter().error(missing ? OpsAccount::MissingAccountText() : analysis.error);
     }
     return status;
 }

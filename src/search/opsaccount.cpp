@@ -1,16 +1,49 @@
 #include "search/opsaccount.h"
 
+#include "app/prompter.h"
 #include "app/settingskeys.h"
+#include "app/settingsstore.h"
 #include "search/opssession.h"
+#include "search/secretfile.h"
 #include "search/secretstore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QPointer>
 
 namespace OpsAccount {
+namespace {
+bool secretInFileChosen()
+{
+    return ReadSetting(Keys::OpsSecretInFile).trimmed() == QLatin1String("1");
+}
+}
+
+QString SecretFilePath()
+{
+    const QFileInfo settings(SettingsStore::instance().filePath());
+    return settings.absoluteDir().filePath(settings.completeBaseName() + QStringLiteral(".ops-secret"));
+}
+
 QString savedText()
 {
     return QStringLiteral("OPS帐号已保存。");
+}
+
+QString keepInFileQuestion(const QString &path)
+{
+    return QStringLiteral("系统密钥环不可用，无法在其中保存OPS帐号的密码。\n\n"
+                          "要把密码保存在只有当前用户可以读取的文件中吗？\n%1\n\n"
+                          "选“是”：保存到该文件，以后启动时自动读取。\n"
+                          "选“否”：密码只在本次运行中有效，下次启动需要重新输入。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString keptInFileText(const QString &path)
+{
+    return QStringLiteral("OPS帐号已保存。系统密钥环不可用，密码保存在只有当前用户可以读取的文件中：%1")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 QString keptForThisRunText()
@@ -34,20 +67,58 @@ void LoadStored(QObject *context, std::function<void(bool complete)> done)
         done(false);
         return;
     }
-    secretStore().read(SecretName, context, [key, done](bool ok, const QString &secret) {
-        if (ok && !secret.isEmpty() && !OpsCredentialsInForce().isComplete())
+    secretStore().read(SecretName, context, [key, done](bool ok, const QString &fromKeyring) {
+        QString secret = ok ? fromKeyring : QString();
+        if (secret.isEmpty() && secretInFileChosen())
+            secret = ReadSecretFile(SecretFilePath()).value_or(QString());
+        if (!secret.isEmpty() && !OpsCredentialsInForce().isComplete())
             SetOpsCredentialsForRun({key, secret});
         done(OpsCredentialsInForce().isComplete());
     });
 }
 
-void Save(const OpsCredentials &credentials, QObject *context, std::function<void(const QString &message)> done)
+QString MissingAccountText()
+{
+    const bool keyKnown = !OpsCredentialsInForce().key.trimmed().isEmpty()
+        || !ReadSetting(Keys::OpsConsumerKey).trimmed().isEmpty();
+    if (!keyKnown)
+        return OpsClient::missingCredentialsText();
+    // The file as it is now: the message names what is wrong with it.
+    QString problem;
+    if (secretInFileChosen())
+        ReadSecretFile(SecretFilePath(), &problem);
+    return problem.isEmpty() ? OpsClient::missingSecretText()
+                             : problem + QLatin1Char('\n') + OpsClient::missingSecretText();
+}
+
+void Save(const OpsCredentials &credentials, QObject *context, std::function<void(const SaveResult &result)> done)
 {
     const OpsCredentials trimmed{credentials.key.trimmed(), credentials.secret};
     WriteSetting(Keys::OpsConsumerKey, trimmed.key);
     SetOpsCredentialsForRun(trimmed);
-    secretStore().write(SecretName, trimmed.secret, context,
-                        [done](bool ok) { done(ok ? savedText() : keptForThisRunText()); });
+    secretStore().write(SecretName, trimmed.secret, context, [secret = trimmed.secret, done](bool ok) {
+        const QString path = SecretFilePath();
+        if (ok) {
+            // An older copy in a file would outlive the one in the keyring.
+            RemoveSecretFile(path);
+            done({KeptIn::Keyring, savedText()});
+            return;
+        }
+        const bool inFile = prompter().ask(keepInFileQuestion(path));
+        WriteSetting(Keys::OpsSecretInFile, inFile ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!inFile) {
+            RemoveSecretFile(path);
+            done({KeptIn::ThisRun, keptForThisRunText()});
+            return;
+        }
+        QString problem;
+        if (WriteSecretFile(path, secret, &problem))
+            done({KeptIn::File, keptInFileText(path)});
+        else {
+            RemoveSecretFile(path); // an older secret must not come back at the next start
+            done({KeptIn::ThisRun, problem + QLatin1Char('\n') + keptForThisRunText()});
+        }
+    });
 }
 
 void TestConnection(const QString &base, const OpsCredentials &credentials, QObject *context,

@@ -1,6 +1,7 @@
 #include "search/opsaccountdialog.h"
 
 #include "app/apptitle.h"
+#include "app/prompter.h"
 #include "app/settingskeys.h"
 #include "search/opsaccount.h"
 #include "search/opssession.h"
@@ -86,14 +87,17 @@ void OpsAccountDialog::save()
     }
     setBusy(true);
     QPointer<OpsAccountDialog> self(this);
-    OpsAccount::Save(credentials, this, [self](const QString &message) {
+    OpsAccount::Save(credentials, this, [self](const OpsAccount::SaveResult &result) {
         if (!self)
             return;
         self->setBusy(false);
-        self->m_message->setText(message);
-        // Saved in the keyring: nothing more to say. Kept for this run only:
-        // the user reads why before closing.
-        if (message == OpsAccount::savedText())
+        self->m_message->setText(result.message);
+        // The account is kept either way. Saved in the keyring: nothing more
+        // to say. In the file or for this run only: the user learns where
+        // (or why not) before the dialog goes.
+        if (result.keptIn != OpsAccount::KeptIn::Keyring)
+            prompter().info(result.message);
+        if (self)
             self->accept();
     });
 }

@@ -7,7 +7,8 @@ class QLineEdit;
 class QPushButton;
 
 // "OPS帐号设置": the consumer key and secret of Open Patent Services, a
-// connection test, and saving (key to the settings, secret to the keyring).
+// connection test, and saving (OpsAccount::Save: key to the settings, secret
+// to the keyring, else to its file or for this run, as the user answers).
 class OpsAccountDialog final : public QDialog
 {
     Q_OBJECT

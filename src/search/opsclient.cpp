@@ -44,6 +44,11 @@ QString OpsClient::missingCredentialsText()
     return QStringLiteral("没有设置OPS帐号，请先在“OPS帐号设置...”中填写密钥和密码！");
 }
 
+QString OpsClient::missingSecretText()
+{
+    return QStringLiteral("没有找到OPS帐号的密码(Secret)，请在“OPS帐号设置...”中重新填写密码！");
+}
+
 QString OpsClient::connectionFailedText(const QString &detail)
 {
     return QStringLiteral("无法连接OPS服务：") + detail;
@@ -123,7 +128,7 @@ void OpsClient::withToken(QObject *context, TokenDone done)
 void OpsClient::requestToken()
 {
     if (!m_credentials.isComplete()) {
-        finishToken({}, missingCredentialsText());
+        finishToken({}, m_credentials.key.trimmed().isEmpty() ? missingCredentialsText() : missingSecretText());
         return;
     }
     const QUrl address(m_base + QStringLiteral("/auth/accesstoken"));

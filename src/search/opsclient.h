@@ -85,6 +85,8 @@ public:
 
     static QString wrongCredentialsText();
     static QString missingCredentialsText();
+    // A key without its secret (none found in the keyring or its file).
+    static QString missingSecretText();
     static QString connectionFailedText(const QString &detail);
     // An answer larger than its bound: a search page of 100 records is about
     // 1 MB, an image inquiry a few KB, a token answer a few hundred bytes.

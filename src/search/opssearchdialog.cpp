@@ -91,13 +91,13 @@ void OpsSearchDialog::start()
     m_stop->setEnabled(true);
     m_status->setText(QStringLiteral("正在检索，请稍候..."));
     m_added = m_received = 0;
-    // The stored account comes from the keyring the first time.
+    // The stored account comes from the keyring (or the secret's file) the first time.
     QPointer<OpsSearchDialog> self(this);
     OpsAccount::LoadStored(this, [self, query](bool complete) {
         if (!self)
             return;
         if (!complete) {
-            self->finish(OpsClient::missingCredentialsText());
+            self->finish(OpsAccount::MissingAccountText());
             return;
         }
         delete self->m_run;

@@ -8,7 +8,8 @@ class QObject;
 
 // Where secrets are kept: the system's keyring. Answers arrive later, on the
 // caller's thread; nothing here ever writes a secret to the settings file or
-// a log.
+// a log. Where no keyring answers, the OPS account may keep its secret in a
+// file of its own instead (opsaccount.h, secretfile.h).
 class SecretStore
 {
 public:

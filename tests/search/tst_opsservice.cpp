@@ -129,7 +129,7 @@ void OpsServiceTest::credentialsProblems_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("tokenRequests");
     QTest::newRow("refused by the service") << "key" << "wrong" << true << OpsClient::wrongCredentialsText() << 1;
-    QTest::newRow("no secret: nothing is sent") << "key" << "" << false << OpsClient::missingCredentialsText() << 0;
+    QTest::newRow("a key without its secret: nothing is sent, the secret is missing") << "key" << "" << false << OpsClient::missingSecretText() << 0;
     QTest::newRow("blank key: nothing is sent") << "  " << "secret" << false << OpsClient::missingCredentialsText() << 0;
 }
 
