@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-wqy-microhei qt6-translations-l10n
   libtesseract-dev libleptonica-dev libpoppler-cpp-dev
   tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-chi-sim tesseract-ocr-osd
+  appstream desktop-file-utils lintian help2man bash-completion
 )
 
 missing=()

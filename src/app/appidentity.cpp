@@ -4,6 +4,7 @@
 #include "version.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 static void loadResources()
@@ -19,4 +20,7 @@ void ApplyApplicationIdentity()
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(AppTitle());
     QCoreApplication::setApplicationVersion(QString::fromLatin1(BuildVersion::text));
+    // Docks and window lists match the windows to the installed menu entry.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.patentdl.PatentDL"));
 }

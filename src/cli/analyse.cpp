@@ -1,26 +1,16 @@
-// patentdl analyse --folder DIR [--timeout S] [--delay S] [--full-text] [FILE]
-//
-// Reads patent-list lines as "patentdl harvest" prints them (from FILE, or
-// stdin without one), analyses every patent as "分析全部" does with DIR as the
-// save folder, and prints the queued download rows in the list-file format of
-// "patentdl download": KEY<TAB>NAME<TAB>TYPE<TAB>FOLDER<TAB>REFERER. Each
-// patent's status goes to stderr as STATUS<TAB>NUMBERANDDATE<TAB>TITLE as it
-// is found. The search service is SearchServiceHost (patentdl --search-host
-// URL for one run). Rows of Open Patent Services (from "patentdl ops-search")
-// are analysed through that service with the credentials in
-// PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET; --full-text also keeps their
-// claims and description in "<prefix>.fulltext.json". Exit status 1 when a patent's analysis failed or no
-// patent was read, 2 on a usage error.
+// patentdl analyse: patent-list lines (as "patentdl harvest" prints them)
+// analysed as "分析全部" does, into the download rows of "patentdl download";
+// its help says what it prints.
 #include "app/folders.h"
 #include "app/prompter.h"
 #include "browser/webenginepane.h"
 #include "cli/stderrprompter.h"
-#include "cli/subcommands.h"
+#include "cli/commandline.h"
+#include "cli/pacingoptions.h"
 #include "download/downloadlist.h"
 #include "search/analyser.h"
 #include "search/opsbiblio.h"
 #include "search/opssession.h"
-#include "search/pacingoptions.h"
 #include "search/patentlines.h"
 #include "search/patentlist.h"
 
@@ -30,14 +20,29 @@
 #include <cstdio>
 
 namespace {
-int runAnalyse(const QStringList &args);
+int runAnalyse(const CommandLine &line);
 
 const Subcommand &analyseCommand()
 {
-    static const Subcommand command{QStringLiteral("analyse"),
-                                    QStringLiteral("analyse --folder DIR [--timeout S] [--delay S] [--full-text] [FILE]"),
-                                    QStringLiteral("analyse patent-list lines into page PDF downloads"), true,
-                                    runAnalyse};
+    static const Subcommand command{
+        .name = QStringLiteral("analyse"),
+        .usage = QStringLiteral("analyse --folder DIR [--timeout S] [--delay S] [--full-text] [FILE]"),
+        .summary = QStringLiteral("analyse patent-list lines into page PDF downloads"),
+        .needsGui = true,
+        .run = runAnalyse,
+        .options = QList<CommandOption>{{QStringLiteral("folder"), QStringLiteral("DIR"),
+                                         QStringLiteral("the save folder the rows name (required)"), QStringLiteral("a folder")}}
+            + PacingCommandOptions()
+            + QList<CommandOption>{{QStringLiteral("full-text"), {},
+                                    QStringLiteral("also keep the claims and description of OPS rows in "
+                                                   "<prefix>.fulltext.json (default: off)")}},
+        .notes = {QStringLiteral("Reads patent-list lines from FILE, or stdin without one, and prints the queued "
+                                 "download rows: KEY<TAB>NAME<TAB>TYPE<TAB>FOLDER<TAB>REFERER. Each patent's status "
+                                 "goes to stderr as STATUS<TAB>NUMBERANDDATE<TAB>TITLE as it is found. Rows of Open "
+                                 "Patent Services (from \"patentdl ops-search\") are analysed through that service "
+                                 "with the credentials in PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET."),
+                  QStringLiteral("Exit status: 0, 1 when a patent's analysis failed or no patent was read, 2 on a "
+                                 "usage error.")}};
     return command;
 }
 
@@ -58,33 +63,19 @@ std::optional<QString> readInput(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-int runAnalyse(const QStringList &args)
+int runAnalyse(const CommandLine &line)
 {
-    QString folder;
-    QString input;
-    bool fullText = false;
+    const QString folder = line.value(QStringLiteral("folder"));
+    const bool fullText = line.isSet(QStringLiteral("full-text"));
     PacingOptions pacing;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--folder")) {
-            if (i + 1 >= args.size())
-                return UsageError(analyseCommand(), QStringLiteral("--folder needs a folder"));
-            folder = args.at(++i);
-        } else if (arg == QLatin1String("--full-text")) {
-            fullText = true;
-        } else if (ReadPacingOption(args, i, pacing)) {
-            if (!pacing.valid)
-                return UsageError(analyseCommand(), pacing.problem);
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return UsageError(analyseCommand(), QStringLiteral("unknown option %1").arg(arg));
-        } else if (input.isEmpty()) {
-            input = arg;
-        } else {
-            return UsageError(analyseCommand(), QStringLiteral("one input file only; %1 is a second").arg(arg));
-        }
-    }
+    if (const QString problem = ReadPacingOptions(line, pacing); !problem.isEmpty())
+        return line.usageError(problem);
+    const QStringList positional = line.positional();
+    if (positional.size() > 1)
+        return line.usageError(QStringLiteral("one input file only; %1 is a second").arg(positional.at(1)));
+    const QString input = positional.value(0);
     if (folder.trimmed().isEmpty())
-        return UsageError(analyseCommand(), QStringLiteral("--folder DIR is required"));
+        return line.usageError(QStringLiteral("--folder DIR is required"));
 
     const std::optional<QString> text = readInput(input);
     if (!text) {

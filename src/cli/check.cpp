@@ -1,22 +1,25 @@
-// patentdl check [--pdf] FILE...
-//
-// One line per file on stdout. Without --pdf: TYPE<TAB>PATH, TYPE being the
-// sniffed type word or "-" when unknown or missing. With --pdf, the merge
-// window's check: ok, bad or skip (a name whose extension is not pdf).
-// Exit status 1 when any line is bad, 2 on a usage error, else 0.
+// patentdl check [--pdf] FILE...: the sniffed type of files, or the merge
+// window's check of PDFs; its help says what it prints.
 #include "app/tablines.h"
-#include "cli/subcommands.h"
+#include "cli/commandline.h"
 #include "download/sniff.h"
 #include "pdf/pdfcheck.h"
 
 namespace {
-int runCheck(const QStringList &args);
+int runCheck(const CommandLine &line);
 
 const Subcommand &checkCommand()
 {
-    static const Subcommand command{QStringLiteral("check"), QStringLiteral("check [--pdf] FILE..."),
-                                    QStringLiteral("print the content type of files, or check PDFs"), false,
-                                    runCheck};
+    static const Subcommand command{
+        .name = QStringLiteral("check"),
+        .usage = QStringLiteral("check [--pdf] FILE..."),
+        .summary = QStringLiteral("print the content type of files, or check PDFs"),
+        .run = runCheck,
+        .options = {{QStringLiteral("pdf"), {}, QStringLiteral("check PDFs as the merge window does (default: print the type)")}},
+        .notes = {QStringLiteral("One line per file on stdout. Without --pdf: TYPE<TAB>PATH, TYPE being the "
+                                 "sniffed type word or \"-\" when unknown or missing. With --pdf: ok, bad or skip "
+                                 "(a name whose extension is not pdf), a tab and the path."),
+                  QStringLiteral("Exit status: 0, 1 when any line is bad, 2 on a usage error.")}};
     return command;
 }
 
@@ -29,24 +32,12 @@ QString pdfVerdict(const QString &path)
     return SniffFileTypeReduced(path) == QLatin1String("pdf") ? QStringLiteral("ok") : QStringLiteral("bad");
 }
 
-int runCheck(const QStringList &args)
+int runCheck(const CommandLine &line)
 {
-    bool pdf = false;
-    QStringList files;
-    bool optionsEnded = false;
-    for (const QString &arg : args) {
-        if (!optionsEnded && arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg == QLatin1String("--pdf")) {
-            pdf = true;
-        } else if (!optionsEnded && arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
-            return UsageError(checkCommand(), QStringLiteral("unknown option %1").arg(arg));
-        } else {
-            files.append(arg);
-        }
-    }
+    const bool pdf = line.isSet(QStringLiteral("pdf"));
+    const QStringList files = line.positional();
     if (files.isEmpty())
-        return UsageError(checkCommand(), QStringLiteral("no file to check"));
+        return line.usageError(QStringLiteral("no file to check"));
 
     bool anyBad = false;
     for (const QString &path : std::as_const(files)) {

@@ -1,27 +1,8 @@
-// patentdl download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S]
-//     [--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT]
-//     [--auto-redownload failed|web|both] [--stop-after-errors]
-//     [--load-cookies FILE] [--user-agent TEXT] [--ca-certificate FILE]
-//     (--list FILE | URL...)
-//
-// Downloads a list unattended with the download window's scheduler and
-// engines. Progress goes to stderr (a bar on a terminal, the status line
-// otherwise); when the list has finished, one line per row on stdout, in list
-// order: STATE<TAB>NAME<TAB>TYPE<TAB>SIZE<TAB>RECEIVED<TAB>PERCENT<TAB>TARGETPATH.
-// Exit status 0 when every row ended done (state 3), 1 otherwise, 2 on a
-// usage error. SIGINT (Ctrl-C) and SIGTERM stop the downloads as "停止下载"
-// does: unfinished rows fail, leaving neither partial files nor name
-// reservations, the result lines are printed, and the exit status is 130 or
-// 143. A second Ctrl-C ends at once. Settings are not read: the defaults are those of the store.
-// As in the window, the named proxy serves the single-connection engine
-// (mode 1) only.
-// No browser is started: the cookies come only from --load-cookies (a
-// Netscape cookies file, kept in memory; a line that is no cookie is reported
-// with its number and skipped), and the User-Agent is by default the one the
-// program's browser profile sends. --ca-certificate adds the authorities of a
-// PEM or DER file to the trusted ones for this run; a file without one is an
-// error before anything is downloaded.
-
+// patentdl download: a list downloaded unattended with the download
+// window's scheduler and engines. Its help says what it prints and how it
+// ends. Settings are not read: the defaults are those of the store. No
+// browser is started: the cookies come only from --load-cookies (kept in
+// memory; a line that is no cookie is reported with its number and skipped).
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
@@ -29,7 +10,7 @@
 #include "app/terminationsignals.h"
 #include "browser/useragent.h"
 #include "cli/stderrprompter.h"
-#include "cli/subcommands.h"
+#include "cli/commandline.h"
 #include "download/cookiefile.h"
 #include "download/downloadlist.h"
 #include "download/listfile.h"
@@ -52,18 +33,54 @@
 #include <unistd.h>
 
 namespace {
-int runDownload(const QStringList &args);
+int runDownload(const CommandLine &line);
 
 const Subcommand &downloadCommand()
 {
     static const Subcommand command{
-        QStringLiteral("download"),
-        QStringLiteral("download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S] "
-                       "[--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT] "
-                       "[--auto-redownload failed|web|both] [--stop-after-errors] [--load-cookies FILE] "
-                       "[--user-agent TEXT] [--ca-certificate FILE] (--list FILE | URL...)"),
-        QStringLiteral("download addresses or a list file unattended, as the download window does"), false,
-        runDownload};
+        .name = QStringLiteral("download"),
+        .usage = QStringLiteral("download [--folder DIR] [--mode 1|2] [--threads 1-6] [--interval S] "
+                                "[--policy skip|overwrite|rename] [--max-size MB] [--proxy HOST:PORT] "
+                                "[--auto-redownload failed|web|both] [--stop-after-errors] [--load-cookies FILE] "
+                                "[--user-agent TEXT] [--ca-certificate FILE] (--list FILE | URL...)"),
+        .summary = QStringLiteral("download addresses or a list file unattended, as the download window does"),
+        .run = runDownload,
+        .options = {
+            {QStringLiteral("folder"), QStringLiteral("DIR"), QStringLiteral("save into DIR (default: the working folder)"),
+             QStringLiteral("a folder")},
+            {QStringLiteral("mode"), QStringLiteral("1|2"),
+             QStringLiteral("1: one connection per file (the proxy's engine), 2: parallel (default: %1)")
+                 .arg(Keys::DownloadMode.defaultText())},
+            {QStringLiteral("threads"), QStringLiteral("1-6"),
+             QStringLiteral("files downloaded at once (default: %1)").arg(Keys::ThreadPosition.defaultText().toInt() + 1)},
+            {QStringLiteral("interval"), QStringLiteral("S"),
+             QStringLiteral("wait S seconds between files, 0 to %1 (default: 0)").arg(DownloadScheduler::MaxInterval)},
+            {QStringLiteral("policy"), QStringLiteral("skip|overwrite|rename"),
+             QStringLiteral("what to do when the file exists (default: rename)")},
+            {QStringLiteral("max-size"), QStringLiteral("MB"),
+             QStringLiteral("largest file in MB, 0 for any (default: %1)").arg(Keys::MaxFileSize.defaultText())},
+            {QStringLiteral("proxy"), QStringLiteral("HOST:PORT"), QStringLiteral("the proxy of mode 1 (default: none)")},
+            {QStringLiteral("auto-redownload"), QStringLiteral("failed|web|both"),
+             QStringLiteral("download failed rows, web pages or both again once (default: off)")},
+            {QStringLiteral("stop-after-errors"), {}, QStringLiteral("stop when %1 rows have failed or are web pages (default: off)").arg(DownloadScheduler::StopAfterErrorCount)},
+            {QStringLiteral("load-cookies"), QStringLiteral("FILE"),
+             QStringLiteral("send the cookies of a Netscape cookies file (default: none)")},
+            {QStringLiteral("user-agent"), QStringLiteral("TEXT"),
+             QStringLiteral("the User-Agent header (default: the one the program's browser sends)")},
+            {QStringLiteral("ca-certificate"), QStringLiteral("FILE"),
+             QStringLiteral("also trust the authorities in a PEM or DER file (default: the system's only)")},
+            {QStringLiteral("list"), QStringLiteral("FILE"),
+             QStringLiteral("download the rows of a list file, as \"patentdl analyse\" prints them (default: the "
+                            "addresses given)")},
+        },
+        .notes = {QStringLiteral("Progress goes to stderr (a bar on a terminal, the status line otherwise); when the "
+                                 "list has finished, one line per row on stdout, in list order: STATE<TAB>NAME<TAB>"
+                                 "TYPE<TAB>SIZE<TAB>RECEIVED<TAB>PERCENT<TAB>TARGETPATH."),
+                  QStringLiteral("SIGINT (Ctrl-C) and SIGTERM stop the downloads as \"停止下载\" does: unfinished rows "
+                                 "fail, leaving neither partial files nor name reservations, and the result lines are "
+                                 "printed. A second Ctrl-C ends at once."),
+                  QStringLiteral("Exit status: 0 when every row ended done (state 3), 1 otherwise, 2 on a usage error, "
+                                 "130 or 143 when stopped by SIGINT or SIGTERM.")}};
     return command;
 }
 
@@ -99,102 +116,92 @@ std::optional<int> intIn(const QString &text, int low, int high)
 }
 
 // Empty, else which argument is wrong and why.
-QString parse(const QStringList &args, Options &options)
+QString parse(const CommandLine &line, Options &options)
 {
     options.mode = Keys::DownloadMode.defaultText().toInt();
     options.threads = Keys::ThreadPosition.defaultText().toInt() + 1;
     options.policy = DuplicatePolicyFromText(Keys::DuplicatePolicy.defaultText());
     options.maxSizeMB = Keys::MaxFileSize.defaultText().toDouble();
     options.folder = QDir::currentPath();
+    options.stopAfterErrors = line.isSet(QStringLiteral("stop-after-errors"));
+    options.urls = line.positional();
+    const auto given = [&line](const char *name, QString &value) {
+        if (!line.isSet(QLatin1String(name)))
+            return false;
+        value = line.value(QLatin1String(name));
+        return true;
+    };
 
-    bool haveList = false;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString arg = args.at(i);
-        if (optionsEnded || !arg.startsWith(QLatin1String("--"))) {
-            options.urls.append(arg);
-            continue;
-        }
-        if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-            continue;
-        }
-        if (arg == QLatin1String("--stop-after-errors")) {
-            options.stopAfterErrors = true;
-            continue;
-        }
-        QString value;
-        const qsizetype equals = arg.indexOf(QLatin1Char('='));
-        if (equals > 0) {
-            value = arg.mid(equals + 1);
-            arg.truncate(equals);
-        } else if (i + 1 < args.size()) {
-            value = args.at(++i);
-        } else {
-            return QStringLiteral("%1 needs a value").arg(arg);
-        }
-
-        if (arg == QLatin1String("--folder")) {
-            if (value.isEmpty())
-                return QStringLiteral("--folder needs a folder");
-            options.folder = value;
-        } else if (arg == QLatin1String("--mode")) {
-            const auto mode = intIn(value, 1, 2);
-            if (!mode)
-                return QStringLiteral("--mode needs 1 or 2");
-            options.mode = *mode;
-        } else if (arg == QLatin1String("--threads")) {
-            const auto threads = intIn(value, 1, ParallelEngine::MaxSlots);
-            if (!threads)
-                return QStringLiteral("--threads needs a number from 1 to %1").arg(ParallelEngine::MaxSlots);
-            options.threads = *threads;
-        } else if (arg == QLatin1String("--interval")) {
-            const auto interval = intIn(value, 0, DownloadScheduler::MaxInterval);
-            if (!interval)
-                return QStringLiteral("--interval needs seconds from 0 to %1").arg(DownloadScheduler::MaxInterval);
-            options.interval = *interval;
-        } else if (arg == QLatin1String("--policy")) {
-            static const QStringList words{QStringLiteral("skip"), QStringLiteral("overwrite"), QStringLiteral("rename")};
-            const qsizetype at = words.indexOf(value);
-            if (at < 0)
-                return QStringLiteral("--policy needs skip, overwrite or rename");
-            options.policy = at == 0 ? DuplicatePolicy::Skip : at == 1 ? DuplicatePolicy::Overwrite : DuplicatePolicy::Rename;
-        } else if (arg == QLatin1String("--max-size")) {
-            const std::optional<double> size = NumberInText(value);
-            if (!size || *size < 0)
-                return QStringLiteral("--max-size needs a number of MB, 0 or more");
-            options.maxSizeMB = *size;
-        } else if (arg == QLatin1String("--proxy")) {
-            const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
-            if (colon <= 0 || !intIn(value.mid(colon + 1), 1, 65535))
-                return QStringLiteral("--proxy needs HOST:PORT with a port from 1 to 65535");
-            options.proxyHost = value.left(colon);
-            options.proxyPort = value.mid(colon + 1);
-        } else if (arg == QLatin1String("--auto-redownload")) {
-            static const QStringList words{QStringLiteral("failed"), QStringLiteral("web"), QStringLiteral("both")};
-            options.redownload = int(words.indexOf(value));
-            if (options.redownload < 0)
-                return QStringLiteral("--auto-redownload needs failed, web or both");
-        } else if (arg == QLatin1String("--load-cookies")) {
-            if (value.isEmpty())
-                return QStringLiteral("--load-cookies needs a file");
-            options.cookieFile = value;
-        } else if (arg == QLatin1String("--user-agent")) {
-            if (value.trimmed().isEmpty())
-                return QStringLiteral("--user-agent needs a text");
-            options.userAgent = value;
-        } else if (arg == QLatin1String("--ca-certificate")) {
-            if (value.isEmpty())
-                return QStringLiteral("--ca-certificate needs a file");
-            options.caCertificateFile = value;
-        } else if (arg == QLatin1String("--list")) {
-            if (value.isEmpty())
-                return QStringLiteral("--list needs a file");
-            options.listFile = value;
-            haveList = true;
-        } else {
-            return QStringLiteral("unknown option %1").arg(arg);
-        }
+    QString value;
+    if (given("folder", value)) {
+        if (value.isEmpty())
+            return QStringLiteral("--folder needs a folder");
+        options.folder = value;
+    }
+    if (line.isSet(QStringLiteral("mode"))) {
+        const auto mode = line.number(QStringLiteral("mode"), 1, 2);
+        if (!mode)
+            return QStringLiteral("--mode needs 1 or 2");
+        options.mode = *mode;
+    }
+    if (line.isSet(QStringLiteral("threads"))) {
+        const auto threads = line.number(QStringLiteral("threads"), 1, ParallelEngine::MaxSlots);
+        if (!threads)
+            return QStringLiteral("--threads needs a number from 1 to %1").arg(ParallelEngine::MaxSlots);
+        options.threads = *threads;
+    }
+    if (line.isSet(QStringLiteral("interval"))) {
+        const auto interval = line.number(QStringLiteral("interval"), 0, DownloadScheduler::MaxInterval);
+        if (!interval)
+            return QStringLiteral("--interval needs seconds from 0 to %1").arg(DownloadScheduler::MaxInterval);
+        options.interval = *interval;
+    }
+    if (given("policy", value)) {
+        static const QStringList words{QStringLiteral("skip"), QStringLiteral("overwrite"), QStringLiteral("rename")};
+        const qsizetype at = words.indexOf(value);
+        if (at < 0)
+            return QStringLiteral("--policy needs skip, overwrite or rename");
+        options.policy = at == 0 ? DuplicatePolicy::Skip : at == 1 ? DuplicatePolicy::Overwrite : DuplicatePolicy::Rename;
+    }
+    if (given("max-size", value)) {
+        const std::optional<double> size = NumberInText(value);
+        if (!size || *size < 0)
+            return QStringLiteral("--max-size needs a number of MB, 0 or more");
+        options.maxSizeMB = *size;
+    }
+    if (given("proxy", value)) {
+        const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
+        if (colon <= 0 || !intIn(value.mid(colon + 1), 1, 65535))
+            return QStringLiteral("--proxy needs HOST:PORT with a port from 1 to 65535");
+        options.proxyHost = value.left(colon);
+        options.proxyPort = value.mid(colon + 1);
+    }
+    if (given("auto-redownload", value)) {
+        static const QStringList words{QStringLiteral("failed"), QStringLiteral("web"), QStringLiteral("both")};
+        options.redownload = int(words.indexOf(value));
+        if (options.redownload < 0)
+            return QStringLiteral("--auto-redownload needs failed, web or both");
+    }
+    if (given("load-cookies", value)) {
+        if (value.isEmpty())
+            return QStringLiteral("--load-cookies needs a file");
+        options.cookieFile = value;
+    }
+    if (given("user-agent", value)) {
+        if (value.trimmed().isEmpty())
+            return QStringLiteral("--user-agent needs a text");
+        options.userAgent = value;
+    }
+    if (given("ca-certificate", value)) {
+        if (value.isEmpty())
+            return QStringLiteral("--ca-certificate needs a file");
+        options.caCertificateFile = value;
+    }
+    const bool haveList = given("list", value);
+    if (haveList) {
+        if (value.isEmpty())
+            return QStringLiteral("--list needs a file");
+        options.listFile = value;
     }
     if (haveList && !options.urls.isEmpty())
         return QStringLiteral("--list and addresses together; give one or the other");
@@ -296,11 +303,11 @@ bool prepareOpsRows(const DownloadList &list)
     return true;
 }
 
-int runDownload(const QStringList &args)
+int runDownload(const CommandLine &line)
 {
     Options options;
-    if (const QString problem = parse(args, options); !problem.isEmpty())
-        return UsageError(downloadCommand(), problem);
+    if (const QString problem = parse(line, options); !problem.isEmpty())
+        return line.usageError(problem);
 
     if (!options.caCertificateFile.isEmpty()) {
         const QString problem = TrustCertificatesFrom(options.caCertificateFile);

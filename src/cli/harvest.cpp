@@ -1,60 +1,52 @@
-// patentdl harvest [--all] [--timeout S] [--delay S] URL
-//
-// Loads the result page at URL in a browser pane (offscreen without a
-// display), harvests it into a patent list as "加入本页到列表" does, or with
-// --all walks every following result page as "加入全部到列表" does, and prints
-// one line per row:
-// TITLE<TAB>NUMBERANDDATE<TAB>INVENTORS<TAB>APPLICANTS<TAB>CPC<TAB>IPC<TAB>PRIORITYDATE<TAB>DETAILURL.
-// --timeout is the page time-out in seconds, --delay the pause's delay (the
-// pause is one second more); both default to the search window's settings.
-// Exit status 1 when the page does not load in time or yields no patent.
+// patentdl harvest: search results into patent-list lines, as the search
+// window's "加入本页到列表" and "加入全部到列表" do; its help says what it prints.
 #include "app/eventwait.h"
 #include "browser/browserpane.h"
 #include "browser/webenginepane.h"
-#include "cli/subcommands.h"
+#include "cli/commandline.h"
+#include "cli/pacingoptions.h"
 #include "search/collection.h"
 #include "search/harvester.h"
-#include "search/pacingoptions.h"
 #include "search/patentlines.h"
 #include "search/patentlist.h"
 #include "search/searchsettings.h"
 
 namespace {
-int runHarvest(const QStringList &args);
+int runHarvest(const CommandLine &line);
 
 const Subcommand &harvestCommand()
 {
-    static const Subcommand command{QStringLiteral("harvest"),
-                                    QStringLiteral("harvest [--all] [--timeout S] [--delay S] URL"),
-                                    QStringLiteral("harvest search results into patent-list lines"), true,
-                                    runHarvest};
+    static const Subcommand command{
+        .name = QStringLiteral("harvest"),
+        .usage = QStringLiteral("harvest [--all] [--timeout S] [--delay S] URL"),
+        .summary = QStringLiteral("harvest search results into patent-list lines"),
+        .needsGui = true,
+        .run = runHarvest,
+        .options = QList<CommandOption>{{QStringLiteral("all"), {},
+                                         QStringLiteral("walk every following result page too (default: this page only)")}}
+            + PacingCommandOptions(),
+        .notes = {QStringLiteral("Loads the result page at URL in a browser pane (offscreen without a display) and "
+                                 "prints one line per patent: TITLE<TAB>NUMBERANDDATE<TAB>INVENTORS<TAB>APPLICANTS"
+                                 "<TAB>CPC<TAB>IPC<TAB>PRIORITYDATE<TAB>DETAILURL."),
+                  QStringLiteral("Exit status: 0, 1 when the page does not load in time or yields no patent, 2 on a "
+                                 "usage error.")}};
     return command;
 }
 
 const Subcommand::Registrar registrar(harvestCommand());
 
-int runHarvest(const QStringList &args)
+int runHarvest(const CommandLine &line)
 {
-    bool all = false;
+    const bool all = line.isSet(QStringLiteral("all"));
     PacingOptions pacing;
-    QString address;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--all")) {
-            all = true;
-        } else if (ReadPacingOption(args, i, pacing)) {
-            if (!pacing.valid)
-                return UsageError(harvestCommand(), pacing.problem);
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return UsageError(harvestCommand(), QStringLiteral("unknown option %1").arg(arg));
-        } else if (address.isEmpty()) {
-            address = arg;
-        } else {
-            return UsageError(harvestCommand(), QStringLiteral("one address only; %1 is a second").arg(arg));
-        }
-    }
-    if (address.isEmpty())
-        return UsageError(harvestCommand(), QStringLiteral("no address of a result page"));
+    if (const QString problem = ReadPacingOptions(line, pacing); !problem.isEmpty())
+        return line.usageError(problem);
+    const QStringList positional = line.positional();
+    if (positional.size() > 1)
+        return line.usageError(QStringLiteral("one address only; %1 is a second").arg(positional.at(1)));
+    if (positional.isEmpty())
+        return line.usageError(QStringLiteral("no address of a result page"));
+    const QString address = positional.constFirst();
 
     WebEnginePane pane;
     pane.setSilent(true);

@@ -5,7 +5,7 @@
 #include "app/qttranslations.h"
 #include "app/terminationsignals.h"
 #include "app/uifont.h"
-#include "cli/subcommands.h"
+#include "cli/commandline.h"
 #include "download/downloadwindow.h"
 #include "search/searchhost.h"
 #include "shell/composition.h"
@@ -21,7 +21,8 @@
 
 namespace {
 const char *const GeneralUsage =
-    "usage: patentdl [--search-host URL] [--ops-host URL] [--download-list FILE | --version | help | SUBCOMMAND [ARGS...]]";
+    "usage: patentdl [--search-host URL] [--ops-host URL] [--download-list FILE | --version | --help | --help-all | "
+    "help [SUBCOMMAND] | SUBCOMMAND [ARGS...]]";
 
 bool displayAvailable()
 {
@@ -33,20 +34,60 @@ bool displayAvailable()
 #endif
 }
 
-int printHelp()
+QString generalHelp()
 {
-    PrintOut(QString::fromLatin1(GeneralUsage));
-    PrintOut(QString());
-    PrintOut(QStringLiteral("Without arguments patentdl opens the launcher window."));
-    PrintOut(QString());
-    PrintOut(QStringLiteral("Subcommands:"));
-    QList<Subcommand> sorted = Subcommands();
-    std::sort(sorted.begin(), sorted.end(), [](const Subcommand &a, const Subcommand &b) { return a.name < b.name; });
-    PrintOut(QStringLiteral("  %1%2").arg(QStringLiteral("help"), -14).arg(QStringLiteral("list the subcommands")));
-    for (const Subcommand &command : std::as_const(sorted))
-        PrintOut(QStringLiteral("  %1%2").arg(command.name, -14).arg(command.summary));
-    PrintOut(QStringLiteral("  %1%2").arg(QStringLiteral("--version"), -14).arg(QStringLiteral("print the version")));
-    return 0;
+    QStringList lines{QString::fromLatin1(GeneralUsage), QString(),
+                      QStringLiteral("Collects European patent documents: search, analyse, batch download, merge PDFs."),
+                      QStringLiteral("Without arguments patentdl opens the launcher window."), QString(),
+                      QStringLiteral("Options:")};
+    const QList<std::pair<QString, QString>> options{
+        {QStringLiteral("--search-host URL"), QStringLiteral("use the search service at URL for this run")},
+        {QStringLiteral("--ops-host URL"), QStringLiteral("use Open Patent Services at URL for this run")},
+        {QStringLiteral("--download-list FILE"), QStringLiteral("open the download window with the rows of a list file")},
+        {QStringLiteral("--version"), QStringLiteral("print the version and exit")},
+        {QStringLiteral("-h, --help"), QStringLiteral("print this help and exit")},
+        {QStringLiteral("--help-all"), QStringLiteral("print this help and every subcommand's, and exit")},
+    };
+    for (const auto &[option, text] : options)
+        lines += QStringLiteral("  %1  %2").arg(option, -20).arg(text);
+    lines += QString();
+    lines += QStringLiteral("Subcommands:");
+    lines += QStringLiteral("  %1  %2").arg(QStringLiteral("help [SUBCOMMAND]"), -20).arg(QStringLiteral("list the subcommands, or print one's help"));
+    for (const Subcommand &command : Subcommands())
+        lines += QStringLiteral("  %1  %2").arg(command.name, -20).arg(command.summary);
+    lines += QString();
+    lines += QStringLiteral("Run 'patentdl SUBCOMMAND --help' for the options of one subcommand.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The general help, then every subcommand's under a heading of its own.
+QString allHelp()
+{
+    QStringList parts{generalHelp()};
+    for (const Subcommand &command : Subcommands())
+        parts += QStringLiteral("patentdl %1:\n").arg(command.name) + HelpText(command, HelpLayout::Section);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+int unknownSubcommand(const QString &name)
+{
+    const QString nearest = NearestSubcommand(name);
+    PrintErr(QStringLiteral("patentdl: unknown subcommand %1%2")
+                 .arg(name, nearest.isEmpty() ? QString() : QStringLiteral("; did you mean %1?").arg(nearest)));
+    QStringList names;
+    for (const Subcommand &command : Subcommands())
+        names += command.name;
+    PrintErr(QStringLiteral("subcommands: help, ") + names.join(QStringLiteral(", ")));
+    PrintErr(QStringLiteral("Try 'patentdl --help' for more information."));
+    return 2;
+}
+
+int generalUsageError(const QString &reason)
+{
+    PrintErr(QStringLiteral("patentdl: ") + reason);
+    PrintErr(QString::fromLatin1(GeneralUsage));
+    PrintErr(QStringLiteral("Try 'patentdl --help' for more information."));
+    return 2;
 }
 
 int runGui(int argc, char **argv, const std::function<int()> &body, bool offscreenWithoutDisplay = false)
@@ -84,10 +125,8 @@ int main(int argc, char **argv)
         const QString option = QString::fromLocal8Bit(argv[1]);
         if (option != QLatin1String("--search-host") && option != QLatin1String("--ops-host"))
             break;
-        if (argc < 3) {
-            PrintErr(QString::fromLatin1(GeneralUsage));
-            return 2;
-        }
+        if (argc < 3)
+            return generalUsageError(QStringLiteral("%1 needs an address").arg(option));
         if (option == QLatin1String("--search-host"))
             SetSearchServiceHostForRun(QString::fromLocal8Bit(argv[2]));
         else
@@ -103,10 +142,10 @@ int main(int argc, char **argv)
     // --download-list FILE: the launcher's start, then the download window
     // with the file's rows imported.
     if (first == QLatin1String("--download-list")) {
-        if (argc != 3) {
-            PrintErr(QString::fromLatin1(GeneralUsage));
-            return 2;
-        }
+        if (argc != 3)
+            return generalUsageError(argc < 3 ? QStringLiteral("--download-list needs a file")
+                                              : QStringLiteral("--download-list takes one file; %1 is more")
+                                                    .arg(QString::fromLocal8Bit(argv[3])));
         const QString listFile = QString::fromLocal8Bit(argv[2]);
         QFile readable(listFile);
         if (!readable.open(QIODevice::ReadOnly)) {
@@ -136,20 +175,48 @@ int main(int argc, char **argv)
         PrintOut(QStringLiteral("patentdl ") + QString::fromLatin1(BuildVersion::text));
         return 0;
     }
-    if (first == QLatin1String("help") || first == QLatin1String("--help") || first == QLatin1String("-h"))
-        return printHelp();
+    if (first == QLatin1String("--help-all")) {
+        PrintOut(allHelp());
+        return 0;
+    }
+    if (first == QLatin1String("--help") || first == QLatin1String("-h")
+        || (first == QLatin1String("help") && argc == 2)) {
+        PrintOut(generalHelp());
+        return 0;
+    }
+    if (first == QLatin1String("help")) {
+        const QString name = QString::fromLocal8Bit(argv[2]);
+        const Subcommand *command = FindSubcommand(name);
+        if (!command)
+            return unknownSubcommand(name);
+        if (argc > 3)
+            return generalUsageError(QStringLiteral("help takes one subcommand; %1 is more").arg(QString::fromLocal8Bit(argv[3])));
+        PrintOut(HelpText(*command));
+        return 0;
+    }
+    if (first.startsWith(QLatin1Char('-')))
+        return generalUsageError(QStringLiteral("unknown option %1").arg(first));
 
     const Subcommand *command = FindSubcommand(first);
-    if (!command) {
-        PrintErr(QString::fromLatin1(GeneralUsage));
-        return 2;
-    }
+    if (!command)
+        return unknownSubcommand(first);
     QStringList args;
     for (int i = 2; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
+    // The help and usage errors come before anything starts.
+    CommandLine line(*command);
+    switch (line.parse(args)) {
+    case CommandLine::Outcome::Help:
+        PrintOut(HelpText(*command));
+        return 0;
+    case CommandLine::Outcome::UsageError:
+        return line.usageError(line.error());
+    case CommandLine::Outcome::Run:
+        break;
+    }
     if (command->needsGui)
-        return runGui(argc, argv, [&] { return command->run(args); }, true);
+        return runGui(argc, argv, [&] { return command->run(line); }, true);
     QCoreApplication app(argc, argv);
     ApplyApplicationIdentity();
-    return command->run(args);
+    return command->run(line);
 }

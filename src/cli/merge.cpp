@@ -1,16 +1,9 @@
-// patentdl merge --output OUT.pdf [--check] [--delete-sources] IN.pdf...
-//
-// Joins the files as the merge window's "开始合并" does, without a window:
-// every message the window would show goes to stderr, the final status line
-// to stdout. The question whether to delete the sources is answered No unless
-// --delete-sources is given. A file listed twice is joined once, as in the
-// window's list. Exit status 0 when the merge completed, 1 otherwise, 2 on a
-// usage error, 130 or 143 when ended by SIGINT or SIGTERM (the merge program
-// is ended and its work folder removed first).
+// patentdl merge: PDF files joined into one as the merge window's "开始合并"
+// does, without a window; its help says what it prints.
 #include "app/prompter.h"
 #include "app/terminationsignals.h"
 #include "cli/stderrprompter.h"
-#include "cli/subcommands.h"
+#include "cli/commandline.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergerunner.h"
 #include "pdf/mergeview.h"
@@ -20,55 +13,41 @@
 #include <QFileInfo>
 
 namespace {
-int runMerge(const QStringList &args);
+int runMerge(const CommandLine &line);
 
 const Subcommand &mergeCommand()
 {
     static const Subcommand command{
-        QStringLiteral("merge"), QStringLiteral("merge --output OUT.pdf [--check] [--delete-sources] IN.pdf..."),
-        QStringLiteral("join PDF files into one, as the merge window does"), false, runMerge};
+        .name = QStringLiteral("merge"),
+        .usage = QStringLiteral("merge --output OUT.pdf [--check] [--delete-sources] IN.pdf..."),
+        .summary = QStringLiteral("join PDF files into one, as the merge window does"),
+        .run = runMerge,
+        .options = {{QStringLiteral("output"), QStringLiteral("OUT.pdf"), QStringLiteral("write the joined file to OUT.pdf (required)"),
+                     QStringLiteral("a file name")},
+                    {QStringLiteral("check"), {}, QStringLiteral("check the files first, as the window's option does (default: off)")},
+                    {QStringLiteral("delete-sources"), {},
+                     QStringLiteral("delete the joined files afterwards (default: keep them)")}},
+        .notes = {QStringLiteral("Every message the window would show goes to stderr, the final status line to "
+                                 "stdout. A file listed twice is joined once."),
+                  QStringLiteral("Exit status: 0 when the merge completed, 1 otherwise, 2 on a usage error, 130 or 143 "
+                                 "when ended by SIGINT or SIGTERM (the merge program is ended and its work folder "
+                                 "removed first).")}};
     return command;
 }
 
 const Subcommand::Registrar registrar(mergeCommand());
 
 
-int runMerge(const QStringList &args)
+int runMerge(const CommandLine &line)
 {
-    QString output;
-    bool haveOutput = false;
-    bool check = false;
-    bool deleteSources = false;
-    QStringList inputs;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (optionsEnded) {
-            inputs.append(arg);
-        } else if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (arg == QLatin1String("--output")) {
-            if (i + 1 >= args.size())
-                return UsageError(mergeCommand(), QStringLiteral("--output needs a file name"));
-            output = args.at(++i);
-            haveOutput = true;
-        } else if (arg.startsWith(QLatin1String("--output="))) {
-            output = arg.mid(9);
-            haveOutput = true;
-        } else if (arg == QLatin1String("--check")) {
-            check = true;
-        } else if (arg == QLatin1String("--delete-sources")) {
-            deleteSources = true;
-        } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
-            return UsageError(mergeCommand(), QStringLiteral("unknown option %1").arg(arg));
-        } else {
-            inputs.append(arg);
-        }
-    }
-    if (!haveOutput)
-        return UsageError(mergeCommand(), QStringLiteral("--output OUT.pdf is required"));
+    if (!line.isSet(QStringLiteral("output")))
+        return line.usageError(QStringLiteral("--output OUT.pdf is required"));
+    QString output = line.value(QStringLiteral("output"));
+    const bool check = line.isSet(QStringLiteral("check"));
+    const bool deleteSources = line.isSet(QStringLiteral("delete-sources"));
+    const QStringList inputs = line.positional();
     if (inputs.isEmpty())
-        return UsageError(mergeCommand(), QStringLiteral("no file to join"));
+        return line.usageError(QStringLiteral("no file to join"));
 
     // Names are taken from the working folder, as a shell user means them;
     // the merge rules then see full paths, as the window gives them.

@@ -1,21 +1,9 @@
-// patentdl merge-pages [--overwrite] [--trash-pages] [--ocr] [--ocr-languages L] DIR
-//
-// Joins the page files directly in DIR ("<prefix>-<NNN>.pdf") into one
-// "<prefix>.pdf" per patent, as the window's "按专利合并页面..." does, but
-// without a download list: what is on disk is joined. Prints one line per
-// group, STATUS<TAB>OUTPUT<TAB>PAGES (ok, gap, bad, exists, error; PAGES the
-// number of page files), and skip<TAB>FILE<TAB> for each file that looks like
-// a page of no group. Details of gap, bad and error go to stderr. Exit 0
-// when every group is ok or exists, 1 otherwise, 2 on a usage error, 130 or
-// 143 when ended by SIGINT or SIGTERM (nothing half-written is left).
-// --ocr lays a searchable text layer over each joined file (and over an
-// existing one that has none) in the languages of --ocr-languages (which
-// implies --ocr), else the join's setting, else each patent's office's; a
-// language that is not installed is said first and the files are joined
-// without a layer.
+// patentdl merge-pages: each patent's page files in a folder joined into
+// one PDF, as the window's "按专利合并页面..." does, but without a download
+// list: what is on disk is joined. Its help says what it prints.
 #include "app/tablines.h"
 #include "app/terminationsignals.h"
-#include "cli/subcommands.h"
+#include "cli/commandline.h"
 #include "pdf/ocrlanguages.h"
 #include "pdf/pagejoinbatch.h"
 #include "pdf/pagejoinsettings.h"
@@ -24,46 +12,57 @@
 #include <QDir>
 
 namespace {
-int runMergePages(const QStringList &args);
+int runMergePages(const CommandLine &line);
 
 const Subcommand &mergePagesCommand()
 {
-    static const Subcommand command{QStringLiteral("merge-pages"),
-                                    QStringLiteral("merge-pages [--overwrite] [--trash-pages] [--ocr] [--ocr-languages L] DIR"),
-                                    QStringLiteral("join each patent's page files in DIR into one PDF"), false,
-                                    runMergePages};
+    static const Subcommand command{
+        .name = QStringLiteral("merge-pages"),
+        .usage = QStringLiteral("merge-pages [--overwrite] [--trash-pages] [--ocr] [--ocr-languages L] DIR"),
+        .summary = QStringLiteral("join each patent's page files in DIR into one PDF"),
+        .run = runMergePages,
+        .options = {{QStringLiteral("overwrite"), {}, QStringLiteral("replace joined files that exist (default: keep them)")},
+                    {QStringLiteral("trash-pages"), {},
+                     QStringLiteral("move the page files of each joined patent to the trash (default: keep them)")},
+                    {QStringLiteral("ocr"), {},
+                     QStringLiteral("lay a searchable text layer over each joined file, and over an existing one "
+                                    "without (default: off)")},
+                    {QStringLiteral("ocr-languages"), QStringLiteral("L"),
+                     QStringLiteral("recognise the languages L, such as eng+deu; implies --ocr (default: the join's "
+                                    "setting, else each patent's office's)"),
+                     QStringLiteral("names such as eng+deu")}},
+        .notes = {QStringLiteral("Joins the page files directly in DIR (<prefix>-<NNN>.pdf) into one <prefix>.pdf per "
+                                 "patent and prints one line per group, STATUS<TAB>OUTPUT<TAB>PAGES (ok, gap, bad, "
+                                 "exists, error; PAGES the number of page files), and skip<TAB>FILE<TAB> for each "
+                                 "file that looks like a page of no group. Details of gap, bad and error go to stderr. "
+                                 "A language that is not installed is said first and the files are joined without a "
+                                 "layer."),
+                  QStringLiteral("Exit status: 0 when every group is ok or exists, 1 otherwise, 2 on a usage error, "
+                                 "130 or 143 when ended by SIGINT or SIGTERM (nothing half-written is left).")}};
     return command;
 }
 
 const Subcommand::Registrar registrar(mergePagesCommand());
 
-int runMergePages(const QStringList &args)
+int runMergePages(const CommandLine &line)
 {
     PageJoinBatch::Options options;
-    QString folder;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--overwrite")) {
-            options.overwrite = true;
-        } else if (arg == QLatin1String("--trash-pages")) {
-            options.trashPages = true;
-        } else if (arg == QLatin1String("--ocr")) {
-            options.ocr = true;
-        } else if (arg == QLatin1String("--ocr-languages")) {
-            if (i + 1 >= args.size() || !IsOcrLanguageList(args.at(i + 1)))
-                return UsageError(mergePagesCommand(), QStringLiteral("--ocr-languages takes names such as eng+deu, not %1")
-                                                           .arg(i + 1 < args.size() ? args.at(i + 1) : QString()));
-            options.ocr = true;
-            options.ocrLanguages = args.at(++i);
-        } else if (arg.startsWith(QLatin1Char('-')))
-            return UsageError(mergePagesCommand(), QStringLiteral("unknown option %1").arg(arg));
-        else if (!folder.isEmpty())
-            return UsageError(mergePagesCommand(), QStringLiteral("one folder only; %1 is a second").arg(arg));
-        else
-            folder = arg;
+    options.overwrite = line.isSet(QStringLiteral("overwrite"));
+    options.trashPages = line.isSet(QStringLiteral("trash-pages"));
+    options.ocr = line.isSet(QStringLiteral("ocr"));
+    if (line.isSet(QStringLiteral("ocr-languages"))) {
+        const QString languages = line.value(QStringLiteral("ocr-languages"));
+        if (!IsOcrLanguageList(languages))
+            return line.usageError(QStringLiteral("--ocr-languages takes names such as eng+deu, not %1").arg(languages));
+        options.ocr = true;
+        options.ocrLanguages = languages;
     }
-    if (folder.isEmpty())
-        return UsageError(mergePagesCommand(), QStringLiteral("no folder of page files"));
+    const QStringList positional = line.positional();
+    if (positional.size() > 1)
+        return line.usageError(QStringLiteral("one folder only; %1 is a second").arg(positional.at(1)));
+    if (positional.isEmpty())
+        return line.usageError(QStringLiteral("no folder of page files"));
+    const QString folder = positional.constFirst();
     if (options.ocr && options.ocrLanguages.isEmpty())
         options.ocrLanguages = ReadOcrLanguages();
     if (options.ocr && !options.ocrLanguages.isEmpty()) {

@@ -1,14 +1,7 @@
-// patentdl ocr [--languages L] IN.pdf OUT.pdf
-//
-// Writes OUT.pdf: IN.pdf with a searchable text layer over every page that
-// carries no text yet (patentdl-ocr, a process of its own). The languages
-// are Tesseract's names joined by '+'; without --languages they follow the
-// publication number IN's name ends with (EP and WO: eng+deu+fra). OUT.pdf
-// is never half-written and IN.pdf never changed. Exit status 0 when OUT.pdf
-// was written, 1 when not, 2 on a usage error, 130 or 143 when ended by
-// SIGINT or SIGTERM.
+// patentdl ocr: a searchable text layer over a PDF's scanned pages, laid by
+// patentdl-ocr, a process of its own; its help says the rest.
 #include "app/terminationsignals.h"
-#include "cli/subcommands.h"
+#include "cli/commandline.h"
 #include "pdf/ocrlanguages.h"
 
 #include <QCoreApplication>
@@ -17,40 +10,36 @@
 #include <QThread>
 
 namespace {
-int runOcr(const QStringList &args);
+int runOcr(const CommandLine &line);
 
 const Subcommand &ocrCommand()
 {
-    static const Subcommand command{QStringLiteral("ocr"), QStringLiteral("ocr [--languages L] IN.pdf OUT.pdf"),
-                                    QStringLiteral("add a searchable text layer to scanned pages"), false, runOcr};
+    static const Subcommand command{
+        .name = QStringLiteral("ocr"),
+        .usage = QStringLiteral("ocr [--languages L] IN.pdf OUT.pdf"),
+        .summary = QStringLiteral("add a searchable text layer to scanned pages"),
+        .run = runOcr,
+        .options = {{QStringLiteral("languages"), QStringLiteral("L"),
+                     QStringLiteral("recognise the languages L, Tesseract's names joined by + (default: by the "
+                                    "publication number IN's name ends with; EP and WO: eng+deu+fra)"),
+                     QStringLiteral("names such as eng+deu")}},
+        .notes = {QStringLiteral("Writes OUT.pdf: IN.pdf with a text layer over every page that carries no text yet. "
+                                 "OUT.pdf is never half-written and IN.pdf never changed."),
+                  QStringLiteral("Exit status: 0 when OUT.pdf was written, 1 when not, 2 on a usage error, 130 or 143 "
+                                 "when ended by SIGINT or SIGTERM.")}};
     return command;
 }
 
 const Subcommand::Registrar registrar(ocrCommand());
 
-int runOcr(const QStringList &args)
+int runOcr(const CommandLine &line)
 {
-    QString languages;
-    QStringList files;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (optionsEnded || !arg.startsWith(QLatin1String("--"))) {
-            files.append(arg);
-        } else if (arg == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (arg == QLatin1String("--languages")) {
-            if (i + 1 >= args.size())
-                return UsageError(ocrCommand(), QStringLiteral("--languages needs names such as eng+deu"));
-            languages = args.at(++i);
-            if (!IsOcrLanguageList(languages))
-                return UsageError(ocrCommand(), QStringLiteral("--languages takes names such as eng+deu, not %1").arg(languages));
-        } else {
-            return UsageError(ocrCommand(), QStringLiteral("unknown option %1").arg(arg));
-        }
-    }
+    QString languages = line.value(QStringLiteral("languages"));
+    if (line.isSet(QStringLiteral("languages")) && !IsOcrLanguageList(languages))
+        return line.usageError(QStringLiteral("--languages takes names such as eng+deu, not %1").arg(languages));
+    const QStringList files = line.positional();
     if (files.size() != 2)
-        return UsageError(ocrCommand(), QStringLiteral("an input and an output PDF are needed"));
+        return line.usageError(QStringLiteral("an input and an output PDF are needed"));
     if (languages.isEmpty())
         languages = OcrLanguagesForFile(files.at(0));
 

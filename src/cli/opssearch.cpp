@@ -1,14 +1,6 @@
-// patentdl ops-search [--max N] [--one-per-family] QUERY
-//
-// Searches Open Patent Services (OpsServiceHost, or patentdl --ops-host URL
-// for one run) with the CQL query and prints the results as "patentdl
-// harvest" prints patent-list lines, in the service's order, each with its
-// family id as a ninth field. N is 25 to 2000 (default 25).
-// --one-per-family keeps one result of each family, as the search window's
-// "每个同族只保留一个" does, and says on stderr how many it left out. The credentials come from PATENTDL_OPS_KEY and
-// PATENTDL_OPS_SECRET. Exit status 1 when they are missing or refused or the
-// search fails, 0 also for a search without results, 2 on a usage error.
-#include "cli/subcommands.h"
+// patentdl ops-search: a CQL query on Open Patent Services into patent-list
+// lines; its help says what it prints.
+#include "cli/commandline.h"
 #include "search/familyfilter.h"
 #include "search/opssearch.h"
 #include "search/opssession.h"
@@ -18,46 +10,54 @@
 #include <QCoreApplication>
 
 namespace {
-int runOpsSearch(const QStringList &args);
+int runOpsSearch(const CommandLine &line);
 
 const Subcommand &opsSearchCommand()
 {
-    static const Subcommand command{QStringLiteral("ops-search"), QStringLiteral("ops-search [--max N] [--one-per-family] QUERY"),
-                                    QStringLiteral("search Open Patent Services into patent-list lines"), false,
-                                    runOpsSearch};
+    static const Subcommand command{
+        .name = QStringLiteral("ops-search"),
+        .usage = QStringLiteral("ops-search [--max N] [--one-per-family] QUERY"),
+        .summary = QStringLiteral("search Open Patent Services into patent-list lines"),
+        .run = runOpsSearch,
+        .options = {{QStringLiteral("max"), QStringLiteral("N"),
+                     QStringLiteral("ask for up to N results, %1 to %2 (default: %3)")
+                         .arg(OpsSearchRun::FewestWanted)
+                         .arg(OpsSearchRun::ServiceLimit)
+                         .arg(OpsSearchRun::MinWanted),
+                     QStringLiteral("a number from %1 to %2").arg(OpsSearchRun::FewestWanted).arg(OpsSearchRun::ServiceLimit)},
+                    {QStringLiteral("one-per-family"), {},
+                     QStringLiteral("keep one result of each family, as \"每个同族只保留一个\" does (default: all)")}},
+        .notes = {QStringLiteral("Searches Open Patent Services (patentdl --ops-host URL for one run) with the CQL "
+                                 "QUERY and prints the results as \"patentdl harvest\" prints patent-list lines, in "
+                                 "the service's order, each with its family id as a ninth field. The credentials come "
+                                 "from PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET."),
+                  QStringLiteral("Exit status: 0, also for a search without results; 1 when the credentials are "
+                                 "missing or refused or the search fails; 2 on a usage error.")}};
     return command;
 }
 
 const Subcommand::Registrar registrar(opsSearchCommand());
 
-int runOpsSearch(const QStringList &args)
+int runOpsSearch(const CommandLine &line)
 {
     int wanted = OpsSearchRun::MinWanted;
-    bool onePerFamily = false;
-    QString query;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--max")) {
-            bool ok = false;
-            wanted = i + 1 < args.size() ? args.at(++i).toInt(&ok) : 0;
-            if (!ok || wanted < OpsSearchRun::FewestWanted || wanted > OpsSearchRun::ServiceLimit)
-                return UsageError(opsSearchCommand(), QStringLiteral("--max needs a number from %1 to %2")
-                                                          .arg(OpsSearchRun::FewestWanted)
-                                                          .arg(OpsSearchRun::ServiceLimit));
-        } else if (arg == QLatin1String("--one-per-family")) {
-            onePerFamily = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return UsageError(opsSearchCommand(), QStringLiteral("unknown option %1").arg(arg));
-        } else if (arg.trimmed().isEmpty()) {
-            return UsageError(opsSearchCommand(), QStringLiteral("the query is empty"));
-        } else if (query.isEmpty()) {
-            query = arg;
-        } else {
-            return UsageError(opsSearchCommand(), QStringLiteral("one query only; put it in quotes (%1 is a second)").arg(arg));
-        }
+    if (line.isSet(QStringLiteral("max"))) {
+        const std::optional<int> max = line.number(QStringLiteral("max"), OpsSearchRun::FewestWanted, OpsSearchRun::ServiceLimit);
+        if (!max)
+            return line.valueError(QStringLiteral("max"));
+        wanted = *max;
     }
-    if (query.isEmpty())
-        return UsageError(opsSearchCommand(), QStringLiteral("no query"));
+    const bool onePerFamily = line.isSet(QStringLiteral("one-per-family"));
+    const QStringList positional = line.positional();
+    for (const QString &arg : positional) {
+        if (arg.trimmed().isEmpty())
+            return line.usageError(QStringLiteral("the query is empty"));
+    }
+    if (positional.size() > 1)
+        return line.usageError(QStringLiteral("one query only; put it in quotes (%1 is a second)").arg(positional.at(1)));
+    if (positional.isEmpty())
+        return line.usageError(QStringLiteral("no query"));
+    const QString query = positional.constFirst();
     if (!TakeOpsCredentialsFromEnvironment()) {
         PrintErr(QStringLiteral("patentdl ops-search: set PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET"));
         return 1;

@@ -1,19 +1,34 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class CommandLine;
+
+// One option of a subcommand: --NAME, or --NAME VALUE when it has a value name.
+struct CommandOption
+{
+    QString name;      // without the dashes: "folder"
+    QString valueName; // "DIR"; empty for a switch
+    QString help;      // one line: what it does, and its default
+    QString needs;     // what a missing value is called ("a folder"); empty: "a value"
+};
+
 // One subcommand of patentdl. Each lives in its own file here and registers
-// itself with a static Subcommand::Registrar.
+// itself with a static Subcommand::Registrar. The arguments are parsed before
+// run() is called: -h/--help and usage errors never reach it.
 struct Subcommand
 {
     QString name;
     QString usage;   // one line, without "usage: patentdl "
     QString summary; // shown by "patentdl help"
     bool needsGui = false;
-    std::function<int(const QStringList &args)> run;
+    std::function<int(const CommandLine &line)> run;
+    QList<CommandOption> options;
+    QStringList notes; // paragraphs of the help after the options: arguments, output, exit status
 
     struct Registrar
     {
@@ -21,11 +36,12 @@ struct Subcommand
     };
 };
 
-const QList<Subcommand> &Subcommands();
+const QList<Subcommand> &Subcommands();          // sorted by name
 const Subcommand *FindSubcommand(const QString &name);
+QString NearestSubcommand(const QString &name); // empty when none is close
 
-// Prints "patentdl <name>: <reason>" (which argument is wrong and why), then
-// "usage: patentdl <usage>", on stderr and returns exit status 2.
+// Prints "patentdl <name>: <reason>" (which argument is wrong and why), the
+// usage line and where the help is, on stderr; returns exit status 2.
 int UsageError(const Subcommand &command, const QString &reason);
 
 // Output helpers: results on stdout, progress and messages on stderr, UTF-8.

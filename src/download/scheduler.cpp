@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int TickMs = 1000;
-constexpr int StopAfterErrorCount = 5;
 }
 
 QString ModeLabelText(int mode)

@@ -38,6 +38,8 @@ public:
     enum RedownloadWhat { RedownloadFailed = 0, RedownloadWebPages = 1, RedownloadBoth = 2 };
     static QStringList redownloadCaptions();
     static constexpr int MaxInterval = 600;
+    // With "stop after errors" on, this many failed rows or web pages stop it.
+    static constexpr int StopAfterErrorCount = 5;
     static constexpr int SlotRowCount = 12;
 
     explicit DownloadScheduler(DownloadList &list, QObject *parent = nullptr);

@@ -62,38 +62,51 @@ void InstallTest::layout_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("executable");
-    QTest::newRow("program") << "bin/patentdl" << true;
-    QTest::newRow("merge program") << "libexec/patentdl/patentdl-merge" << true;
-    QTest::newRow("sound 101") << "share/patentdl/101.wav" << false;
-    QTest::newRow("sound 102") << "share/patentdl/102.wav" << false;
-    QTest::newRow("sound 103") << "share/patentdl/103.wav" << false;
-    QTest::newRow("menu entry") << "share/applications/patentdl.desktop" << false;
-    QTest::newRow("icon") << "share/icons/hicolor/scalable/apps/patentdl.svg" << false;
+    QTest::addColumn<bool>("gzipped");
+    QTest::newRow("program") << "bin/patentdl" << true << false;
+    QTest::newRow("merge program") << "libexec/patentdl/patentdl-merge" << true << false;
+    QTest::newRow("text layer program") << "libexec/patentdl/patentdl-ocr" << true << false;
+    QTest::newRow("sound 101") << "share/patentdl/101.wav" << false << false;
+    QTest::newRow("sound 102") << "share/patentdl/102.wav" << false << false;
+    QTest::newRow("sound 103") << "share/patentdl/103.wav" << false << false;
+    QTest::newRow("menu entry") << "share/applications/org.patentdl.PatentDL.desktop" << false << false;
+    QTest::newRow("AppStream metadata") << "share/metainfo/org.patentdl.PatentDL.metainfo.xml" << false << false;
+    QTest::newRow("icon") << "share/icons/hicolor/scalable/apps/patentdl.svg" << false << false;
+    QTest::newRow("manual page") << "share/man/man1/patentdl.1.gz" << false << true;
+    QTest::newRow("bash completion") << "share/bash-completion/completions/patentdl" << false << false;
+    QTest::newRow("copyright") << "share/doc/patentdl/copyright" << false << false;
+    QTest::newRow("changelog") << "share/doc/patentdl/changelog.gz" << false << true;
 }
 
 void InstallTest::layout()
 {
     QFETCH(QString, path);
     QFETCH(bool, executable);
+    QFETCH(bool, gzipped);
     const QFileInfo file(installed(path));
     QVERIFY2(file.isFile(), qPrintable(path));
     QCOMPARE(file.isExecutable(), executable);
+    if (gzipped) {
+        QFile raw(file.filePath());
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.read(2), QByteArray("\x1f\x8b"));
+    }
     // Only the program itself lands in bin/.
     QVERIFY(!QFileInfo::exists(installed(QStringLiteral("bin/patentdl-merge"))));
 }
 
 void InstallTest::desktopEntry()
 {
-    QSettings entry(installed(QStringLiteral("share/applications/patentdl.desktop")), QSettings::IniFormat);
+    QSettings entry(installed(QStringLiteral("share/applications/org.patentdl.PatentDL.desktop")), QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     QCOMPARE(entry.value(QStringLiteral("Name")).toString(), AppTitle());
     QCOMPARE(entry.value(QStringLiteral("Exec")).toString(), QStringLiteral("patentdl"));
     QCOMPARE(entry.value(QStringLiteral("Icon")).toString(), QStringLiteral("patentdl"));
     QCOMPARE(entry.value(QStringLiteral("Type")).toString(), QStringLiteral("Application"));
     // The list separator of desktop entries is a comma to QSettings.
-    QFile raw(installed(QStringLiteral("share/applications/patentdl.desktop")));
+    QFile raw(installed(QStringLiteral("share/applications/org.patentdl.PatentDL.desktop")));
     QVERIFY(raw.open(QIODevice::ReadOnly));
-    QVERIFY(raw.readAll().contains("\nCategories=Office;Network;\n"));
+    QVERIFY(raw.readAll().contains("\nCategories=Office;\n"));
 }
 
 void InstallTest::installedVersion()

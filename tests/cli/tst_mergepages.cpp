@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/resource.h>
 
 class MergePagesTest : public QObject
 {
@@ -25,6 +26,7 @@ private slots:
     void signalsLeaveNothingBehind_data();
     void signalsLeaveNothingBehind();
     void textLayer();
+    void fullDiskKeepsTheJoinedFileWhole();
 
 private:
     void page(const QString &name, const QByteArray &bytes = {});
@@ -230,6 +232,39 @@ void MergePagesTest::textLayer()
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(again.out, QStringLiteral("exists\t%1\t2\n").arg(QDir::toNativeSeparators(joined)));
     QCOMPARE(hidden(m_dir->path()), QStringList());
+}
+
+// The layer of a joined file cannot be written (no file may grow past the
+// joined file's size, as on a full disk): the joined file stays as it was,
+// the failure is said, and nothing is left beside it.
+void MergePagesTest::fullDiskKeepsTheJoinedFileWhole()
+{
+    QList<ScannedPage> scan{{1200, 400, {{QStringLiteral("Spring clamp"), {}}}}};
+    page(QStringLiteral("Clamp-EP1000003A1-001.pdf"), ScannedPdf(scan));
+    QCOMPARE(RunPatentdl({"merge-pages", m_dir->path()}).exitCode, 0);
+    const QString joined = path(QStringLiteral("Clamp-EP1000003A1.pdf"));
+    QFile file(joined);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    QProcess process;
+    const rlim_t limit = rlim_t(before.size());
+    process.setChildProcessModifier([limit] {
+        // Writes past the limit fail with EFBIG instead of ending the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+    });
+    process.start(PatentdlProgram(), {QStringLiteral("merge-pages"), QStringLiteral("--ocr"), m_dir->path()});
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("未生成文字层")), qPrintable(err));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(hidden(m_dir->path()), QStringList());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+             (QStringList{"Clamp-EP1000003A1-001.pdf", "Clamp-EP1000003A1.pdf"}));
 }
 
 PATENTDL_TEST_MAIN(MergePagesTest)

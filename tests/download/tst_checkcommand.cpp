@@ -75,7 +75,8 @@ void CheckCommandTest::check()
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), out);
     const QString err = QString::fromUtf8(process.readAllStandardError());
     if (exitCode == 2)
-        QVERIFY2(err.endsWith(QString("\nusage: patentdl check [--pdf] FILE...\n")) && err.startsWith("patentdl check: "),
+        QVERIFY2(err.endsWith(QString("\nusage: patentdl check [--pdf] FILE...\n"
+                                             "Try 'patentdl check --help' for more information.\n")) && err.startsWith("patentdl check: "),
                  qPrintable(err));
     else
         QCOMPARE(err, QString());

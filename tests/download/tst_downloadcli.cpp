@@ -100,10 +100,11 @@ void DownloadCliTest::usageErrors()
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 2);
     const QStringList err = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'));
-    // Which argument and why, then the usage.
-    QCOMPARE(err.size(), 3);
+    // Which argument and why, the usage, and where the help is.
+    QCOMPARE(err.size(), 4);
     QCOMPARE(err.at(0), QStringLiteral("patentdl download: ") + reason);
     QVERIFY2(err.at(1).startsWith(QLatin1String("usage: patentdl download [--folder DIR]")), qPrintable(err.at(1)));
+    QCOMPARE(err.at(2), QStringLiteral("Try 'patentdl download --help' for more information."));
     QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 

@@ -68,7 +68,9 @@ void SearchCommandLineTest::usageErrors()
     QFETCH(QStringList, args);
     const Run result = run(args);
     QCOMPARE(result.exitCode, 2);
-    QVERIFY2(result.err.trimmed().split(QLatin1Char('\n')).last().startsWith(QStringLiteral("usage: patentdl")),
+    const QStringList lines = result.err.trimmed().split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() == 3 && lines.at(1).startsWith(QStringLiteral("usage: patentdl"))
+                 && lines.at(2).startsWith(QStringLiteral("Try 'patentdl")),
              qPrintable(result.err));
     QVERIFY(result.out.isEmpty());
 }
