@@ -116,12 +116,9 @@ public:
     Recogniser(const std::string &tessdata, const std::string &languages)
         : m_tessdata(tessdata)
     {
-        m_ready = m_api.Init(tessdata.c_str(), languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0
-            && m_orientation.Init(tessdata.c_str(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+        m_ready = m_api.Init(tessdata.c_str(), languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0;
         m_api.SetPageSegMode(tesseract::PSM_AUTO);
-        m_orientation.SetPageSegMode(tesseract::PSM_OSD_ONLY);
-        for (tesseract::TessBaseAPI *api : {&m_api, &m_orientation})
-            api->SetVariable("debug_file", "/dev/null"); // its notes on each page's orientation
+        m_api.SetVariable("debug_file", "/dev/null");
     }
     ~Recogniser()
     {
@@ -132,34 +129,69 @@ public:
 
     // One page into a one-page text-only PDF at base + ".pdf", read upright:
     // a page scanned sideways or upside down is turned first (quarterTurns
-    // says how far, clockwise).
+    // says how far, clockwise). The orientation is looked for only when the
+    // page as it is reads badly: most pages are upright, and finding it costs
+    // a third of reading one.
     bool recognise(Pix *pix, const std::string &base, int &quarterTurns)
     {
         quarterTurns = 0;
-        m_orientation.SetImage(pix);
-        int degrees = 0;
-        float confidence = 0;
-        const char *script = nullptr;
-        float scriptConfidence = 0;
-        if (m_orientation.DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence) && confidence >= MinOrientationConfidence)
-            quarterTurns = (4 - ((degrees / 90) % 4 + 4) % 4) % 4; // the page's turn, undone
-        Pix *upright = quarterTurns == 0 ? pixClone(pix) : pixRotateOrth(pix, quarterTurns);
+        if (!read(pix))
+            return false;
+        if (m_api.MeanTextConf() < MinUprightConfidence && orientationReady()) {
+            m_orientation.SetImage(pix);
+            int degrees = 0;
+            float confidence = 0;
+            const char *script = nullptr;
+            float scriptConfidence = 0;
+            if (m_orientation.DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence)
+                && confidence >= MinOrientationConfidence)
+                quarterTurns = (4 - ((degrees / 90) % 4 + 4) % 4) % 4; // the page's turn, undone
+        }
+        if (quarterTurns != 0) {
+            Pix *upright = pixRotateOrth(pix, quarterTurns);
+            const bool done = upright && read(upright);
+            pixDestroy(&upright);
+            if (!done)
+                return false;
+        }
         tesseract::TessPDFRenderer renderer(base.c_str(), m_tessdata.c_str(), true);
-        bool done = upright && renderer.BeginDocument("OCR");
-        done = done && m_api.ProcessPage(upright, 0, "page", nullptr, 0, &renderer);
-        done = renderer.EndDocument() && done;
-        pixDestroy(&upright);
-        return done;
+        bool done = renderer.BeginDocument("OCR");
+        done = done && renderer.AddImage(&m_api);
+        return renderer.EndDocument() && done;
     }
 
+    // A page read upright gives words of this mean confidence (0 to 100) or
+    // better; one read sideways or upside down gives far less.
+    static constexpr int MinUprightConfidence = 60;
     // Below this, the orientation found is a guess: the page is read as it is.
     static constexpr float MinOrientationConfidence = 2.0f;
 
 private:
+    // The orientation's model is loaded the first time a page needs it.
+    bool orientationReady()
+    {
+        if (!m_orientationTried) {
+            m_orientationTried = true;
+            m_orientationLoaded = m_orientation.Init(m_tessdata.c_str(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+            m_orientation.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+            m_orientation.SetVariable("debug_file", "/dev/null"); // its notes on each page's orientation
+        }
+        return m_orientationLoaded;
+    }
+
+    bool read(Pix *pix)
+    {
+        m_api.SetInputImage(pixClone(pix)); // the layer's page size; it keeps this reference
+        m_api.SetImage(pix);
+        return m_api.Recognize(nullptr) == 0;
+    }
+
     tesseract::TessBaseAPI m_api;
     tesseract::TessBaseAPI m_orientation; // finds how a page was turned
     std::string m_tessdata;
     bool m_ready = false;
+    bool m_orientationTried = false;
+    bool m_orientationLoaded = false;
 };
 
 std::string pageName(const fs::path &folder, int page)
