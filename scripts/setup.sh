@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev libgl-dev
+  qt6-tools-dev qt6-l10n-tools
   libqpdf-dev qpdf qtkeychain-qt6-dev poppler-utils tinyproxy
   fonts-wqy-microhei qt6-translations-l10n
   libtesseract-dev libleptonica-dev libpoppler-cpp-dev

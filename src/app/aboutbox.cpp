@@ -12,14 +12,15 @@ fAbout::fAbout(const AboutFacts &facts, QWidget *parent)
     , Label1(new QLabel(AboutText(facts), this))
 {
     setObjectName(QStringLiteral("fAbout"));
-    setWindowTitle(AboutCaption + QLatin1Char(' ') + AppTitle());
+    // AboutCaption + " " + the title, as one text.
+    setWindowTitle(tr("关于 %1").arg(ShownAppTitle()));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Label1->setWordWrap(true);
     Label1->setMinimumWidth(480);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);

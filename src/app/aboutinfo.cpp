@@ -5,6 +5,7 @@
 #include "app/settingsstore.h"
 #include "version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 namespace {
 std::function<AboutFacts()> &aboutFactsProvider()
@@ -37,16 +38,17 @@ AboutFacts ProvidedAboutFacts()
 QString AboutText(const AboutFacts &facts)
 {
     QStringList lines;
-    lines << AppTitle() << QStringLiteral("版本：%1").arg(facts.version) << AboutPurpose << QString()
-          << QStringLiteral("使用的程序库：")
-          << QStringLiteral("Qt %1（LGPL-3.0）").arg(facts.qtVersion)
-          << QStringLiteral("Qt WebEngine %1，Chromium %2（LGPL-3.0；Chromium：BSD-3-Clause 等）")
+    lines << ShownAppTitle() << QCoreApplication::translate("About", "版本：%1").arg(facts.version)
+          << QCoreApplication::translate("About", AboutPurpose.toUtf8().constData()) << QString()
+          << QCoreApplication::translate("About", "使用的程序库：")
+          << QCoreApplication::translate("About", "Qt %1（LGPL-3.0）").arg(facts.qtVersion)
+          << QCoreApplication::translate("About", "Qt WebEngine %1，Chromium %2（LGPL-3.0；Chromium：BSD-3-Clause 等）")
                  .arg(facts.webEngineVersion, facts.chromiumVersion)
-          << QStringLiteral("libqpdf %1（Apache-2.0）").arg(facts.qpdfVersion) << QString()
-          << QStringLiteral("本机数据的位置（可备份）：")
-          << QStringLiteral("设置：%1").arg(facts.settingsFile)
-          << QStringLiteral("浏览器配置（Cookie）：%1").arg(facts.browserProfile)
-          << QStringLiteral("浏览器缓存：%1").arg(facts.browserCache)
-          << QStringLiteral("程序数据（SaveList.dat 等）：%1").arg(facts.dataFolder);
+          << QCoreApplication::translate("About", "libqpdf %1（Apache-2.0）").arg(facts.qpdfVersion) << QString()
+          << QCoreApplication::translate("About", "本机数据的位置（可备份）：")
+          << QCoreApplication::translate("About", "设置：%1").arg(facts.settingsFile)
+          << QCoreApplication::translate("About", "浏览器配置（Cookie）：%1").arg(facts.browserProfile)
+          << QCoreApplication::translate("About", "浏览器缓存：%1").arg(facts.browserCache)
+          << QCoreApplication::translate("About", "程序数据（SaveList.dat 等）：%1").arg(facts.dataFolder);
     return lines.join(QLatin1Char('\n'));
 }

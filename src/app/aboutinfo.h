@@ -31,6 +31,6 @@ AboutFacts ProvidedAboutFacts();
 // One line per fact, the title first.
 QString AboutText(const AboutFacts &facts);
 
-inline const QString AboutCaption = QStringLiteral("关于");
-inline const QString AboutPurpose =
-    QStringLiteral("在内置浏览器中检索欧洲专利，把检索结果整理成专利列表，分析每件专利的PDF页面并批量下载，再把下载的PDF文件合并成一个文件。");
+inline const QString AboutCaption = QString::fromUtf8(QT_TRANSLATE_NOOP("About", "关于"));
+inline const QString AboutPurpose = QString::fromUtf8(QT_TRANSLATE_NOOP(
+    "About", "在内置浏览器中检索欧洲专利，把检索结果整理成专利列表，分析每件专利的PDF页面并批量下载，再把下载的PDF文件合并成一个文件。"));

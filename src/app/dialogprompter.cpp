@@ -16,24 +16,24 @@ QWidget *owner()
 
 void DialogPrompter::info(const QString &text)
 {
-    QMessageBox::information(owner(), AppTitle(), text);
+    QMessageBox::information(owner(), ShownAppTitle(), text);
 }
 
 void DialogPrompter::error(const QString &text)
 {
-    QMessageBox::critical(owner(), AppTitle(), text);
+    QMessageBox::critical(owner(), ShownAppTitle(), text);
 }
 
 bool DialogPrompter::ask(const QString &text)
 {
-    return QMessageBox::question(owner(), AppTitle(), text, QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::question(owner(), ShownAppTitle(), text, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 std::optional<QString> DialogPrompter::input(const QString &prompt, const QString &defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(owner(), AppTitle(), prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(owner(), ShownAppTitle(), prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

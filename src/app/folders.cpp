@@ -3,6 +3,7 @@
 #include "app/filenames.h"
 #include "app/prompter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -50,7 +51,7 @@ QString EnsureFolder(const QString &path)
         && path.size() >= 2;
     if (network) {
         if (parts.size() < 3 || parts.at(2).isEmpty()) {
-            prompter().error(FolderNameErrorText);
+            prompter().error(QCoreApplication::translate("Folders", FolderNameErrorText.toUtf8().constData()));
             return {};
         }
         built = sep + sep + parts.at(2);
@@ -64,7 +65,7 @@ QString EnsureFolder(const QString &path)
             break;
         const QString component = SafeFileName(parts.at(i));
         if (component.isEmpty()) {
-            prompter().error(FolderNameErrorText);
+            prompter().error(QCoreApplication::translate("Folders", FolderNameErrorText.toUtf8().constData()));
             break;
         }
         built += sep + component;

@@ -10,7 +10,7 @@ QString WithTrailingSeparator(const QString &path);
 bool FileExists(const QString &path);
 bool FolderExists(const QString &path);
 
-inline const QString FolderNameErrorText = QStringLiteral("文件夹名称有误！不能创建文件夹！");
+inline const QString FolderNameErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP("Folders", "文件夹名称有误！不能创建文件夹！"));
 
 // Creates every missing folder of the path, each component cleaned by
 // SafeFileName, and returns the path without a trailing separator; empty when

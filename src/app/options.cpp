@@ -6,6 +6,7 @@
 #include "app/settingskeys.h"
 #include "app/settingsstore.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <cmath>
@@ -48,7 +49,7 @@ bool ApplyOptionValues(const OptionValues &values)
 {
     const std::optional<double> size = parseSize(values.maxFileSize);
     if (!size) {
-        prompter().error(SizeNotNumberText);
+        prompter().error(QCoreApplication::translate("Options", SizeNotNumberText.toUtf8().constData()));
         return false;
     }
 
@@ -68,7 +69,7 @@ bool ApplyOptionValues(const OptionValues &values)
     bool portIsNumber = false;
     runtime.proxyPort.toUInt(&portIsNumber);
     if (runtime.proxyEnabled == 1 && (runtime.proxyHost.isEmpty() || !portIsNumber))
-        prompter().error(ProxyFormatErrorText);
+        prompter().error(QCoreApplication::translate("Options", ProxyFormatErrorText.toUtf8().constData()));
 
     g_promptSaveFolder = values.promptSaveFolder;
     WriteSetting(Keys::AskSaveFolderOnHarvest, values.promptSaveFolder ? QStringLiteral("1") : QStringLiteral("0"));

@@ -26,8 +26,9 @@ public:
     virtual void showDownloadMode(int mode) = 0;
 };
 
-inline const QString ProxyFormatErrorText = QStringLiteral("代理服务器网址或者端口格式不对！");
-inline const QString SizeNotNumberText = QStringLiteral("下载文件大小必须是一个数字（单位：MB）！");
+// Shown translated (context "Options"); the constants hold the Chinese source.
+inline const QString ProxyFormatErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP("Options", "代理服务器网址或者端口格式不对！"));
+inline const QString SizeNotNumberText = QString::fromUtf8(QT_TRANSLATE_NOOP("Options", "下载文件大小必须是一个数字（单位：MB）！"));
 
 // The values to show. When the download window has not loaded the shared
 // settings yet in this run, they are read from the store first.

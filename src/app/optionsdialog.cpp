@@ -28,21 +28,21 @@ template<typename W> W *named(W *widget, const char *name)
 
 fOption::fOption(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , Option1(named(new QRadioButton(QStringLiteral("下载方式一 (支持HTTP，单线程，代理服务器下载)"), this), "Option1"))
-    , Option2(named(new QRadioButton(QStringLiteral("下载方式二 (支持HTTP，多线程下载)"), this), "Option2"))
-    , Check1(named(new QCheckBox(QStringLiteral("下载使用代理服务器"), this), "Check1"))
-    , Check2(named(new QCheckBox(QStringLiteral("提取网页信息时，提示下载保存路径"), this), "Check2"))
+    , Option1(named(new QRadioButton(tr("下载方式一 (支持HTTP，单线程，代理服务器下载)"), this), "Option1"))
+    , Option2(named(new QRadioButton(tr("下载方式二 (支持HTTP，多线程下载)"), this), "Option2"))
+    , Check1(named(new QCheckBox(tr("下载使用代理服务器"), this), "Check1"))
+    , Check2(named(new QCheckBox(tr("提取网页信息时，提示下载保存路径"), this), "Check2"))
     , Text6(named(new QLineEdit(this), "Text6"))
     , Text8(named(new QLineEdit(this), "Text8"))
     , Text1(named(new QLineEdit(QStringLiteral("10"), this), "Text1"))
-    , Command1(named(new QPushButton(QStringLiteral("确定"), this), "Command1"))
-    , Command2(named(new QPushButton(QStringLiteral("关闭"), this), "Command2"))
+    , Command1(named(new QPushButton(tr("确定"), this), "Command1"))
+    , Command2(named(new QPushButton(tr("关闭"), this), "Command2"))
 {
     setObjectName(QStringLiteral("fOption"));
-    setWindowTitle(QStringLiteral("设置"));
+    setWindowTitle(tr("设置"));
     setModal(true);
 
-    auto *label1 = named(new QLabel(QStringLiteral("下载方式："), this), "Label1");
+    auto *label1 = named(new QLabel(tr("下载方式："), this), "Label1");
     QFont bold = label1->font();
     bold.setBold(true);
     label1->setFont(bold);
@@ -50,19 +50,19 @@ fOption::fOption(QWidget *parent)
     auto *proxy = new QGridLayout;
     proxy->setContentsMargins(24, 0, 0, 0);
     proxy->addWidget(Check1, 0, 0, 1, 3);
-    proxy->addWidget(named(new QLabel(QStringLiteral("地址："), this), "Label14"), 1, 0);
+    proxy->addWidget(named(new QLabel(tr("地址："), this), "Label14"), 1, 0);
     proxy->addWidget(Text6, 1, 1);
-    proxy->addWidget(named(greyLabel(QStringLiteral("(如：proxy.example.com 或者 192.168.0.1)"), this), "Label6"), 1, 2);
-    proxy->addWidget(named(new QLabel(QStringLiteral("端口："), this), "Label15"), 2, 0);
+    proxy->addWidget(named(greyLabel(tr("(如：proxy.example.com 或者 192.168.0.1)"), this), "Label6"), 1, 2);
+    proxy->addWidget(named(new QLabel(tr("端口："), this), "Label15"), 2, 0);
     proxy->addWidget(Text8, 2, 1);
-    proxy->addWidget(named(greyLabel(QStringLiteral("(如：3128 或者 80 等等)"), this), "Label10"), 2, 2);
+    proxy->addWidget(named(greyLabel(tr("(如：3128 或者 80 等等)"), this), "Label10"), 2, 2);
 
     // "下载文件大小不超过：       MB" with the box standing in the gap.
     auto *size = new QHBoxLayout;
-    size->addWidget(named(new QLabel(QStringLiteral("下载文件大小不超过："), this), "Label2"));
+    size->addWidget(named(new QLabel(tr("下载文件大小不超过："), this), "Label2"));
     Text1->setMaximumWidth(80);
     size->addWidget(Text1);
-    size->addWidget(new QLabel(QStringLiteral("MB"), this));
+    size->addWidget(new QLabel(tr("MB"), this));
     size->addStretch();
 
     auto *buttons = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "app/regularfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,11 +99,11 @@ std::optional<PatentRecordFile> DecodePatentRecord(const QByteArray &bytes, QStr
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("不是JSON文件"));
+        return fail(QCoreApplication::translate("PatentRecordFile", "不是JSON文件"));
     const QJsonObject o = document.object();
     if (!document.isObject() || o.value(QLatin1String("format")).toInt(-1) != PatentRecordFile::Format
         || o.value(QLatin1String("number")).toString().isEmpty())
-        return fail(QStringLiteral("不是本程序的专利记录"));
+        return fail(QCoreApplication::translate("PatentRecordFile", "不是本程序的专利记录"));
 
     PatentRecordFile r;
     r.number = o.value(QLatin1String("number")).toString();
@@ -148,7 +149,7 @@ std::optional<PatentRecordFile> ReadPatentRecord(const QString &path, QString *p
     const std::optional<QByteArray> bytes = ReadRegularFile(path, LongestRecordBytes, &why);
     if (!bytes) {
         if (problem)
-            *problem = why == FileTooLargeText(LongestRecordBytes) ? QStringLiteral("不是本程序的专利记录") : why;
+            *problem = why == FileTooLargeText(LongestRecordBytes) ? QCoreApplication::translate("PatentRecordFile", "不是本程序的专利记录") : why;
         return std::nullopt;
     }
     return DecodePatentRecord(*bytes, problem);

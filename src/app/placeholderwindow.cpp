@@ -12,9 +12,9 @@ PlaceholderWindow::PlaceholderWindow(const QString &formName, QWidget *parent)
     , m_formName(formName)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(formName + QStringLiteral(" - ") + AppTitle());
+    setWindowTitle(formName + QStringLiteral(" - ") + ShownAppTitle());
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("此窗口尚在建设中（临时窗口）。"), this);
+    auto *label = new QLabel(tr("此窗口尚在建设中（临时窗口）。"), this);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     resize(640, 400);

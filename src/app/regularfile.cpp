@@ -1,5 +1,6 @@
 #include "app/regularfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,7 +31,7 @@ QString BoundSizeText(qint64 bytes)
 
 QString FileTooLargeText(qint64 maxBytes)
 {
-    return QStringLiteral("文件过大(超过%1)").arg(BoundSizeText(maxBytes));
+    return QCoreApplication::translate("RegularFile", "文件过大(超过%1)").arg(BoundSizeText(maxBytes));
 }
 
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, QString *problem)
@@ -50,7 +51,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
     struct stat facts {};
     if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
         ::close(fd);
-        return refuse(NotRegularFileText);
+        return refuse(QCoreApplication::translate("RegularFile", NotRegularFileText.toUtf8().constData()));
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -59,7 +60,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
 #else
     file.setFileName(path);
     if (!QFileInfo(path).isFile())
-        return refuse(NotRegularFileText);
+        return refuse(QCoreApplication::translate("RegularFile", NotRegularFileText.toUtf8().constData()));
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
 #endif

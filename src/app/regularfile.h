@@ -13,7 +13,9 @@
 // True when path is a regular file, or a link to one. Never opens it.
 bool IsRegularFile(const QString &path);
 
-inline const QString NotRegularFileText = QStringLiteral("不是普通文件");
+// The Chinese source; ReadRegularFile gives it in the interface's language
+// (context "RegularFile"), as it does FileTooLargeText.
+inline const QString NotRegularFileText = QString::fromUtf8(QT_TRANSLATE_NOOP("RegularFile", "不是普通文件"));
 // A bound as the messages give it: "16 MB", "64 KB".
 QString BoundSizeText(qint64 bytes);
 // "文件过大(超过16 MB)"

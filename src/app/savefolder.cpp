@@ -6,6 +6,8 @@
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
 
+#include <QCoreApplication>
+
 QString SaveListPath()
 {
     return WithTrailingSeparator(ProgramDataFolder()) + QStringLiteral("SaveList.dat");
@@ -20,7 +22,7 @@ std::optional<QString> ConfirmSaveFolder(const QString &typed, QStringList &rece
 {
     const QString folder = EnsureFolder(WithTrailingSeparator(typed));
     if (folder.isEmpty()) {
-        prompter().error(SaveFolderErrorText);
+        prompter().error(QCoreApplication::translate("SaveFolder", SaveFolderErrorText.toUtf8().constData()));
         return std::nullopt;
     }
     RuntimeSettings &runtime = Runtime();

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-inline const QString SaveFolderErrorText = QStringLiteral("文件夹设置错误！");
+inline const QString SaveFolderErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP("SaveFolder", "文件夹设置错误！"));
 
 // "SaveList.dat" in the program's own folder: the recent target folders.
 QString SaveListPath();

@@ -32,13 +32,13 @@ fSeleFileSavePath::fSeleFileSavePath(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , Combo1(named(new QComboBox(this), "Combo1"))
     , Command1(named(new QPushButton(QStringLiteral("..."), this), "Command1"))
-    , Option1(named(new QRadioButton(QStringLiteral("原文件名"), this), "Option1"))
-    , Option2(named(new QRadioButton(QStringLiteral("文章标题名称"), this), "Option2"))
-    , Command2(named(new QPushButton(QStringLiteral("确定"), this), "Command2"))
-    , Command3(named(new QPushButton(QStringLiteral("取消"), this), "Command3"))
+    , Option1(named(new QRadioButton(tr("原文件名"), this), "Option1"))
+    , Option2(named(new QRadioButton(tr("文章标题名称"), this), "Option2"))
+    , Command2(named(new QPushButton(tr("确定"), this), "Command2"))
+    , Command3(named(new QPushButton(tr("取消"), this), "Command3"))
 {
     setObjectName(QStringLiteral("fSeleFileSavePath"));
-    setWindowTitle(QStringLiteral("选择下载保存路径－Vornix软件"));
+    setWindowTitle(tr("选择下载保存路径－Vornix软件"));
     setModal(true);
     Combo1->setEditable(true);
     Combo1->setMinimumWidth(360);
@@ -57,9 +57,9 @@ fSeleFileSavePath::fSeleFileSavePath(QWidget *parent)
     buttons->addWidget(Command2);
     buttons->addWidget(Command3);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(named(new QLabel(QStringLiteral("保存到文件夹："), this), "Label1"));
+    layout->addWidget(named(new QLabel(tr("保存到文件夹："), this), "Label1"));
     layout->addLayout(folderRow);
-    layout->addWidget(named(new QLabel(QStringLiteral("保存文件名为："), this), "Label3"));
+    layout->addWidget(named(new QLabel(tr("保存文件名为："), this), "Label3"));
     layout->addLayout(nameRow);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -85,7 +85,7 @@ bool fSeleFileSavePath::ask(QWidget *parent)
 
 void fSeleFileSavePath::browse()
 {
-    Combo1->setEditText(BrowseForFolder(this, Combo1->currentText(), QStringLiteral("请选择要浏览的文件夹:"), false));
+    Combo1->setEditText(BrowseForFolder(this, Combo1->currentText(), tr("请选择要浏览的文件夹:"), false));
 }
 
 void fSeleFileSavePath::confirm()

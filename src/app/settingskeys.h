@@ -20,6 +20,8 @@ inline constexpr SettingKey DownloadMode{"设置", "下载方式", "2"};
 inline constexpr SettingKey ProxyEnabled{"设置", "代理服务器有效", "0"};
 inline constexpr SettingKey ProxyHost{"设置", "代理服务器网址", ""};
 inline constexpr SettingKey ProxyPort{"设置", "代理服务器端口", ""};
+// The windows' language: "zh", "en" or "system" (the menu "界面语言 / Language").
+inline constexpr SettingKey InterfaceLanguage{"设置", "InterfaceLanguage", "zh"};
 inline constexpr SettingKey AskSaveFolderOnHarvest{"设置", "提取网页信息时提示下载保存路径", nullptr};
 inline constexpr SettingKey SaveFolder{"设置", "下载文件保存路径", nullptr}; // default: DefaultSaveFolder()
 inline constexpr SettingKey LastTreeFolder{"设置", "最后一次打开的目录", nullptr}; // default: ProgramDataFolder()

@@ -3,6 +3,7 @@
 #include "app/folders.h"
 #include "app/prompter.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -53,7 +54,7 @@ void OpenWithDefaultApp(const QString &filePath, QWidget *owner)
 {
     Q_UNUSED(owner);
     if (!FileExists(filePath)) {
-        prompter().error(FileMissingText);
+        prompter().error(QCoreApplication::translate("Shell", FileMissingText.toUtf8().constData()));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()));

@@ -16,7 +16,7 @@ QString BrowseForFolder(QWidget *owner, const QString &startPath, const QString 
 // Opens the file's folder in the file manager with the file selected.
 bool RevealInFolder(const QString &filePath);
 
-inline const QString FileMissingText = QStringLiteral("文件不存在！");
+inline const QString FileMissingText = QString::fromUtf8(QT_TRANSLATE_NOOP("Shell", "文件不存在！"));
 // Opens the file with its associated program, or shows FileMissingText.
 void OpenWithDefaultApp(const QString &filePath, QWidget *owner = nullptr);
 

@@ -2,7 +2,7 @@
 #include "app/exitpath.h"
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
-#include "app/qttranslations.h"
+#include "app/interfacelanguage.h"
 #include "app/terminationsignals.h"
 #include "app/uifont.h"
 #include "cli/commandline.h"
@@ -21,8 +21,8 @@
 
 namespace {
 const char *const GeneralUsage =
-    "usage: patentdl [--search-host URL] [--ops-host URL] [--download-list FILE | --version | --help | --help-all | "
-    "help [SUBCOMMAND] | SUBCOMMAND [ARGS...]]";
+    "usage: patentdl [--search-host URL] [--ops-host URL] [--language zh|en] [--download-list FILE | --version | "
+    "--help | --help-all | help [SUBCOMMAND] | SUBCOMMAND [ARGS...]]";
 
 bool displayAvailable()
 {
@@ -43,6 +43,7 @@ QString generalHelp()
     const QList<std::pair<QString, QString>> options{
         {QStringLiteral("--search-host URL"), QStringLiteral("use the search service at URL for this run")},
         {QStringLiteral("--ops-host URL"), QStringLiteral("use Open Patent Services at URL for this run")},
+        {QStringLiteral("--language zh|en"), QStringLiteral("the windows' language for this run (default: the menu's choice)")},
         {QStringLiteral("--download-list FILE"), QStringLiteral("open the download window with the rows of a list file")},
         {QStringLiteral("--version"), QStringLiteral("print the version and exit")},
         {QStringLiteral("-h, --help"), QStringLiteral("print this help and exit")},
@@ -90,8 +91,18 @@ int generalUsageError(const QString &reason)
     return 2;
 }
 
-int runGui(int argc, char **argv, const std::function<int()> &body, bool offscreenWithoutDisplay = false)
+// The windows' language for this run (--language), else the stored choice.
+std::optional<InterfaceLanguage> &languageForRun()
 {
+    static std::optional<InterfaceLanguage> language;
+    return language;
+}
+
+enum class Shows { Windows, Subcommand };
+
+int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows = Shows::Windows)
+{
+    const bool offscreenWithoutDisplay = shows == Shows::Subcommand;
     if (!displayAvailable()) {
         if (!offscreenWithoutDisplay) {
             PrintErr(QStringLiteral("patentdl: no display available (set DISPLAY, or QT_QPA_PLATFORM=offscreen)"));
@@ -105,7 +116,9 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
     ApplyUiFont();
-    InstallQtTranslations();
+    // A subcommand's output never changes with the windows' language.
+    InstallInterfaceLanguage(shows == Shows::Subcommand ? InterfaceLanguage::Chinese
+                                                        : languageForRun().value_or(ResolveLanguage(StoredLanguageChoice(), QLocale::system())));
     // Ended from outside (at logout, say) or by Ctrl-C: the download list is
     // kept, downloads stop as "停止下载" does and merges under way clean up,
     // all on the same signal; no question is asked. Then the program ends.
@@ -120,17 +133,28 @@ int runGui(int argc, char **argv, const std::function<int()> &body, bool offscre
 
 int main(int argc, char **argv)
 {
-    // --search-host URL, --ops-host URL: the services for this run only.
+    // --search-host URL, --ops-host URL: the services for this run only;
+    // --language zh|en: the windows' language for this run.
     while (argc > 1) {
         const QString option = QString::fromLocal8Bit(argv[1]);
-        if (option != QLatin1String("--search-host") && option != QLatin1String("--ops-host"))
+        if (option != QLatin1String("--search-host") && option != QLatin1String("--ops-host")
+            && option != QLatin1String("--language"))
             break;
+        const bool language = option == QLatin1String("--language");
         if (argc < 3)
-            return generalUsageError(QStringLiteral("%1 needs an address").arg(option));
-        if (option == QLatin1String("--search-host"))
+            return generalUsageError(language ? QStringLiteral("--language needs zh or en")
+                                              : QStringLiteral("%1 needs an address").arg(option));
+        if (language) {
+            const QString value = QString::fromLocal8Bit(argv[2]);
+            const std::optional<LanguageChoice> choice = LanguageChoiceFromText(value);
+            if (!choice || *choice == LanguageChoice::System)
+                return generalUsageError(QStringLiteral("--language takes zh or en, not %1").arg(value));
+            languageForRun() = ResolveLanguage(*choice, QLocale::system());
+        } else if (option == QLatin1String("--search-host")) {
             SetSearchServiceHostForRun(QString::fromLocal8Bit(argv[2]));
-        else
+        } else {
             SetOpsServiceHostForRun(QString::fromLocal8Bit(argv[2]));
+        }
         argv[2] = argv[0];
         argv += 2;
         argc -= 2;
@@ -215,7 +239,7 @@ int main(int argc, char **argv)
         break;
     }
     if (command->needsGui)
-        return runGui(argc, argv, [&] { return command->run(line); }, true);
+        return runGui(argc, argv, [&] { return command->run(line); }, Shows::Subcommand);
     QCoreApplication app(argc, argv);
     ApplyApplicationIdentity();
     return command->run(line);

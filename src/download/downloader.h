@@ -49,8 +49,9 @@ public:
     // place or the file changed since.
     void removeReservation();
 
-    inline static const QString TimedOut = QStringLiteral("超时");
-    inline static const QString CannotDownload = QStringLiteral("无法下载");
+    // Row texts (shown through ShownRowText).
+    inline static const QString TimedOut = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "超时"));
+    inline static const QString CannotDownload = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "无法下载"));
 
 signals:
     void DownloadProgress(qint64 bytesRead, qint64 bytesTotal, const QString &path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Where a row stands. The values are the ones shown and counted everywhere.
@@ -27,21 +28,34 @@ struct DownloadItem
 };
 
 // Texts that the download manager writes into the Size, Percent and Type
-// columns.
+// columns. They are data: kept with the list, compared, and printed by the
+// command line, so they stay as they are; the list's view shows them through
+// the translator (ShownRowText).
 namespace RowText {
-inline const QString SizeUnknown = QStringLiteral("未知");
-inline const QString WaitingAgain = QStringLiteral("等待重新下载");
-inline const QString DownloadFailed = QStringLiteral("下载失败");
-inline const QString DownloadCancelled = QStringLiteral("下载取消");
+inline const QString SizeUnknown = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "未知"));
+inline const QString WaitingAgain = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "等待重新下载"));
+inline const QString DownloadFailed = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "下载失败"));
+inline const QString DownloadCancelled = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "下载取消"));
 inline const QString Complete = QStringLiteral("100%");
-inline const QString TooBigSkipped = QStringLiteral("大文件，跳过");
-inline const QString ExistsSkipped = QStringLiteral("已存在，跳过");
-inline const QString CannotReplace = QStringLiteral("无法替换");
-inline const QString Missing = QStringLiteral("不存在");
+inline const QString TooBigSkipped = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "大文件，跳过"));
+inline const QString ExistsSkipped = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "已存在，跳过"));
+inline const QString CannotReplace = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "无法替换"));
+inline const QString Missing = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "不存在"));
 inline const QString RequeuedWebPage = QStringLiteral("xxx");
 // A failed row whose service says its quota is spent: waiting will not help,
 // so auto re-download leaves it alone.
-inline const QString QuotaSpent = QStringLiteral("OPS配额已用完");
+inline const QString QuotaSpent = QStringLiteral(QT_TRANSLATE_NOOP("RowText", "OPS配额已用完"));
+}
+
+// A row text as the windows show it, in the interface's language: the
+// translation of a RowText (or another text marked in the "RowText"
+// context), anything else (numbers, "NN%", the network's own errors) as it
+// is.
+inline QString ShownRowText(const QString &text)
+{
+    if (text.isEmpty() || text.front().isDigit())
+        return text;
+    return QCoreApplication::translate("RowText", text.toUtf8().constData());
 }
 
 // Folder, a separator when Folder does not end in one, Name, and "." + Type

@@ -18,12 +18,12 @@ struct ColumnInfo
 };
 
 const ColumnInfo Columns[DownloadList::ColumnCount] = {
-    {"名称", Qt::AlignLeft, 6000},
-    {"类型", Qt::AlignLeft, 800},
-    {"文件大小", Qt::AlignRight, 1100},
-    {"已下载数", Qt::AlignRight, 1100},
-    {"百分比", Qt::AlignRight, 800},
-    {"保存路径", Qt::AlignLeft, 6000},
+    {QT_TRANSLATE_NOOP("DownloadList", "名称"), Qt::AlignLeft, 6000},
+    {QT_TRANSLATE_NOOP("DownloadList", "类型"), Qt::AlignLeft, 800},
+    {QT_TRANSLATE_NOOP("DownloadList", "文件大小"), Qt::AlignRight, 1100},
+    {QT_TRANSLATE_NOOP("DownloadList", "已下载数"), Qt::AlignRight, 1100},
+    {QT_TRANSLATE_NOOP("DownloadList", "百分比"), Qt::AlignRight, 800},
+    {QT_TRANSLATE_NOOP("DownloadList", "保存路径"), Qt::AlignLeft, 6000},
     {"B", Qt::AlignLeft, 1440},
 };
 
@@ -89,7 +89,7 @@ QString DownloadList::columnHeader(int column)
 {
     if (column < 0 || column >= ColumnCount)
         return {};
-    return QString::fromUtf8(Columns[column].header);
+    return tr(Columns[column].header);
 }
 
 Qt::Alignment DownloadList::columnAlignment(int column)
@@ -128,6 +128,10 @@ QVariant DownloadList::data(const QModelIndex &index, int role) const
     const DownloadItem &item = at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        // The status texts the downloads write into Size and Percent are
+        // shown in the interface's language; the row keeps them as written.
+        if (index.column() == SizeColumn || index.column() == PercentColumn)
+            return ShownRowText(fieldText(item, index.column()));
         return fieldText(item, index.column());
     case Qt::DecorationRole:
         if (index.column() == NameColumn)
@@ -388,7 +392,7 @@ void DownloadList::sort(int column, Qt::SortOrder order)
 
 QString DownloadList::CountersText(const Counters &counters)
 {
-    return QStringLiteral("总数:%1 正在下载:%2 等待:%3 已完成:%4 失败:%5")
+    return tr("总数:%1 正在下载:%2 等待:%3 已完成:%4 失败:%5")
         .arg(counters.total)
         .arg(counters.downloading)
         .arg(counters.waiting)

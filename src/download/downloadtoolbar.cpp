@@ -41,9 +41,21 @@ protected:
         painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, caption.mid(gap).trimmed());
     }
 };
+}
 
-const QString IntervalCaption = QStringLiteral("两个文件下载间隔：        秒");
-const QString IntervalLead = QStringLiteral("两个文件下载间隔：");
+// The duplicate policies as the buttons show them (the stored values, from
+// DuplicatePolicyCaption, stay as they are).
+QString DownloadToolbar::policyCaption(DuplicatePolicy policy)
+{
+    switch (policy) {
+    case DuplicatePolicy::Skip:
+        return tr("跳过");
+    case DuplicatePolicy::Overwrite:
+        return tr("覆盖");
+    case DuplicatePolicy::Rename:
+        break;
+    }
+    return tr("重命名");
 }
 
 DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
@@ -55,11 +67,11 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
         "QFrame#Picture3 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fc, stop:1 #dde8f3); }"));
 
     Label7 = named(new QLabel(ModeLabelText(2), this), "Label7");
-    CommandSwitch = named(new QPushButton(QStringLiteral("切换"), this), "CommandSwitch");
-    auto *policyLabel = named(new QLabel(QStringLiteral("同名文件："), this), "Label3");
-    Option1 = named(new QRadioButton(DuplicatePolicyCaption(DuplicatePolicy::Skip), this), "Option1");
-    Option2 = named(new QRadioButton(DuplicatePolicyCaption(DuplicatePolicy::Overwrite), this), "Option2");
-    Option3 = named(new QRadioButton(DuplicatePolicyCaption(DuplicatePolicy::Rename), this), "Option3");
+    CommandSwitch = named(new QPushButton(tr("切换"), this), "CommandSwitch");
+    auto *policyLabel = named(new QLabel(tr("同名文件："), this), "Label3");
+    Option1 = named(new QRadioButton(policyCaption(DuplicatePolicy::Skip), this), "Option1");
+    Option2 = named(new QRadioButton(policyCaption(DuplicatePolicy::Overwrite), this), "Option2");
+    Option3 = named(new QRadioButton(policyCaption(DuplicatePolicy::Rename), this), "Option3");
     Option3->setChecked(true);
     m_policies = new QButtonGroup(this);
     m_policies->addButton(Option1, int(DuplicatePolicy::Skip));
@@ -68,36 +80,40 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
 
     // The interval box sits in the gap the caption's spaces leave for it.
     auto *interval = new QWidget(this);
-    auto *intervalLabel = named(new GapLabel(IntervalCaption, interval), "Label2");
+    // "两个文件下载间隔：        秒": the lead, the gap for the box, the unit.
+    const QString intervalLead = tr("两个文件下载间隔：");
+    const QString intervalUnit = tr("秒");
+    auto *intervalLabel =
+        named(new GapLabel(intervalLead + QString(8, QLatin1Char(' ')) + intervalUnit, interval), "Label2");
     Combo2 = named(new QComboBox(interval), "Combo2");
     Combo2->addItem(QString::number(DownloadScheduler::MaxInterval));
     const int boxWidth = Combo2->sizeHint().width();
     Combo2->clear();
     const QFontMetrics metrics(intervalLabel->font());
-    const int lead = metrics.horizontalAdvance(IntervalLead);
+    const int lead = metrics.horizontalAdvance(intervalLead);
     const int height = std::max(intervalLabel->sizeHint().height(), Combo2->sizeHint().height());
-    intervalLabel->setGeometry(0, 0, lead + boxWidth + 8 + metrics.horizontalAdvance(QStringLiteral("秒")) + 2, height);
+    intervalLabel->setGeometry(0, 0, lead + boxWidth + 8 + metrics.horizontalAdvance(intervalUnit) + 2, height);
     Combo2->setGeometry(lead + 4, 0, boxWidth, height);
     Combo2->raise();
     interval->setFixedSize(intervalLabel->width(), height);
 
-    auto *threadsLabel = named(new QLabel(QStringLiteral("线程数："), this), "Label4");
+    auto *threadsLabel = named(new QLabel(tr("线程数："), this), "Label4");
     Combo1 = named(new QComboBox(this), "Combo1");
     for (int count = 1; count <= ParallelEngine::MaxSlots; ++count)
         Combo1->addItem(QString::number(count));
-    Command4 = named(new QPushButton(QStringLiteral("开始下载"), this), "Command4");
-    Command31 = named(new QPushButton(QStringLiteral("停止下载"), this), "Command31");
-    Command1 = named(new QPushButton(QStringLiteral("网页登录"), this), "Command1");
+    Command4 = named(new QPushButton(tr("开始下载"), this), "Command4");
+    Command31 = named(new QPushButton(tr("停止下载"), this), "Command31");
+    Command1 = named(new QPushButton(tr("网页登录"), this), "Command1");
 
-    Check3 = named(new QCheckBox(QStringLiteral("自动重新下载："), this), "Check3");
+    Check3 = named(new QCheckBox(tr("自动重新下载："), this), "Check3");
     Combo4 = named(new QComboBox(this), "Combo4");
     Combo4->addItems(DownloadScheduler::redownloadCaptions());
-    Check5 = named(new QCheckBox(QStringLiteral("有5个以上下载出错或者网页文件，就停止下载"), this), "Check5");
-    Check4 = named(new QCheckBox(QStringLiteral("当有待下载项时，自动启动下载"), this), "Check4");
-    Check6 = named(new QCheckBox(QStringLiteral("声音提示"), this), "Check6");
-    auto *countLead = named(new QLabel(QStringLiteral("下载列表："), this), "Label5");
+    Check5 = named(new QCheckBox(tr("有5个以上下载出错或者网页文件，就停止下载"), this), "Check5");
+    Check4 = named(new QCheckBox(tr("当有待下载项时，自动启动下载"), this), "Check4");
+    Check6 = named(new QCheckBox(tr("声音提示"), this), "Check6");
+    auto *countLead = named(new QLabel(tr("下载列表："), this), "Label5");
     Label1 = named(new QLabel(ListCountText(0), this), "Label1");
-    Label1->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("000000条")));
+    Label1->setMinimumWidth(metrics.horizontalAdvance(ListCountText(999999))); // room for six digits
     Shape1 = named(new QFrame(this), "Shape1");
     Shape1->setFixedSize(14, 14);
     Shape1->setStyleSheet(QStringLiteral("background-color: red; border: 1px solid #800000;"));

@@ -55,6 +55,8 @@ public:
     void showRunning(bool on);
 
 private:
+    static QString policyCaption(DuplicatePolicy policy);
+
     QButtonGroup *m_policies;
     QLabel *Label7;
     QPushButton *CommandSwitch;

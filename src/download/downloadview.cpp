@@ -18,7 +18,7 @@ DownloadView::DownloadView(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    setToolTip(ListToolTipText);
+    setToolTip(tr(ListToolTipText.toUtf8().constData()));
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     header()->setStretchLastSection(false);

@@ -5,6 +5,7 @@
 #include "app/aboutbox.h"
 #include "app/eventwait.h"
 #include "app/formregistry.h"
+#include "app/languagemenu.h"
 #include "app/listhelpers.h"
 #include "app/mainwindows.h"
 #include "app/optionsdialog.h"
@@ -77,119 +78,121 @@ DownloadClient *fFileDownload::sourcedDownloadClient()
 
 void fFileDownload::buildMenus()
 {
-    m_listMenu = menuBar()->addMenu(QStringLiteral("列表操作(&D)"));
+    m_listMenu = menuBar()->addMenu(tr("列表操作(&D)"));
     m_listMenu->setObjectName(QStringLiteral("menuList"));
     buildListMenu(m_listMenu);
 
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+    QMenu *tools = menuBar()->addMenu(tr("工具(&T)"));
     tools->setObjectName(QStringLiteral("menuTools"));
-    add(tools, QStringLiteral("设置"), "menuOptions", this, [this] { openOptions(); });
-    m_autoLocateAction = add(tools, QStringLiteral("自动定位到下载项"), "menuAutoLocate", this, [this] {
+    add(tools, tr("设置"), "menuOptions", this, [this] { openOptions(); });
+    m_autoLocateAction = add(tools, tr("自动定位到下载项"), "menuAutoLocate", this, [this] {
         m_scheduler->session().setAutoLocate(m_autoLocateAction->isChecked());
     });
     m_autoLocateAction->setCheckable(true);
-    m_restoreListAction = add(tools, QStringLiteral("启动时恢复上次的下载列表"), "menuRestoreList", this, [this] {
+    m_restoreListAction = add(tools, tr("启动时恢复上次的下载列表"), "menuRestoreList", this, [this] {
         WriteSetting(Keys::RestoreDownloadList, m_restoreListAction->isChecked() ? QStringLiteral("1")
                                                                                  : QStringLiteral("0"));
     });
     m_restoreListAction->setCheckable(true);
     m_restoreListAction->setChecked(ReadSetting(Keys::RestoreDownloadList) != QLatin1String("0"));
     tools->addSeparator();
-    add(tools, QStringLiteral("检查文件是否存在"), "menuCheckFiles", this,
+    add(tools, tr("检查文件是否存在"), "menuCheckFiles", this,
         [this] { bulk([this] { CheckFilesExistCommand(*m_list); }); });
-    add(tools, QStringLiteral("检查并纠正磁盘文件类型"), "menu检查并纠正磁盘文件类型", this,
+    add(tools, tr("检查并纠正磁盘文件类型"), "menu检查并纠正磁盘文件类型", this,
         [this] { bulk([this] { CorrectFileTypesOfList(*m_list, *m_scheduler); }); });
-    add(tools, QStringLiteral("打开文件判断类型"), "menu打开文件判断类型", this, [] { ShowTypeOfChosenFile(); });
+    add(tools, tr("打开文件判断类型"), "menu打开文件判断类型", this, [] { ShowTypeOfChosenFile(); });
     tools->addSeparator();
-    add(tools, QStringLiteral("PDF文件合并"), "menuMerge", this, [] { MainWindows::instance().show(FormNames::Merge); });
+    add(tools, tr("PDF文件合并"), "menuMerge", this, [] { MainWindows::instance().show(FormNames::Merge); });
     if (toolsExtension())
         toolsExtension()(*this, tools);
     tools->addSeparator();
-    QAction *clearCache = add(tools, QStringLiteral("清空IE浏览器缓存"), "menuClearCache", this, [this] {
+    QAction *clearCache = add(tools, tr("清空IE浏览器缓存"), "menuClearCache", this, [this] {
         if (clearCacheCommand())
             clearCacheCommand()(this);
     });
     clearCache->setEnabled(bool(clearCacheCommand()));
+    tools->addSeparator();
+    AddLanguageMenu(tools);
 
-    QMenu *windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+    QMenu *windows = menuBar()->addMenu(tr("窗口(&W)"));
     windows->setObjectName(QStringLiteral("menuWindow"));
-    add(windows, QStringLiteral("资料检索分析窗口"), "menuSearchWindow", this,
+    add(windows, tr("资料检索分析窗口"), "menuSearchWindow", this,
         [] { MainWindows::instance().show(FormNames::Search); });
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QMenu *help = menuBar()->addMenu(tr("帮助(&H)"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    add(help, QStringLiteral("关于"), "menuAbout", this, [this] { ShowAboutBox(this); });
+    add(help, tr("关于"), "menuAbout", this, [this] { ShowAboutBox(this); });
 }
 
 void fFileDownload::buildListMenu(QMenu *menu)
 {
-    m_startAction = add(menu, QStringLiteral("开始下载"), "menuStart", this, [this] { m_scheduler->start(); });
-    m_stopAction = add(menu, QStringLiteral("停止下载"), "menuStop", this, [this] { m_scheduler->stop(); });
+    m_startAction = add(menu, tr("开始下载"), "menuStart", this, [this] { m_scheduler->start(); });
+    m_stopAction = add(menu, tr("停止下载"), "menuStop", this, [this] { m_scheduler->stop(); });
     menu->addSeparator();
 
-    QMenu *again = menu->addMenu(QStringLiteral("重新下载"));
+    QMenu *again = menu->addMenu(tr("重新下载"));
     again->setObjectName(QStringLiteral("menuRedownload"));
-    add(again, QStringLiteral("选中项"), "menuRedownloadSelected", this, [this] { redownload(RedownloadSelected); });
-    add(again, QStringLiteral("出错项"), "menuRedownloadFailed", this, [this] { redownload(RedownloadFailed); });
-    add(again, QStringLiteral("网页类型文件(HTM/HTML/xml)项"), "menuRedownloadWebPages", this,
+    add(again, tr("选中项"), "menuRedownloadSelected", this, [this] { redownload(RedownloadSelected); });
+    add(again, tr("出错项"), "menuRedownloadFailed", this, [this] { redownload(RedownloadFailed); });
+    add(again, tr("网页类型文件(HTM/HTML/xml)项"), "menuRedownloadWebPages", this,
         [this] { redownload(RedownloadWebPages); });
-    add(again, QStringLiteral("重新下载出错项和网页类型文件项"), "menuRedownloadBoth", this,
+    add(again, tr("重新下载出错项和网页类型文件项"), "menuRedownloadBoth", this,
         [this] { redownload(RedownloadBoth); });
-    add(again, QStringLiteral("文件大小小于指定数字的项"), "menuRedownloadSmaller", this,
+    add(again, tr("文件大小小于指定数字的项"), "menuRedownloadSmaller", this,
         [this] { redownload(RedownloadSmaller); });
 
-    m_clearMenu = menu->addMenu(QStringLiteral("清除"));
+    m_clearMenu = menu->addMenu(tr("清除"));
     m_clearMenu->setObjectName(QStringLiteral("menuClear"));
-    add(m_clearMenu, QStringLiteral("选中项"), "menuClearSelected", this, [this] { removeRows(int(RemoveWhat::Selected)); });
-    add(m_clearMenu, QStringLiteral("全部出错项"), "menuClearFailed", this, [this] { removeRows(int(RemoveWhat::Failed)); });
-    add(m_clearMenu, QStringLiteral("完成项"), "menuClearDone", this, [this] { removeRows(int(RemoveWhat::Done)); });
-    m_clearAllAction = add(menu, QStringLiteral("清空"), "menuClearAll", this, [this] { clearList(); });
+    add(m_clearMenu, tr("选中项"), "menuClearSelected", this, [this] { removeRows(int(RemoveWhat::Selected)); });
+    add(m_clearMenu, tr("全部出错项"), "menuClearFailed", this, [this] { removeRows(int(RemoveWhat::Failed)); });
+    add(m_clearMenu, tr("完成项"), "menuClearDone", this, [this] { removeRows(int(RemoveWhat::Done)); });
+    m_clearAllAction = add(menu, tr("清空"), "menuClearAll", this, [this] { clearList(); });
 
-    QMenu *files = menu->addMenu(QStringLiteral("删除文件"));
+    QMenu *files = menu->addMenu(tr("删除文件"));
     files->setObjectName(QStringLiteral("menuDeleteFiles"));
-    add(files, QStringLiteral("网页类型文件(HTM/HTML/xml)项"), "menuDeleteWebPages", this,
+    add(files, tr("网页类型文件(HTM/HTML/xml)项"), "menuDeleteWebPages", this,
         [this] { deleteFiles(int(DeleteFilesWhat::WebPages)); });
-    add(files, QStringLiteral("出错项"), "menuDeleteFailed", this, [this] { deleteFiles(int(DeleteFilesWhat::Failed)); });
+    add(files, tr("出错项"), "menuDeleteFailed", this, [this] { deleteFiles(int(DeleteFilesWhat::Failed)); });
     menu->addSeparator();
 
-    m_selectAllAction = add(menu, QStringLiteral("全选"), "menuSelectAll", this, [this] {
+    m_selectAllAction = add(menu, tr("全选"), "menuSelectAll", this, [this] {
         SelectAllRows(*m_list, true);
         ListView3->selectFromList();
     });
-    add(menu, QStringLiteral("全不选"), "menuSelectNone", this, [this] {
+    add(menu, tr("全不选"), "menuSelectNone", this, [this] {
         SelectAllRows(*m_list, false);
         ListView3->selectFromList();
     });
-    add(menu, QStringLiteral("随机排序列表(打乱)"), "menuShuffle", this, [this] {
+    add(menu, tr("随机排序列表(打乱)"), "menuShuffle", this, [this] {
         bulk([this] { ShuffleCommand(*m_list, *m_scheduler); });
         ListView3->selectFromList();
     });
-    add(menu, QStringLiteral("自动调整列宽"), "menuAutoSize", this, [this] {
+    add(menu, tr("自动调整列宽"), "menuAutoSize", this, [this] {
         AutoSizeListColumns(ListView3);
         PaintListStripes(ListView3, false, 17);
     });
-    add(menu, QStringLiteral("取消下载选中项"), "menuCancelSelected", this,
+    add(menu, tr("取消下载选中项"), "menuCancelSelected", this,
         [this] { bulk([this] { CancelSelectedCommand(*m_list, m_scheduler->busy()); }); });
     menu->addSeparator();
 
-    add(menu, QStringLiteral("打开下载文件"), "menuOpenFile", this,
+    add(menu, tr("打开下载文件"), "menuOpenFile", this,
         [this] { OpenRowFileCommand(*m_list, ListView3->currentRow(), m_openers); });
-    add(menu, QStringLiteral("打开所在文件夹"), "menuOpenFolder", this,
+    add(menu, tr("打开所在文件夹"), "menuOpenFolder", this,
         [this] { OpenRowFolderCommand(*m_list, ListView3->currentRow(), m_openers); });
-    add(menu, QStringLiteral("用记事本打开文件"), "menuOpenInEditor", this,
+    add(menu, tr("用记事本打开文件"), "menuOpenInEditor", this,
         [this] { OpenRowInEditorCommand(*m_list, ListView3->currentRow(), m_openers); });
-    add(menu, QStringLiteral("复制名称"), "menuCopyName", this,
+    add(menu, tr("复制名称"), "menuCopyName", this,
         [this] { CopyRowNameCommand(*m_list, ListView3->currentRow()); });
-    QMenu *exports = menu->addMenu(QStringLiteral("导出名称"));
+    QMenu *exports = menu->addMenu(tr("导出名称"));
     exports->setObjectName(QStringLiteral("menuExport"));
-    add(exports, QStringLiteral("全部"), "menuExportAll", this, [this] { exportNames(false); });
-    add(exports, QStringLiteral("未完成项"), "menuExportUnfinished", this, [this] { exportNames(true); });
+    add(exports, tr("全部"), "menuExportAll", this, [this] { exportNames(false); });
+    add(exports, tr("未完成项"), "menuExportUnfinished", this, [this] { exportNames(true); });
     menu->addSeparator();
 
-    add(menu, QStringLiteral("批量替换网址"), "menuReplaceUrls", this, [this] { replaceUrls(); });
-    add(menu, QStringLiteral("导入网址列表..."), "menuImportList", this, [this] { importList(); });
+    add(menu, tr("批量替换网址"), "menuReplaceUrls", this, [this] { replaceUrls(); });
+    add(menu, tr("导入网址列表..."), "menuImportList", this, [this] { importList(); });
     menu->addSeparator();
-    add(menu, QStringLiteral("关闭本下载窗口"), "menuCloseWindow", this, [this] { close(); });
+    add(menu, tr("关闭本下载窗口"), "menuCloseWindow", this, [this] { close(); });
 }
 
 void fFileDownload::applyContextMenuEnabling()

@@ -1,5 +1,7 @@
 #include "download/downloadwindowrules.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -11,7 +13,7 @@ constexpr int PaneInsetTwips = 40;
 
 QString ListCountText(int rows)
 {
-    return QString::number(rows) + QStringLiteral("条");
+    return QCoreApplication::translate("DownloadToolbar", "%n条", nullptr, rows);
 }
 
 bool CloseNeedsQuestion(bool clientExecuting, int downloaderSlots, bool listFinished, bool dispatcherOn)

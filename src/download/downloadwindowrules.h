@@ -6,11 +6,13 @@
 // The download window's rules that need no screen: the count label, the
 // close question, the context menu's enabled entries and the layout.
 
-inline const QString DownloadWindowCaption = QStringLiteral("文件下载");
-inline const QString CloseQuestionText = QStringLiteral("正在下载文件或者下载没有完成，要强制关闭窗口吗？");
-inline const QString ListToolTipText = QStringLiteral("双击鼠标：下载当前项或者打开文件");
+// The texts as written; the window and the list show their translations.
+inline const QString DownloadWindowCaption = QStringLiteral(QT_TRANSLATE_NOOP("fFileDownload", "文件下载"));
+inline const QString CloseQuestionText =
+    QStringLiteral(QT_TRANSLATE_NOOP("fFileDownload", "正在下载文件或者下载没有完成，要强制关闭窗口吗？"));
+inline const QString ListToolTipText = QStringLiteral(QT_TRANSLATE_NOOP("DownloadView", "双击鼠标：下载当前项或者打开文件"));
 
-// Label1: the row count followed by "条".
+// Label1: the row count followed by "条" (in the interface's language).
 QString ListCountText(int rows);
 
 // The window is busy, so closing it asks first, when the single-connection

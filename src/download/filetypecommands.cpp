@@ -6,6 +6,8 @@
 #include "download/sniff.h"
 #include "download/typecorrection.h"
 
+#include <QCoreApplication>
+
 void ShowTypeOfChosenFile()
 {
     // Every file, with or without a dot in its name.
@@ -13,13 +15,15 @@ void ShowTypeOfChosenFile()
     if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
         return;
     const QString word = 打开文件判断文件类型(chosen->first());
-    prompter().info(word.isEmpty() ? FileTypeUnknownText : FileTypeIsText + word);
+    prompter().info(word.isEmpty()
+                        ? QCoreApplication::translate("FileTypeCommands", FileTypeUnknownText.toUtf8().constData())
+                        : QCoreApplication::translate("FileTypeCommands", FileTypeIsText.toUtf8().constData()).arg(word));
 }
 
 int CorrectFileTypesOfList(DownloadList &list, const DownloadsActive &active)
 {
     if (active.downloadsActive()) {
-        prompter().info(StopDownloadsFirstText);
+        prompter().info(QCoreApplication::translate("FileTypeCommands", StopDownloadsFirstText.toUtf8().constData()));
         return -1;
     }
     if (list.isEmpty())
@@ -30,6 +34,6 @@ int CorrectFileTypesOfList(DownloadList &list, const DownloadsActive &active)
         if (CorrectFileType(list, row))
             ++corrected;
     }
-    prompter().info(QStringLiteral("纠正文件类型：%1个.").arg(corrected));
+    prompter().info(QCoreApplication::translate("FileTypeCommands", "纠正文件类型：%n个.", nullptr, corrected));
     return corrected;
 }

@@ -5,9 +5,10 @@
 class DownloadList;
 class DownloadsActive;
 
-inline const QString StopDownloadsFirstText = QStringLiteral("停止下载以后，才能执行此操作！");
-inline const QString FileTypeIsText = QStringLiteral("文件类型为：");
-inline const QString FileTypeUnknownText = QStringLiteral("目前还无法判断。");
+// Shown through the translator (context "FileTypeCommands").
+inline const QString StopDownloadsFirstText = QStringLiteral(QT_TRANSLATE_NOOP("FileTypeCommands", "停止下载以后，才能执行此操作！"));
+inline const QString FileTypeIsText = QStringLiteral(QT_TRANSLATE_NOOP("FileTypeCommands", "文件类型为：%1"));
+inline const QString FileTypeUnknownText = QStringLiteral(QT_TRANSLATE_NOOP("FileTypeCommands", "目前还无法判断。"));
 
 // "打开文件判断类型": asks for a file and tells its sniffed type.
 void ShowTypeOfChosenFile();

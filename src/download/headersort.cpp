@@ -3,10 +3,12 @@
 #include "app/prompter.h"
 #include "download/downloadlist.h"
 
+#include <QCoreApplication>
+
 bool HeaderSort::sortByHeader(DownloadList &list, int column, bool downloadsRunning)
 {
     if (downloadsRunning) {
-        prompter().info(StopBeforeSortingText);
+        prompter().info(QCoreApplication::translate("HeaderSort", StopBeforeSortingText.toUtf8().constData()));
         return false;
     }
     m_order = m_order == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;

@@ -5,7 +5,7 @@
 
 class DownloadList;
 
-inline const QString StopBeforeSortingText = QStringLiteral("停止下载后方可排序！");
+inline const QString StopBeforeSortingText = QStringLiteral(QT_TRANSLATE_NOOP("HeaderSort", "停止下载后方可排序！"));
 
 // Sorting the download list by a column header. The direction is one setting
 // for the whole list and flips with every sort, so the first sort after the

@@ -10,6 +10,7 @@
 #include "download/requeue.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,7 +31,7 @@ bool refusedWhileActive(const DownloadsActive &active)
 {
     if (!active.downloadsActive())
         return false;
-    prompter().info(StopDownloadsFirstText);
+    prompter().info(QCoreApplication::translate("FileTypeCommands", StopDownloadsFirstText.toUtf8().constData()));
     return true;
 }
 
@@ -92,7 +93,7 @@ int ShuffleList(DownloadList &list, bool announce, QRandomGenerator *random)
             list.setSelected(row, false);
     }
     if (announce)
-        prompter().info(ShuffleDoneText);
+        prompter().info(QCoreApplication::translate("ListCommands", ShuffleDoneText.toUtf8().constData()));
     return moved;
 }
 
@@ -124,7 +125,7 @@ int ClearListCommand(DownloadList &list, const DownloadsActive &active)
 {
     if (refusedWhileActive(active))
         return -1;
-    if (!prompter().ask(ClearListQuestionText))
+    if (!prompter().ask(QCoreApplication::translate("ListCommands", ClearListQuestionText.toUtf8().constData())))
         return 0;
     const int rows = list.count();
     list.clear();
@@ -153,7 +154,7 @@ int CancelSelectedCommand(DownloadList &list, bool busy)
 {
     ProcessPendingEvents();
     if (busy) {
-        prompter().error(CannotCancelWhileBusyText);
+        prompter().error(QCoreApplication::translate("ListCommands", CannotCancelWhileBusyText.toUtf8().constData()));
         return -1;
     }
     int cancelled = 0;
@@ -174,7 +175,7 @@ void OpenRowFileCommand(const DownloadList &list, int row, const RowOpeners &ope
         return;
     const QString path = TargetPath(list.at(row));
     if (!FileExists(path)) {
-        prompter().error(RowFileMissingText);
+        prompter().error(QCoreApplication::translate("ListCommands", RowFileMissingText.toUtf8().constData()));
         return;
     }
     openers.openFile(path);
@@ -186,7 +187,7 @@ void OpenRowFolderCommand(const DownloadList &list, int row, const RowOpeners &o
         return;
     const DownloadItem &item = list.at(row);
     if (!FolderExists(item.folder)) {
-        prompter().error(FolderMissingText);
+        prompter().error(QCoreApplication::translate("ListCommands", FolderMissingText.toUtf8().constData()));
         return;
     }
     const QString path = TargetPath(item);
@@ -195,7 +196,7 @@ void OpenRowFolderCommand(const DownloadList &list, int row, const RowOpeners &o
         return;
     }
     if (!openers.reveal(path))
-        prompter().error(RevealFailedText);
+        prompter().error(QCoreApplication::translate("ListCommands", RevealFailedText.toUtf8().constData()));
 }
 
 void OpenRowInEditorCommand(const DownloadList &list, int row, const RowOpeners &openers)
@@ -204,11 +205,11 @@ void OpenRowInEditorCommand(const DownloadList &list, int row, const RowOpeners 
         return;
     const QString path = TargetPath(list.at(row));
     if (!FileExists(path)) {
-        prompter().error(RowFileMissingText);
+        prompter().error(QCoreApplication::translate("ListCommands", RowFileMissingText.toUtf8().constData()));
         return;
     }
     if (QFileInfo(path).size() > TextEditorSizeLimit) {
-        prompter().error(FileTooBigForEditorText);
+        prompter().error(QCoreApplication::translate("ListCommands", FileTooBigForEditorText.toUtf8().constData()));
         return;
     }
     openers.openInEditor(path);
@@ -246,7 +247,7 @@ void RowDoubleClicked(DownloadList &list, int row, const RowOpeners &openers)
         if (FileExists(path))
             openers.openFile(path);
         else
-            prompter().error(FileMissingText);
+            prompter().error(QCoreApplication::translate("Shell", FileMissingText.toUtf8().constData()));
     } else if (item.state == DownloadState::Failed) {
         DeleteRowFile(item);
         list.modify(row, [](DownloadItem &changed) {

@@ -14,13 +14,14 @@ class QRandomGenerator;
 // item" is the list's current row (-1 when there is none). The "重新下载"
 // commands are in requeue.h.
 
-inline const QString CannotCancelWhileBusyText = QStringLiteral("停止下载后方可设置！");
-inline const QString ShuffleDoneText = QStringLiteral("随机排序完成！");
-inline const QString ClearListQuestionText = QStringLiteral("您确定要清空列表的所有信息吗？");
-inline const QString RowFileMissingText = QStringLiteral("该文件不存在！");
-inline const QString FolderMissingText = QStringLiteral("文件夹不存在！");
-inline const QString RevealFailedText = QStringLiteral("打开失败！");
-inline const QString FileTooBigForEditorText = QStringLiteral("该文件太大，超过了2M，不便于用记事本打开！");
+// Shown through the translator (context "ListCommands").
+inline const QString CannotCancelWhileBusyText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "停止下载后方可设置！"));
+inline const QString ShuffleDoneText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "随机排序完成！"));
+inline const QString ClearListQuestionText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "您确定要清空列表的所有信息吗？"));
+inline const QString RowFileMissingText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "该文件不存在！"));
+inline const QString FolderMissingText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "文件夹不存在！"));
+inline const QString RevealFailedText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "打开失败！"));
+inline const QString FileTooBigForEditorText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "该文件太大，超过了2M，不便于用记事本打开！"));
 
 // Largest file "用记事本打开文件" opens: 2048 KB.
 inline constexpr qint64 TextEditorSizeLimit = 2048 * 1024;

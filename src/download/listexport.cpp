@@ -4,6 +4,7 @@
 #include "app/prompter.h"
 #include "download/downloadlist.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 QString ExportedNamesText(const DownloadList &list, ExportWhat what)
@@ -24,7 +25,7 @@ bool ExportNamesCommand(const DownloadList &list, ExportWhat what)
 {
     if (list.isEmpty())
         return false;
-    const std::optional<QString> chosen = prompter().saveFile(QStringLiteral("导出名称"), QStringLiteral("*.txt (*.txt)"));
+    const std::optional<QString> chosen = prompter().saveFile(QCoreApplication::translate("ListExport", "导出名称"), QStringLiteral("*.txt (*.txt)"));
     if (!chosen || chosen->isEmpty())
         return false;
     // Written beside the target and renamed over it, so a failed write never

@@ -5,6 +5,7 @@
 #include "download/downloadlist.h"
 #include "download/listfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 QString ImportDefaultFolder()
@@ -29,7 +30,7 @@ std::optional<int> ImportDownloadListFile(DownloadList &list, const QString &pat
 int ImportListCommand(DownloadList &list)
 {
     const std::optional<QStringList> chosen =
-        prompter().openFiles(QStringLiteral("导入网址列表"), QStringLiteral("*.txt (*.txt);;* (*)"));
+        prompter().openFiles(QCoreApplication::translate("ListImport", "导入网址列表"), QStringLiteral("*.txt (*.txt);;* (*)"));
     if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
         return -1;
     QString error;

@@ -60,7 +60,10 @@ DownloadListSession::DownloadListSession(DownloadList &list, const QString &path
             rows.append(list.at(row));
         return [rows = std::move(rows)] { return SessionFile::encode(rows); };
     };
-    m_keeper = new ListKeeper(path, {DamagedText, NewerText, NotKeptText}, snapshot, this);
+    m_keeper = new ListKeeper(path,
+                              {tr(DamagedText.toUtf8().constData()), tr(NewerText.toUtf8().constData()),
+                               tr(NotKeptText.toUtf8().constData())},
+                              snapshot, this);
     // A list of a million rows takes half a second to copy: timed writes copy
     // it a slice per turn of the event loop, so the window never stalls.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -133,7 +136,7 @@ QHash<QString, DownloadItem> DownloadListSession::readJournal()
     const QString &text = read.status == FinishedJournal::ReadStatus::NewerVersion ? JournalNewerText
         : read.status == FinishedJournal::ReadStatus::NotRegular                   ? JournalNotRegularText
                                                                                    : JournalDamagedText;
-    emit statusMessage(text.arg(QFileInfo(aside).fileName()));
+    emit statusMessage(tr(text.toUtf8().constData()).arg(QFileInfo(aside).fileName()));
     return last;
 }
 

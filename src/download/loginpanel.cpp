@@ -89,13 +89,13 @@ bool LoginPanel::settingsMissing(bool showMessages)
 {
     if (m_address.trimmed().isEmpty()) {
         if (showMessages)
-            prompter().error(NoAddressText);
+            prompter().error(tr(NoAddressText.toUtf8().constData()));
         untickAutoLogin();
         return true;
     }
     if (m_accountLogin && (m_account.trimmed().isEmpty() || m_password.trimmed().isEmpty())) {
         if (showMessages)
-            prompter().error(NoAccountText);
+            prompter().error(tr(NoAccountText.toUtf8().constData()));
         untickAutoLogin();
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,24 +31,24 @@ LoginPanelView::LoginPanelView(LoginPanel &panel, QWidget *parent)
     , m_panel(panel)
     , m_controls(new QWidget(this))
 {
-    Label6 = named(new QLabel(QStringLiteral("网址："), m_controls), "Label6");
+    Label6 = named(new QLabel(tr("网址："), m_controls), "Label6");
     Text1 = named(new QLineEdit(m_controls), "Text1");
-    Command2 = named(new QPushButton(QStringLiteral("浏览"), m_controls), "Command2");
-    Check1 = named(new QCheckBox(QStringLiteral("自动刷新(每分钟)"), m_controls), "Check1");
-    Command3 = named(new QPushButton(QStringLiteral("关闭(隐藏)"), m_controls), "Command3");
-    Option4 = named(new QRadioButton(QStringLiteral("帐号登录："), m_controls), "Option4");
+    Command2 = named(new QPushButton(tr("浏览"), m_controls), "Command2");
+    Check1 = named(new QCheckBox(tr("自动刷新(每分钟)"), m_controls), "Check1");
+    Command3 = named(new QPushButton(tr("关闭(隐藏)"), m_controls), "Command3");
+    Option4 = named(new QRadioButton(tr("帐号登录："), m_controls), "Option4");
     Option4->setChecked(true);
     Text2 = named(new QLineEdit(m_controls), "Text2");
-    Label10 = named(new QLabel(QStringLiteral("密码："), m_controls), "Label10");
+    Label10 = named(new QLabel(tr("密码："), m_controls), "Label10");
     Text3 = named(new QLineEdit(m_controls), "Text3");
     Text3->setEchoMode(QLineEdit::Password);
-    Option5 = named(new QRadioButton(QStringLiteral("IP登录"), m_controls), "Option5");
-    Label11 = named(new QLabel(QStringLiteral("自动登录条件："), m_controls), "Label11");
+    Option5 = named(new QRadioButton(tr("IP登录"), m_controls), "Option5");
+    Label11 = named(new QLabel(tr("自动登录条件："), m_controls), "Label11");
     Combo3 = named(new QComboBox(m_controls), "Combo3");
-    Combo3->addItem(LoginPanel::ConditionCaption);
+    Combo3->addItem(QCoreApplication::translate("LoginPanel", LoginPanel::ConditionCaption.toUtf8().constData()));
     Combo3->setCurrentIndex(0);
-    Command5 = named(new QPushButton(QStringLiteral("测试登录"), m_controls), "Command5");
-    Check2 = named(new QCheckBox(QStringLiteral("自动登录"), m_controls), "Check2");
+    Command5 = named(new QPushButton(tr("测试登录"), m_controls), "Command5");
+    Check2 = named(new QCheckBox(tr("自动登录"), m_controls), "Check2");
 
     auto *rows = new QVBoxLayout(m_controls);
     rows->setContentsMargins(4, 4, 4, 4);

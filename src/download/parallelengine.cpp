@@ -10,6 +10,8 @@
 #include "download/transferfiles.h"
 #include "download/typecorrection.h"
 
+#include <QCoreApplication>
+
 ParallelEngine::ParallelEngine(DownloadList &list, DownloadSession &session, QObject *parent)
     : QObject(parent)
     , m_list(list)
@@ -151,7 +153,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
     CorrectFileType(m_list, row);
 
     const DownloadItem &item = m_list.at(row);
-    m_session.showStatus(2, QStringLiteral("完成下载:") + item.name);
+    m_session.showStatus(2, QCoreApplication::translate("DownloadSession", "完成下载:%1").arg(item.name));
     if (IsWebPageType(item.type))
         m_session.playCue(CueWebPage);
     if (item.state == DownloadState::Failed)

@@ -6,6 +6,7 @@
 #include "download/numerictext.h"
 #include "download/urlalternatives.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <functional>
@@ -95,7 +96,7 @@ int RequeueSmallerThan(DownloadList &list, double bytes)
 
 int RequeueSmallerThanAsked(DownloadList &list)
 {
-    const std::optional<QString> answer = prompter().input(QStringLiteral("请输入数字："));
+    const std::optional<QString> answer = prompter().input(QCoreApplication::translate("Requeue", "请输入数字："));
     const std::optional<double> bytes = NumberInText(answer.value_or(QString()));
     if (!bytes)
         return -1;

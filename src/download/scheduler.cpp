@@ -13,19 +13,20 @@
 #include "download/requeue.h"
 #include "download/urlalternatives.h"
 
+#include <QCoreApplication>
+
 namespace {
 constexpr int TickMs = 1000;
 }
 
 QString ModeLabelText(int mode)
 {
-    return QStringLiteral("下载方式：") + QString::number(mode);
+    return QCoreApplication::translate("DownloadScheduler", "下载方式：%1").arg(mode);
 }
 
 QStringList DownloadScheduler::redownloadCaptions()
 {
-    return {QStringLiteral("出错项"), QStringLiteral("文件类型为HTM和HTML项"),
-            QStringLiteral("出错项和文件类型为HTM和HTML项")};
+    return {tr("出错项"), tr("文件类型为HTM和HTML项"), tr("出错项和文件类型为HTM和HTML项")};
 }
 
 DownloadScheduler::DownloadScheduler(DownloadList &list, QObject *parent)

@@ -9,6 +9,7 @@
 #include "download/typecorrection.h"
 #include "net/networkpolicy.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 
 SingleRowStatus::SingleRowStatus(DownloadList &list, DownloadSession &session)
@@ -30,7 +31,7 @@ void SingleRowStatus::begin(int row)
     m_row = RowRef(m_list, row);
     m_name = m_list.at(row).name;
     m_clientState = -1;
-    m_session.showStatus(2, QStringLiteral("正在下载:") + m_name);
+    m_session.showStatus(2, QCoreApplication::translate("DownloadSession", "正在下载:%1").arg(m_name));
 }
 
 DownloadItem SingleRowStatus::item() const
@@ -190,7 +191,7 @@ SingleRowStatus::End SingleRowStatus::end(bool done, bool correctType)
     const DownloadItem item = row >= 0 ? m_list.at(row) : DownloadItem{};
     if (row >= 0)
         m_name = item.name;
-    m_session.showStatus(2, QStringLiteral("完成下载:") + m_name);
+    m_session.showStatus(2, QCoreApplication::translate("DownloadSession", "完成下载:%1").arg(m_name));
     m_session.markCompletion();
     if (row >= 0 && IsWebPageOrXmlType(item.type))
         m_session.playCue(CueWebPage);

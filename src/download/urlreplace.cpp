@@ -3,6 +3,8 @@
 #include "app/prompter.h"
 #include "download/downloadlist.h"
 
+#include <QCoreApplication>
+
 UrlReplaceResult ReplaceInAddresses(DownloadList &list, const QString &find, const QString &replacement)
 {
     UrlReplaceResult result;
@@ -30,7 +32,7 @@ UrlReplaceResult ReplaceInAddresses(DownloadList &list, const QString &find, con
 bool UrlReplaceCommand(DownloadList &list, const QString &find, const QString &replacement)
 {
     if (find.trimmed().isEmpty()) {
-        prompter().error(EnterFindTextText);
+        prompter().error(QCoreApplication::translate("UrlReplace", EnterFindTextText.toUtf8().constData()));
         return false;
     }
     ReplaceInAddresses(list, find, replacement);

@@ -4,9 +4,10 @@
 
 class DownloadList;
 
-inline const QString UrlReplaceCaption = QStringLiteral("网址批量替换");
-inline const QString EnterFindTextText = QStringLiteral("请输入字符串！");
-inline const QString UrlReplaceDoneText = QStringLiteral("全部网址替换完成！");
+// Shown through the translator (context "UrlReplace", the dialog's).
+inline const QString UrlReplaceCaption = QStringLiteral(QT_TRANSLATE_NOOP("UrlReplace", "网址批量替换"));
+inline const QString EnterFindTextText = QStringLiteral(QT_TRANSLATE_NOOP("UrlReplace", "请输入字符串！"));
+inline const QString UrlReplaceDoneText = QStringLiteral(QT_TRANSLATE_NOOP("UrlReplace", "全部网址替换完成！"));
 
 struct UrlReplaceResult
 {

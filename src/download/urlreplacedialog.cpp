@@ -16,20 +16,20 @@ UrlReplace::UrlReplace(DownloadList &list, QWidget *parent)
     , m_list(list)
     , Text1(new QLineEdit(this))
     , Text2(new QLineEdit(this))
-    , Command1(new QPushButton(QStringLiteral("替换"), this))
-    , Command2(new QPushButton(QStringLiteral("取消"), this))
+    , Command1(new QPushButton(tr("替换"), this))
+    , Command2(new QPushButton(tr("取消"), this))
 {
     setObjectName(QStringLiteral("UrlReplace"));
-    setWindowTitle(UrlReplaceCaption);
+    setWindowTitle(tr(UrlReplaceCaption.toUtf8().constData()));
     setModal(true);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text2->setObjectName(QStringLiteral("Text2"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2->setObjectName(QStringLiteral("Command2"));
 
-    auto *label1 = new QLabel(QStringLiteral("所有网址中的字符串："), this);
+    auto *label1 = new QLabel(tr("所有网址中的字符串："), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    auto *label2 = new QLabel(QStringLiteral("将被全部替换为字符串："), this);
+    auto *label2 = new QLabel(tr("将被全部替换为字符串："), this);
     label2->setObjectName(QStringLiteral("Label2"));
     Text1->setMinimumWidth(360);
 
@@ -59,5 +59,5 @@ void UrlReplace::replace()
     if (!UrlReplaceCommand(m_list, Text1->text(), Text2->text()))
         return;
     accept();
-    prompter().info(UrlReplaceDoneText);
+    prompter().info(tr(UrlReplaceDoneText.toUtf8().constData()));
 }

@@ -9,6 +9,7 @@
 #include "pdf/pagejoinsettings.h"
 #include "pdf/pagerows.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -139,18 +140,20 @@ void AutoPageJoin::joinEnded(const PageJoinResult &result)
 
 QString AutoJoinRecognisingText(const QString &outputName, int done, int total)
 {
-    return QStringLiteral("正在自动合并：") + outputName + QStringLiteral(" ") + PageJoinProcess::RecognisingText.arg(done).arg(total);
+    return QCoreApplication::translate("AutoPageJoin", "正在自动合并：%1 识别文字 %2/%3 页")
+        .arg(outputName, QString::number(done), QString::number(total));
 }
 
 QString AutoJoinDoneText(const QString &outputName, const QString &sizeText)
 {
-    return QStringLiteral("已自动合并：") + outputName + QStringLiteral(" ") + sizeText;
+    return QCoreApplication::translate("AutoPageJoin", "已自动合并：%1 %2").arg(outputName, sizeText);
 }
 
 QString AutoJoinFailedText(const QString &outputName, const PageJoinResult &result)
 {
-    QString text = QStringLiteral("自动合并未完成：") + outputName + QStringLiteral(" ") + OutcomeText(result.outcome);
-    if (const QString detail = ResultDetailText(result); !detail.isEmpty())
-        text += QStringLiteral(" ") + detail;
-    return text;
+    const QString detail = ResultDetailText(result);
+    if (detail.isEmpty())
+        return QCoreApplication::translate("AutoPageJoin", "自动合并未完成：%1 %2").arg(outputName, OutcomeText(result.outcome));
+    return QCoreApplication::translate("AutoPageJoin", "自动合并未完成：%1 %2 %3")
+        .arg(outputName, OutcomeText(result.outcome), detail);
 }

@@ -1,5 +1,6 @@
 #include "pdf/drives.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -84,11 +85,11 @@ QString DriveDefaultLabel(DriveType type)
 {
     switch (type) {
     case DriveType::Removable:
-        return QStringLiteral("3.5 英寸软盘");
+        return QCoreApplication::translate("Drives", "3.5 英寸软盘");
     case DriveType::Fixed:
-        return QStringLiteral("本地磁盘");
+        return QCoreApplication::translate("Drives", "本地磁盘");
     case DriveType::CdRom:
-        return QStringLiteral("CD 驱动器");
+        return QCoreApplication::translate("Drives", "CD 驱动器");
     default:
         return {};
     }

@@ -108,11 +108,12 @@ void FolderTreeModel::loadTree()
     setBusy(true);
     clear();
     m_nodes.clear();
-    QStandardItem *desktop = addNode(invisibleRootItem(), DesktopKey, QStringLiteral("桌面"), QStringLiteral("Desktop"));
-    addNode(desktop, DocumentsKey, QStringLiteral("我的文档"), QStringLiteral("folder"));
+    QStandardItem *desktop = addNode(invisibleRootItem(), DesktopKey, tr("桌面"), QStringLiteral("Desktop"));
+    addNode(desktop, DocumentsKey, tr("我的文档"), QStringLiteral("folder"));
     if (!m_env.documents.isEmpty())
         addSubfolderNodes(m_env.documents, DocumentsKey);
-    QStandardItem *computer = addNode(desktop, ComputerKey, ComputerDirName, QStringLiteral("MyComputer"));
+    // The node shows the name translated; DirName keeps it as it is.
+    QStandardItem *computer = addNode(desktop, ComputerKey, tr(ComputerDirName.toUtf8().constData()), QStringLiteral("MyComputer"));
     const QList<DriveInfo> drives = m_env.drives ? m_env.drives() : QList<DriveInfo>();
     for (const DriveInfo &drive : drives) {
         if (drive.type == DriveType::NoRootFolder)

@@ -50,8 +50,9 @@ public:
     static inline const QString DesktopKey = QStringLiteral("root61_Desktop");
     static inline const QString DocumentsKey = QStringLiteral("root62_MyDoc");
     static inline const QString ComputerKey = QStringLiteral("root63_mycomputer");
-    // DirName after a click on the computer node.
-    static inline const QString ComputerDirName = QStringLiteral("我的电脑");
+    // DirName after a click on the computer node (and saved as the last
+    // folder): kept as it is; the node shows it translated.
+    static inline const QString ComputerDirName = QStringLiteral(QT_TRANSLATE_NOOP("FolderTreeModel", "我的电脑"));
 
     explicit FolderTreeModel(FolderTreeEnvironment environment, QObject *parent = nullptr);
 

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -48,7 +49,7 @@ Form_PDF::Form_PDF(QWidget *parent, FolderTreeEnvironment tree)
     , usrDir1(new usrDir(this, std::move(tree)))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("合并PDF文件－Vornix软件"));
+    setWindowTitle(tr("合并PDF文件－Vornix软件"));
     m_runner = new MergeRunner(*m_list, *this, this);
     buildControls();
     connectControls();
@@ -237,7 +238,7 @@ void Form_PDF::Command3_Click()
     Command3->setEnabled(true);
     refreshFiles();
     updateCount();
-    prompter().info(DeleteDoneText);
+    prompter().info(QCoreApplication::translate("RecycleBin", DeleteDoneText.toUtf8().constData()));
 }
 
 void Form_PDF::Command13_Click()
@@ -245,14 +246,14 @@ void Form_PDF::Command13_Click()
     if (m_list->rowCount() == 0)
         return;
     if (CheckAllPdf(*m_list, *this))
-        prompter().info(CheckPassedText);
+        prompter().info(QCoreApplication::translate("PdfCheck", CheckPassedText.toUtf8().constData()));
     else
-        prompter().error(CheckFailedText);
+        prompter().error(QCoreApplication::translate("PdfCheck", CheckFailedText.toUtf8().constData()));
 }
 
 void Form_PDF::Command8_Click()
 {
-    const auto chosen = prompter().saveFile(QStringLiteral("合并文件保存为"), QStringLiteral("*.PDF (*.PDF *.pdf)"),
+    const auto chosen = prompter().saveFile(tr("合并文件保存为"), QStringLiteral("*.PDF (*.PDF *.pdf)"),
                                             Combo1->currentText());
     if (!chosen || chosen->isEmpty())
         return;
@@ -269,7 +270,7 @@ void Form_PDF::Command11_Click()
     if (FileExists(path))
         OpenQuietly(path);
     else
-        prompter().error(OutputMissingText);
+        prompter().error(QCoreApplication::translate("PdfFiles", OutputMissingText.toUtf8().constData()));
 }
 
 void Form_PDF::Command1_Click()
@@ -286,7 +287,7 @@ void Form_PDF::sortByHeader(int column)
 
 void Form_PDF::chooseFolder()
 {
-    const QString chosen = BrowseForFolder(this, m_fileFolder, QStringLiteral("请选择目的文件夹："), false);
+    const QString chosen = BrowseForFolder(this, m_fileFolder, tr("请选择目的文件夹："), false);
     if (chosen.isEmpty() || !showFolder(chosen))
         Label5->setText(m_fileFolder);
 }
@@ -311,7 +312,7 @@ void Form_PDF::deleteFiles()
         SendToRecycleBin(existing);
     File1->setEnabled(true);
     refreshFiles();
-    prompter().info(DeleteDoneText);
+    prompter().info(QCoreApplication::translate("RecycleBin", DeleteDoneText.toUtf8().constData()));
 }
 
 void Form_PDF::showEvent(QShowEvent *event)

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,7 +49,7 @@ void Form_PDF::buildControls()
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    File1->setToolTip(QStringLiteral("双击打开文件"));
+    File1->setToolTip(tr("双击打开文件"));
     File1->setContextMenuPolicy(Qt::CustomContextMenu);
     Label5 = Caption(this, QString(), "Label5");
     Label5->setWordWrap(true);
@@ -56,14 +57,14 @@ void Form_PDF::buildControls()
     // Only ever a pop-up of the file list, never in a menu bar.
     menuFile1 = new QMenu(this);
     menuFile1->setObjectName(QStringLiteral("menuFile1"));
-    menuFile1->addAction(QStringLiteral("指定文件夹"), this, &Form_PDF::chooseFolder);
-    menuFile1->addAction(QStringLiteral("打开文件"), this, &Form_PDF::openCurrentFile);
-    menuFile1->addAction(QStringLiteral("删除文件"), this, &Form_PDF::deleteFiles);
+    menuFile1->addAction(tr("指定文件夹"), this, &Form_PDF::chooseFolder);
+    menuFile1->addAction(tr("打开文件"), this, &Form_PDF::openCurrentFile);
+    menuFile1->addAction(tr("删除文件"), this, &Form_PDF::deleteFiles);
 
-    Command4 = Button(this, "Command4", QStringLiteral("添加 >"));
-    Command5 = Button(this, "Command5", QStringLiteral("全加 >>"));
+    Command4 = Button(this, "Command4", tr("添加 >"));
+    Command5 = Button(this, "Command5", tr("全加 >>"));
 
-    Label6 = Caption(this, QStringLiteral("待合并的PDF文件清单：(点击表头“文件名”自动排序)"), "Label6");
+    Label6 = Caption(this, tr("待合并的PDF文件清单：(点击表头“文件名”自动排序)"), "Label6");
     ListView1 = new QTreeView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setModel(m_list);
@@ -72,42 +73,43 @@ void Form_PDF::buildControls()
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setToolTip(QStringLiteral("双击鼠标 打开文件"));
+    ListView1->setToolTip(tr("双击鼠标 打开文件"));
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSortIndicatorShown(true);
     ListView1->header()->setSortIndicator(-1, Qt::AscendingOrder); // not sorted until a header is clicked
     ListView1->setColumnWidth(MergeListModel::NameColumn, 320);
     Label8 = Caption(this, RowCountText(0), "Label8");
 
-    Command6 = Button(this, "Command6", QStringLiteral("清除"));
-    Command7 = Button(this, "Command7", QStringLiteral("清空"));
-    Command12 = Button(this, "Command12", QStringLiteral("全选"));
-    Command9 = Button(this, "Command9", QStringLiteral("上移"));
-    Command10 = Button(this, "Command10", QStringLiteral("下移"));
-    Command3 = Button(this, "Command3", QStringLiteral("删除"), QStringLiteral("删除选中的文件到回收站"));
-    Command14 = Button(this, "Command14", QStringLiteral("自调列宽"));
-    Command13 = Button(this, "Command13", QStringLiteral("校验PDF"), QStringLiteral("仅校验小于200KB的PDF文件是否正常"));
-    CommandPageJoin = Button(this, "CommandPageJoin", PageJoinText::MenuEntry);
+    Command6 = Button(this, "Command6", tr("清除"));
+    Command7 = Button(this, "Command7", tr("清空"));
+    Command12 = Button(this, "Command12", tr("全选"));
+    Command9 = Button(this, "Command9", tr("上移"));
+    Command10 = Button(this, "Command10", tr("下移"));
+    Command3 = Button(this, "Command3", tr("删除"), tr("删除选中的文件到回收站"));
+    Command14 = Button(this, "Command14", tr("自调列宽"));
+    Command13 = Button(this, "Command13", tr("校验PDF"), tr("仅校验小于200KB的PDF文件是否正常"));
+    CommandPageJoin = Button(this, "CommandPageJoin",
+                             QCoreApplication::translate("PageJoinText", PageJoinText::MenuEntry.toUtf8().constData()));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    Command8 = Button(this, "Command8", QStringLiteral("指定路径 "));
-    Command11 = Button(this, "Command11", QStringLiteral("打开文件"));
-    Check1 = new QCheckBox(QStringLiteral("合并前校验"), this);
+    Command8 = Button(this, "Command8", tr("指定路径 "));
+    Command11 = Button(this, "Command11", tr("打开文件"));
+    Check1 = new QCheckBox(tr("合并前校验"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setChecked(false);
-    Command1 = Button(this, "Command1", QStringLiteral("开始合并"));
-    Command2 = Button(this, "Command2", QStringLiteral("取消"));
-    Label2 = Caption(this, QStringLiteral("准备合并"), "Label2");
+    Command1 = Button(this, "Command1", tr("开始合并"));
+    Command2 = Button(this, "Command2", tr("取消"));
+    Label2 = Caption(this, tr("准备合并"), "Label2");
     Label2->setWordWrap(true);
 
     auto *left = new QVBoxLayout;
     left->addWidget(usrDir1, 3);
     auto *folderLine = new QHBoxLayout;
-    folderLine->addWidget(Caption(this, QStringLiteral("当前目录:")));
+    folderLine->addWidget(Caption(this, tr("当前目录:")));
     folderLine->addWidget(Label5, 1);
     left->addLayout(folderLine);
     left->addWidget(File1, 2);
@@ -135,12 +137,12 @@ void Form_PDF::buildControls()
     top->addLayout(listArea, 3);
 
     auto *outputLine = new QHBoxLayout;
-    outputLine->addWidget(Caption(this, QStringLiteral("合并文件保存为：")));
+    outputLine->addWidget(Caption(this, tr("合并文件保存为：")));
     outputLine->addWidget(Combo1, 1);
     outputLine->addWidget(Command8);
     outputLine->addWidget(Command11);
     auto *mergeLine = new QHBoxLayout;
-    mergeLine->addWidget(Caption(this, QStringLiteral("合并状态：")));
+    mergeLine->addWidget(Caption(this, tr("合并状态：")));
     mergeLine->addWidget(Label2, 1);
     mergeLine->addWidget(Check1);
     mergeLine->addWidget(Command1);

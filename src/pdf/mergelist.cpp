@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -40,7 +41,7 @@ QString SuggestOutputName(const QString &firstRowText, NameRule rule, const QStr
 
 QString RowCountText(int rows)
 {
-    return QString::number(rows) + QStringLiteral("条");
+    return QCoreApplication::translate("MergeListModel", "%n条", nullptr, rows);
 }
 
 MergeListModel::MergeListModel(QObject *parent)
@@ -69,7 +70,7 @@ QVariant MergeListModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         return row.failed ? QBrush(QColor(255, 0, 0)) : QBrush(Qt::black);
     case Qt::ToolTipRole:
-        return QStringLiteral("双击鼠标 打开文件");
+        return tr("双击鼠标 打开文件");
     case Qt::UserRole:
         return row.key;
     default:
@@ -82,9 +83,9 @@ QVariant MergeListModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     if (section == NameColumn)
-        return QStringLiteral("文件名");
+        return tr("文件名");
     if (section == SizeColumn)
-        return QStringLiteral("大小");
+        return tr("大小");
     return {};
 }
 

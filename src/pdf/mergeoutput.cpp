@@ -2,24 +2,30 @@
 
 #include "app/filenames.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtGlobal>
 
 #include <filesystem>
 #include <system_error>
 
+QString ShownMergeText(const QString &text)
+{
+    return QCoreApplication::translate("MergeText", text.toUtf8().constData());
+}
+
 QString OutputPathProblem(const QString &outputPath)
 {
     const qsizetype separator = LastSeparatorIndex(outputPath);
     if (separator < 0)
-        return MergeText::BadPath;
+        return ShownMergeText(MergeText::BadPath);
     const QString name = outputPath.mid(separator + 1).trimmed();
     if (name.isEmpty())
-        return MergeText::BadName;
+        return ShownMergeText(MergeText::BadName);
     if (name.right(4).toLower() != QLatin1String(".pdf"))
-        return MergeText::BadType;
+        return ShownMergeText(MergeText::BadType);
     if (name.size() < 5)
-        return MergeText::BadName;
+        return ShownMergeText(MergeText::BadName);
     return {};
 }
 
@@ -46,8 +52,9 @@ bool JoinedSizePlausible(qint64 sourcesTotal, qint64 joinedSize, int sourceCount
 
 QString CompletedStatus(qint64 joinedSize)
 {
-    return MergeText::CompletedPrefix + QStringLiteral("文件大小：")
-        + QString::number(double(joinedSize) / 1024.0, 'f', 2) + QStringLiteral(" KB");
+    // The same text as MergeText::CompletedPrefix + "文件大小：" + the size.
+    return QCoreApplication::translate("MergeText", "合并完成.文件大小：%1 KB")
+        .arg(QString::number(double(joinedSize) / 1024.0, 'f', 2));
 }
 
 QString ReplaceWithJoined(const QString &joined, const QString &output)

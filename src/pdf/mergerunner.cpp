@@ -67,9 +67,10 @@ QString MergeRunner::workFolder() const
     return m_work ? m_work->path() : QString();
 }
 
-void MergeRunner::setStatus(const QString &text)
+void MergeRunner::setStatus(const QString &text, bool completed)
 {
     m_status = text;
+    m_completed = completed;
     m_view.setStatus(text);
 }
 
@@ -86,11 +87,11 @@ void MergeRunner::start(const QString &outputPath, bool checkFirst)
     m_output = outputPath;
     m_sources = m_list.keys();
     m_view.setMergeButtonEnabled(false);
-    setStatus(MergeText::Ready);
+    setStatus(ShownMergeText(MergeText::Ready));
 
     for (const QString &source : std::as_const(m_sources)) {
         if (!FileExists(source)) {
-            prompter().error(MergeText::SourceMissing);
+            prompter().error(ShownMergeText(MergeText::SourceMissing));
             failureEnding();
             return;
         }
@@ -103,13 +104,13 @@ void MergeRunner::start(const QString &outputPath, bool checkFirst)
     }
     const QString folder = OutputFolderOf(outputPath);
     if (!FolderExists(folder) && EnsureFolder(folder).isEmpty()) {
-        prompter().error(MergeText::BadFolder);
+        prompter().error(ShownMergeText(MergeText::BadFolder));
         stop();
         return;
     }
     if (checkFirst && !CheckAllPdf(m_list, m_view)) {
         m_view.setMergeButtonEnabled(true);
-        prompter().error(MergeText::CheckRefused);
+        prompter().error(ShownMergeText(MergeText::CheckRefused));
         m_running = false;
         emit finished();
         return;
@@ -118,7 +119,7 @@ void MergeRunner::start(const QString &outputPath, bool checkFirst)
         failureEnding();
         return;
     }
-    m_view.showProgressPanel(MergeText::Panel);
+    m_view.showProgressPanel(ShownMergeText(MergeText::Panel));
 
     // A fresh private folder beside the output: nobody else can plant files
     // in it, and the joined file reaches the output by a rename on the same
@@ -126,7 +127,7 @@ void MergeRunner::start(const QString &outputPath, bool checkFirst)
     m_work = std::make_unique<QTemporaryDir>(WithTrailingSeparator(folder) + QStringLiteral(".patentdl-merge-XXXXXX"));
     if (!m_work->isValid()) {
         m_work.reset();
-        prompter().error(MergeText::BadFolder);
+        prompter().error(ShownMergeText(MergeText::BadFolder));
         m_view.hideProgressPanel();
         stop();
         return;
@@ -158,7 +159,7 @@ void MergeRunner::copyNext()
 
 void MergeRunner::runProgram()
 {
-    setStatus(MergeText::Merging);
+    setStatus(ShownMergeText(MergeText::Merging));
     QStringList arguments;
     for (int position = 1; position <= m_sources.size(); ++position)
         arguments.append(m_work->filePath(NumberedCopyName(position)));
@@ -190,7 +191,7 @@ void MergeRunner::programEnded()
     }
     const QString joined = m_work->filePath(JoinedName);
     if (!FileExists(joined)) {
-        setStatus(MergeText::NoJoinedFile);
+        setStatus(ShownMergeText(MergeText::NoJoinedFile));
         cleanUp();
         return;
     }
@@ -210,14 +211,14 @@ void MergeRunner::programEnded()
     }
     const qint64 joinedSize = QFileInfo(m_output).size();
     if (!JoinedSizePlausible(sourcesTotal, joinedSize, int(m_sources.size()))) {
-        setStatus(MergeText::Suspicious);
+        setStatus(ShownMergeText(MergeText::Suspicious));
         cleanUp();
         return;
     }
-    setStatus(CompletedStatus(joinedSize));
+    setStatus(CompletedStatus(joinedSize), true);
 
     const QPointer<MergeRunner> self(this);
-    const bool deleteSources = prompter().ask(MergeText::AskDelete);
+    const bool deleteSources = prompter().ask(ShownMergeText(MergeText::AskDelete));
     if (!self || !m_running)
         return;
     if (deleteSources) {
@@ -249,9 +250,9 @@ void MergeRunner::failureEnding()
         m_process = nullptr;
     }
     removeWorkFolder();
-    setStatus(MergeText::FailedStatus);
+    setStatus(ShownMergeText(MergeText::FailedStatus));
     m_view.hideProgressPanel();
-    prompter().error(MergeText::FailedMessage);
+    prompter().error(ShownMergeText(MergeText::FailedMessage));
     stop();
 }
 

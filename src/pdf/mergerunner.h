@@ -33,7 +33,8 @@ public:
     bool isRunning() const { return m_running; }
     // The last status text given to the view.
     QString status() const { return m_status; }
-    bool succeeded() const { return m_status.startsWith(QStringLiteral("合并完成.")); }
+    // Whether the last status is CompletedStatus.
+    bool succeeded() const { return m_completed; }
     // The work folder of the merge under way (empty between merges).
     QString workFolder() const;
 
@@ -50,7 +51,7 @@ signals:
     void finished();
 
 private:
-    void setStatus(const QString &text);
+    void setStatus(const QString &text, bool completed = false);
     void copyNext();
     void runProgram();
     void programEnded();
@@ -63,6 +64,7 @@ private:
     MergeView &m_view;
     QString m_program;
     QString m_status;
+    bool m_completed = false;
     bool m_running = false;
 
     QString m_output;

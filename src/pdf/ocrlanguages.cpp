@@ -51,7 +51,8 @@ QString MissingOcrLanguage(const QString &languages)
     wanted.append(QStringLiteral("osd")); // the pages' orientation
     for (const QString &language : std::as_const(wanted)) {
         if (!QFileInfo(QDir(folder).filePath(language + QStringLiteral(".traineddata"))).isFile())
-            return MissingOcrLanguageText.arg(language, QStringLiteral("tesseract-ocr-") + QString(language).replace(QLatin1Char('_'), QLatin1Char('-')));
+            return QCoreApplication::translate("OcrLanguages", MissingOcrLanguageText.toUtf8().constData())
+                .arg(language, QStringLiteral("tesseract-ocr-") + QString(language).replace(QLatin1Char('_'), QLatin1Char('-')));
     }
     return {};
 }

@@ -22,7 +22,8 @@ QString OcrProgram();
 // Empty when Tesseract's data for every language (and for the pages'
 // orientation) is installed, else the message naming the Debian package.
 QString MissingOcrLanguage(const QString &languages);
-inline const QString MissingOcrLanguageText = QStringLiteral("未安装OCR语言数据%1（请安装Debian软件包%2）");
+// Given translated in the context "OcrLanguages".
+inline const QString MissingOcrLanguageText = QStringLiteral(QT_TRANSLATE_NOOP("OcrLanguages", "未安装OCR语言数据%1（请安装Debian软件包%2）"));
 
 // Recognisers at once, shared by every join that runs: one per processor
 // core in all. Each OCR run takes its share when it starts (at least one)

@@ -1,5 +1,6 @@
 #include "pdf/pagegroups.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QRegularExpression>
 
@@ -105,19 +106,19 @@ QString OutcomeText(GroupOutcome outcome)
     case GroupOutcome::Join:
         return {};
     case GroupOutcome::Done:
-        return QStringLiteral("完成");
+        return QCoreApplication::translate("GroupOutcome", "完成");
     case GroupOutcome::Gap:
-        return QStringLiteral("缺页");
+        return QCoreApplication::translate("GroupOutcome", "缺页");
     case GroupOutcome::Bad:
-        return QStringLiteral("不合格");
+        return QCoreApplication::translate("GroupOutcome", "不合格");
     case GroupOutcome::Exists:
-        return QStringLiteral("已存在");
+        return QCoreApplication::translate("GroupOutcome", "已存在");
     case GroupOutcome::Error:
-        return QStringLiteral("出错");
+        return QCoreApplication::translate("GroupOutcome", "出错");
     case GroupOutcome::Unfinished:
-        return QStringLiteral("未完成");
+        return QCoreApplication::translate("GroupOutcome", "未完成");
     case GroupOutcome::Stopped:
-        return QStringLiteral("已停止");
+        return QCoreApplication::translate("GroupOutcome", "已停止");
     }
     return {};
 }
@@ -143,7 +144,8 @@ QString OutcomeWord(GroupOutcome outcome)
 GroupVerdict PlanGroup(const PageGroup &group, bool outputExists, bool overwrite, bool unfinished)
 {
     if (!group.clashes.isEmpty())
-        return {GroupOutcome::Error, QStringLiteral("页码重复或为0：") + group.clashes.join(QStringLiteral(", "))};
+        return {GroupOutcome::Error, QCoreApplication::translate("GroupOutcome", "页码重复或为0：%1")
+                                         .arg(group.clashes.join(QStringLiteral(", ")))};
     const QString missing = MissingPagesText(group.numbers);
     if (!missing.isEmpty())
         return {GroupOutcome::Gap, missing};

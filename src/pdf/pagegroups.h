@@ -65,7 +65,8 @@ enum class GroupOutcome {
     Stopped,    // "已停止": the run was stopped before the group's turn
 };
 
-// The word the window shows, and the command line's word ("ok", "gap", "bad",
+// The word the window shows (translated when a translation is installed),
+// and the command line's word ("ok", "gap", "bad",
 // "exists", "error"; a window-only outcome has none).
 QString OutcomeText(GroupOutcome outcome);
 QString OutcomeWord(GroupOutcome outcome);

@@ -6,6 +6,7 @@
 #include "pdf/mergerunner.h"
 #include "pdf/ocrlanguages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -17,6 +18,31 @@ namespace {
 // folder of thousands of patents never freezes the window.
 constexpr int SliceMs = 20;
 constexpr int MaxParallel = 4;
+
+// "完成2": an outcome's word with how many groups came to it.
+QString OutcomeCountText(GroupOutcome outcome, qsizetype count)
+{
+    const int n = int(count);
+    switch (outcome) {
+    case GroupOutcome::Done:
+        return QCoreApplication::translate("PageJoinSummary", "完成%n", nullptr, n);
+    case GroupOutcome::Gap:
+        return QCoreApplication::translate("PageJoinSummary", "缺页%n", nullptr, n);
+    case GroupOutcome::Bad:
+        return QCoreApplication::translate("PageJoinSummary", "不合格%n", nullptr, n);
+    case GroupOutcome::Exists:
+        return QCoreApplication::translate("PageJoinSummary", "已存在%n", nullptr, n);
+    case GroupOutcome::Error:
+        return QCoreApplication::translate("PageJoinSummary", "出错%n", nullptr, n);
+    case GroupOutcome::Unfinished:
+        return QCoreApplication::translate("PageJoinSummary", "未完成%n", nullptr, n);
+    case GroupOutcome::Stopped:
+        return QCoreApplication::translate("PageJoinSummary", "已停止%n", nullptr, n);
+    case GroupOutcome::Join:
+        break;
+    }
+    return OutcomeText(outcome) + QString::number(count);
+}
 }
 
 PageJoinBatch::PageJoinBatch(QObject *parent)
@@ -106,7 +132,9 @@ void PageJoinBatch::startJoin(int group)
     join->disconnect(this);
     m_busy.append(join);
     connect(join, &PageJoinProcess::ocrProgress, this, [this, group](int done, int total) {
-        emit groupProgress(group, PageJoinProcess::RecognisingText.arg(done).arg(total));
+        emit groupProgress(group, QCoreApplication::translate("PageJoinProcess", PageJoinProcess::RecognisingText.toUtf8().constData())
+                                      .arg(done)
+                                      .arg(total));
     });
     connect(join, &PageJoinProcess::finished, this, [this, join, group](const PageJoinResult &result) {
         m_busy.removeOne(join);
@@ -167,7 +195,12 @@ QString PageJoinSummary(const QList<PageJoinResult> &results)
         const auto count = std::count_if(results.cbegin(), results.cend(),
                                          [outcome](const PageJoinResult &r) { return r.outcome == outcome; });
         if (count > 0)
-            parts.append(OutcomeText(outcome) + QString::number(count));
+            parts.append(OutcomeCountText(outcome, count));
     }
-    return QStringLiteral("共%1组").arg(results.size()) + (parts.isEmpty() ? QString() : QStringLiteral("：") + parts.join(QStringLiteral("，")));
+    const int groups = int(results.size());
+    if (parts.isEmpty())
+        return QCoreApplication::translate("PageJoinSummary", "共%n组", nullptr, groups);
+    //: The separator between the outcome counts of the summary.
+    const QString separator = QCoreApplication::translate("PageJoinSummary", "，");
+    return QCoreApplication::translate("PageJoinSummary", "共%n组：%1", nullptr, groups).arg(parts.join(separator));
 }

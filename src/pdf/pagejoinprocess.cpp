@@ -8,6 +8,7 @@
 #include "pdf/pdfcheck.h"
 #include "pdf/recordinfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,12 @@ bool SyncFile(const QString &path)
 #endif
 }
 
+// One of the texts of pagejoinprocess.h as the user sees it.
+QString Shown(const QString &text)
+{
+    return QCoreApplication::translate("PageJoinProcess", text.toUtf8().constData());
+}
+
 // A helper program's last line on stderr without its name.
 QString ProgramMessage(const QByteArray &errors, int exitCode, const QString &program = QStringLiteral("patentdl-merge"))
 {
@@ -55,7 +62,10 @@ QString ResultDetailText(const PageJoinResult &result)
 {
     if (result.note.isEmpty())
         return result.detail;
-    return result.detail.isEmpty() ? result.note : result.detail + QStringLiteral("；") + result.note;
+    if (result.detail.isEmpty())
+        return result.note;
+    //: A group's detail, then a note about it.
+    return QCoreApplication::translate("PageJoinProcess", "%1；%2").arg(result.detail, result.note);
 }
 
 PageJoinProcess::PageJoinProcess(QObject *parent)
@@ -102,7 +112,7 @@ void PageJoinProcess::start(const PageJoinJob &job)
         m_work = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.patentdl-join-XXXXXX"));
         if (!m_work->isValid()) {
             m_work.reset();
-            finish(GroupOutcome::Error, FolderNotWritableText);
+            finish(GroupOutcome::Error, Shown(FolderNotWritableText));
             return;
         }
         startOcr(job.output);
@@ -113,7 +123,7 @@ void PageJoinProcess::start(const PageJoinJob &job)
         // A FIFO or a device would never end the check; only regular files
         // are read.
         if (!IsRegularFile(page)) {
-            m_note = NotRegularFileText;
+            m_note = QCoreApplication::translate("RegularFile", NotRegularFileText.toUtf8().constData());
             finish(GroupOutcome::Bad, QFileInfo(page).fileName());
             return;
         }
@@ -129,14 +139,14 @@ void PageJoinProcess::start(const PageJoinJob &job)
         return;
     }
     if (!QFileInfo(m_program).isExecutable()) {
-        finish(GroupOutcome::Error, NoMergeProgramText);
+        finish(GroupOutcome::Error, Shown(NoMergeProgramText));
         return;
     }
     const QString folder = QFileInfo(job.output).absolutePath();
     m_work = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.patentdl-join-XXXXXX"));
     if (!m_work->isValid()) {
         m_work.reset();
-        finish(GroupOutcome::Error, FolderNotWritableText);
+        finish(GroupOutcome::Error, Shown(FolderNotWritableText));
         return;
     }
 
@@ -154,7 +164,7 @@ void PageJoinProcess::start(const PageJoinJob &job)
     connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             endProcess();
-            finish(GroupOutcome::Error, NoMergeProgramText);
+            finish(GroupOutcome::Error, Shown(NoMergeProgramText));
         }
     });
     process->start();
@@ -170,7 +180,7 @@ void PageJoinProcess::programEnded()
 
     const QString joined = m_work->filePath(JoinedName);
     if (!normal || !QFileInfo::exists(joined)) {
-        finish(GroupOutcome::Error, normal ? NoJoinedFileText : message);
+        finish(GroupOutcome::Error, normal ? Shown(NoJoinedFileText) : message);
         return;
     }
     if (!m_job.ocrLanguages.isEmpty()) {
@@ -183,7 +193,7 @@ void PageJoinProcess::programEnded()
 void PageJoinProcess::startOcr(const QString &input)
 {
     if (!QFileInfo(m_ocrProgram).isExecutable()) {
-        m_note = NoLayerText.arg(m_ocrProgram);
+        m_note = Shown(NoLayerText).arg(m_ocrProgram);
         if (m_layerOnly)
             finish(GroupOutcome::Exists, QFileInfo(m_job.output).fileName());
         else
@@ -240,7 +250,7 @@ void PageJoinProcess::ocrEnded()
     const bool layered = normal && QFileInfo::exists(searchable);
     // Written, but pages it could not do are named ("page 3: cannot be rendered").
     if (!layered || !errors.trimmed().isEmpty())
-        m_note = NoLayerText.arg(message);
+        m_note = Shown(NoLayerText).arg(message);
     if (m_layerOnly) {
         // Every page had text already, or no layer could be made: it stays.
         if (!layered || m_layered == 0) {
@@ -269,7 +279,7 @@ void PageJoinProcess::endOcr()
 void PageJoinProcess::place(const QString &joined)
 {
     if (m_job.trashPages && !SyncFile(joined)) {
-        finish(GroupOutcome::Error, FolderNotWritableText);
+        finish(GroupOutcome::Error, Shown(FolderNotWritableText));
         return;
     }
     if (m_job.overwrite) {
@@ -284,7 +294,7 @@ void PageJoinProcess::place(const QString &joined)
         if (PathTaken(m_job.output))
             finish(GroupOutcome::Exists, QFileInfo(m_job.output).fileName());
         else
-            finish(GroupOutcome::Error, FolderNotWritableText);
+            finish(GroupOutcome::Error, Shown(FolderNotWritableText));
         return;
     }
     const qint64 bytes = QFileInfo(m_job.output).size();
@@ -317,14 +327,14 @@ QStringList PageJoinProcess::recordArguments()
     const std::optional<PatentRecordFile> record = ReadPatentRecord(m_job.record, &problem);
     if (!record) {
         if (!problem.isEmpty())
-            m_note = RecordIgnoredText.arg(QFileInfo(m_job.record).fileName(), problem);
+            m_note = Shown(RecordIgnoredText).arg(QFileInfo(m_job.record).fileName(), problem);
         return {};
     }
     const QString path = m_work->filePath(InfoName);
     QFile info(path);
     const QByteArray text = JoinInfoText(JoinedInfoOf(*record));
     if (!info.open(QIODevice::WriteOnly) || info.write(text) != text.size()) {
-        m_note = RecordIgnoredText.arg(QFileInfo(m_job.record).fileName(), info.errorString());
+        m_note = Shown(RecordIgnoredText).arg(QFileInfo(m_job.record).fileName(), info.errorString());
         return {};
     }
     return {QStringLiteral("--info"), path};

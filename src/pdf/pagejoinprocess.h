@@ -68,8 +68,9 @@ public:
     // behind and the output is untouched.
     void abort();
 
-    inline static const QString RecognisingText = QStringLiteral("识别文字 %1/%2 页");
-    inline static const QString NoLayerText = QStringLiteral("未生成文字层：%1");
+    // Shown translated in the context "PageJoinProcess", as are the texts below.
+    inline static const QString RecognisingText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "识别文字 %1/%2 页"));
+    inline static const QString NoLayerText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "未生成文字层：%1"));
 
 signals:
     void finished(const PageJoinResult &result);
@@ -103,8 +104,8 @@ private:
     QPointer<QProcess> m_ocr;
 };
 
-inline const QString NoMergeProgramText = QStringLiteral("找不到合并程序");
-inline const QString FolderNotWritableText = QStringLiteral("文件夹不可写");
-inline const QString NoJoinedFileText = QStringLiteral("合并程序没有写出文件");
+inline const QString NoMergeProgramText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "找不到合并程序"));
+inline const QString FolderNotWritableText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "文件夹不可写"));
+inline const QString NoJoinedFileText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "合并程序没有写出文件"));
 // %1 the record's file name, %2 why it was not used.
-inline const QString RecordIgnoredText = QStringLiteral("专利记录 %1 未使用：%2");
+inline const QString RecordIgnoredText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "专利记录 %1 未使用：%2"));

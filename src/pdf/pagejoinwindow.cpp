@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,6 +49,11 @@ QString Shown(const PageJoinResult &result)
     const QString detail = ResultDetailText(result);
     return detail.isEmpty() ? word : word + QLatin1Char(' ') + detail;
 }
+
+QString ShownPageJoinText(const QString &text)
+{
+    return QCoreApplication::translate("PageJoinText", text.toUtf8().constData());
+}
 }
 
 PageJoinWindow::PageJoinWindow(QWidget *parent)
@@ -55,7 +61,7 @@ PageJoinWindow::PageJoinWindow(QWidget *parent)
     , m_batch(new PageJoinBatch(this))
     , m_unfinished(UnfinishedInDownloadList)
 {
-    setWindowTitle(PageJoinText::Caption);
+    setWindowTitle(ShownPageJoinText(PageJoinText::Caption));
     buildControls();
     const PageJoinOptions options = ReadPageJoinOptions();
     m_overwrite->setChecked(options.overwrite);
@@ -98,22 +104,22 @@ void PageJoinWindow::buildControls()
 {
     m_folder = new QLineEdit(this);
     m_folder->setObjectName(QStringLiteral("folder"));
-    m_browse = new QPushButton(QStringLiteral("选择文件夹..."), this);
-    m_overwrite = new QCheckBox(QStringLiteral("覆盖已存在的合并文件"), this);
-    m_trash = new QCheckBox(QStringLiteral("合并后将页面文件移到回收站"), this);
-    m_ocr = new QCheckBox(QStringLiteral("生成可搜索的文字层（OCR）"), this);
+    m_browse = new QPushButton(tr("选择文件夹..."), this);
+    m_overwrite = new QCheckBox(tr("覆盖已存在的合并文件"), this);
+    m_trash = new QCheckBox(tr("合并后将页面文件移到回收站"), this);
+    m_ocr = new QCheckBox(tr("生成可搜索的文字层（OCR）"), this);
     m_ocr->setObjectName(QStringLiteral("ocr"));
-    m_start = new QPushButton(QStringLiteral("开始合并"), this);
+    m_start = new QPushButton(tr("开始合并"), this);
     m_start->setObjectName(QStringLiteral("start"));
-    m_stop = new QPushButton(QStringLiteral("停止"), this);
+    m_stop = new QPushButton(tr("停止"), this);
     m_stop->setObjectName(QStringLiteral("stop"));
     m_stop->setEnabled(false);
 
     m_groups = new QTreeWidget(this);
     m_groups->setRootIsDecorated(false);
     m_groups->setUniformRowHeights(true);
-    m_groups->setHeaderLabels({QStringLiteral("合并文件"), QStringLiteral("页数"), QStringLiteral("页面文件"),
-                               QStringLiteral("结果")});
+    m_groups->setHeaderLabels({tr("合并文件"), tr("页数"), tr("页面文件"),
+                               tr("结果")});
     m_groups->header()->resizeSection(OutputColumn, 300);
     m_groups->header()->resizeSection(PagesColumn, 50);
     m_groups->header()->resizeSection(FilesColumn, 240);
@@ -122,7 +128,7 @@ void PageJoinWindow::buildControls()
     m_summary->setObjectName(QStringLiteral("summary"));
 
     auto *folderLine = new QHBoxLayout;
-    folderLine->addWidget(new QLabel(QStringLiteral("文件夹："), this));
+    folderLine->addWidget(new QLabel(tr("文件夹："), this));
     folderLine->addWidget(m_folder, 1);
     folderLine->addWidget(m_browse);
     auto *optionLine = new QHBoxLayout;
@@ -152,7 +158,7 @@ QString PageJoinWindow::folder() const
 
 void PageJoinWindow::chooseFolder()
 {
-    const auto chosen = prompter().pickFolder(QStringLiteral("请选择页面文件所在的文件夹："), folder());
+    const auto chosen = prompter().pickFolder(tr("请选择页面文件所在的文件夹："), folder());
     if (chosen && !chosen->isEmpty())
         setFolder(*chosen);
 }
@@ -177,7 +183,7 @@ void PageJoinWindow::startJoin()
     if (m_unfinished)
         options.unfinished = m_unfinished(folder());
     if (!m_batch->start(folder(), options)) {
-        prompter().error(PageJoinText::FolderUnreadable + folder());
+        prompter().error(ShownPageJoinText(PageJoinText::FolderUnreadable) + folder());
         return;
     }
     showGroups();
@@ -207,13 +213,13 @@ void PageJoinWindow::showGroups()
     for (const QString &name : scan.skipped) {
         auto *item = new QTreeWidgetItem;
         item->setText(FilesColumn, name);
-        item->setText(OutcomeColumn, QStringLiteral("跳过"));
+        item->setText(OutcomeColumn, tr("跳过"));
         items.append(item);
     }
     m_groups->addTopLevelItems(items);
     m_progress->setRange(0, qMax(1, int(scan.groups.size())));
     m_progress->setValue(0);
-    m_summary->setText(QStringLiteral("共%1组").arg(scan.groups.size()));
+    m_summary->setText(tr("共%n组", nullptr, int(scan.groups.size())));
 }
 
 void PageJoinWindow::groupEnded(int group)

@@ -66,9 +66,10 @@ private:
     QLabel *m_summary;
 };
 
+// Shown (the menu entries too) translated in the context "PageJoinText".
 namespace PageJoinText {
-inline const QString Caption = QStringLiteral("按专利合并页面");
-inline const QString MenuEntry = QStringLiteral("按专利合并页面...");
-inline const QString AutoMenuEntry = QStringLiteral("下载完成后自动按专利合并");
-inline const QString FolderUnreadable = QStringLiteral("无法读取文件夹：");
+inline const QString Caption = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinText", "按专利合并页面"));
+inline const QString MenuEntry = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinText", "按专利合并页面..."));
+inline const QString AutoMenuEntry = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinText", "下载完成后自动按专利合并"));
+inline const QString FolderUnreadable = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinText", "无法读取文件夹："));
 }

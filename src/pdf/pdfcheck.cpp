@@ -4,6 +4,8 @@
 #include "pdf/mergelist.h"
 #include "pdf/mergeview.h"
 
+#include <QCoreApplication>
+
 QString ExtensionOf(const QString &path)
 {
     QString rest = path;
@@ -37,7 +39,7 @@ bool CheckAllPdf(MergeListModel &list, MergeView &view)
     view.setCheckButtonEnabled(false);
     view.setProgressRange(rows);
     view.setProgressValue(0);
-    view.showProgressPanel(CheckingText);
+    view.showProgressPanel(QCoreApplication::translate("PdfCheck", CheckingText.toUtf8().constData()));
 
     for (int row = 0; row < rows; ++row)
         list.setFailed(row, false);

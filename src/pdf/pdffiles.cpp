@@ -4,6 +4,7 @@
 #include "app/regularfile.h"
 #include "app/runtimesettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,7 +31,7 @@ std::optional<QStringList> ListPdfFiles(const QString &folder, QStringList *notR
 
 QString NotRegularPdfNote(qsizetype count)
 {
-    return QStringLiteral("（已跳过%1个不是普通文件的PDF名称）").arg(count);
+    return QCoreApplication::translate("PdfFiles", "（已跳过%n个不是普通文件的PDF名称）", nullptr, int(count));
 }
 
 QString MergeStartFolder()
@@ -53,10 +54,10 @@ bool HoldsIgnoringCase(const QStringList &items, const QString &text)
 
 QString FolderUnreachableText(const QString &dirName)
 {
-    return QStringLiteral("目录:") + dirName + QStringLiteral(" 无法访问！");
+    return QCoreApplication::translate("PdfFiles", "目录:%1 无法访问！").arg(dirName);
 }
 
 QString FolderRefusedText(const QString &dirName)
 {
-    return QStringLiteral("目录:") + dirName + QStringLiteral(" 拒绝访问！");
+    return QCoreApplication::translate("PdfFiles", "目录:%1 拒绝访问！").arg(dirName);
 }

@@ -25,7 +25,8 @@ QString StartOutputPath(const QString &folder);
 // 在combo中查找: whether the items hold the text in any letter case.
 bool HoldsIgnoringCase(const QStringList &items, const QString &text);
 
-inline const QString OutputMissingText = QStringLiteral("该文件不存在");
+// Shown translated in the context "PdfFiles".
+inline const QString OutputMissingText = QStringLiteral(QT_TRANSLATE_NOOP("PdfFiles", "该文件不存在"));
 
 // The merge window's messages after a click in the folder tree.
 QString FolderUnreachableText(const QString &dirName); // "目录:X 无法访问！"

@@ -5,6 +5,7 @@
 #include "pdf/mergelist.h"
 #include "pdf/mergeview.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -45,5 +46,5 @@ void RecycleRows(MergeListModel &list, const QList<int> &rows)
 void MergeView::deleteSourceFiles(MergeListModel &list, const QList<int> &rows)
 {
     RecycleRows(list, rows);
-    prompter().info(DeleteDoneText);
+    prompter().info(QCoreApplication::translate("RecycleBin", DeleteDoneText.toUtf8().constData()));
 }

@@ -6,7 +6,8 @@
 
 class MergeListModel;
 
-inline const QString DeleteDoneText = QStringLiteral("删除文件完毕!");
+// Shown translated in the context "RecycleBin".
+inline const QString DeleteDoneText = QStringLiteral(QT_TRANSLATE_NOOP("RecycleBin", "删除文件完毕!"));
 
 // Moves the files to the desktop's trash without asking. Returns how many
 // could not be moved; nobody has to look.

@@ -41,7 +41,7 @@ usrDir::usrDir(QWidget *parent, FolderTreeEnvironment environment)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
 
-    m_busy = new QLabel(QStringLiteral("正在读取文件夹..."), this);
+    m_busy = new QLabel(tr("正在读取文件夹..."), this);
     m_busy->setObjectName(QStringLiteral("Picture1"));
     m_busy->setAlignment(Qt::AlignCenter);
     m_busy->setAutoFillBackground(true);

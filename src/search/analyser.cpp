@@ -14,13 +14,15 @@
 #include "search/searchhost.h"
 #include "search/searchsettings.h"
 
+#include <QCoreApplication>
+
 namespace {
 const QString BlankPage = QStringLiteral("about:blank");
 }
 
 QString AnalysingPatentText(int position, const QString &compactNumber)
 {
-    return QStringLiteral("正在分析欧洲专利：%1：%2，请稍候 ...").arg(QString::number(position), compactNumber);
+    return QCoreApplication::translate("PatentAnalyser", "正在分析欧洲专利：%1：%2，请稍候 ...").arg(QString::number(position), compactNumber);
 }
 
 PatentAnalyser::PatentAnalyser(BrowserPane *hiddenPane, PatentList *list, QObject *parent)
@@ -47,7 +49,7 @@ void PatentAnalyser::run(AnalysisSelection selection)
     m_running = true;
     m_stop = false;
     m_opsAccountReported = false;
-    emit progress(AnalysingText);
+    emit progress(QCoreApplication::translate("PatentAnalyser", AnalysingText.toUtf8().constData()));
     emit runStarted();
     ProcessPendingEvents();
 

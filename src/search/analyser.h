@@ -90,5 +90,6 @@ private:
     bool m_opsAccountReported = false; // once a run: the OPS account was refused or missing
 };
 
-inline const QString AnalysingText = QStringLiteral("正在分析欧洲专利,请稍候...");
+// Translated where shown (PatentAnalyser::run).
+inline const QString AnalysingText = QStringLiteral(QT_TRANSLATE_NOOP("PatentAnalyser", "正在分析欧洲专利,请稍候..."));
 QString AnalysingPatentText(int position, const QString &compactNumber);

@@ -2,6 +2,8 @@
 
 #include "search/harvestrules.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 const QStringList &DocumentQueryKeys()
@@ -120,11 +122,11 @@ bool SelectionResetsStatus(AnalysisSelection selection)
 QString AnalysisSelectionCaption(AnalysisSelection selection)
 {
     switch (selection) {
-    case AnalysisSelection::Unanalysed: return QStringLiteral("分析未分析项");
-    case AnalysisSelection::Selected: return QStringLiteral("分析选中项");
-    case AnalysisSelection::Failed: return QStringLiteral("分析失败项");
-    case AnalysisSelection::NoPdf: return QStringLiteral("分析无PDF项");
-    case AnalysisSelection::All: return QStringLiteral("分析全部");
+    case AnalysisSelection::Unanalysed: return QCoreApplication::translate("AnalysisSelection", "分析未分析项");
+    case AnalysisSelection::Selected: return QCoreApplication::translate("AnalysisSelection", "分析选中项");
+    case AnalysisSelection::Failed: return QCoreApplication::translate("AnalysisSelection", "分析失败项");
+    case AnalysisSelection::NoPdf: return QCoreApplication::translate("AnalysisSelection", "分析无PDF项");
+    case AnalysisSelection::All: return QCoreApplication::translate("AnalysisSelection", "分析全部");
     }
     return {};
 }

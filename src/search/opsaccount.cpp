@@ -7,6 +7,7 @@
 #include "search/secretfile.h"
 #include "search/secretstore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -28,32 +29,33 @@ QString SecretFilePath()
 
 QString savedText()
 {
-    return QStringLiteral("OPS帐号已保存。");
+    return QCoreApplication::translate("OpsAccount", "OPS帐号已保存。");
 }
 
 QString keepInFileQuestion(const QString &path)
 {
-    return QStringLiteral("系统密钥环不可用，无法在其中保存OPS帐号的密码。\n\n"
-                          "要把密码保存在只有当前用户可以读取的文件中吗？\n%1\n\n"
-                          "选“是”：保存到该文件，以后启动时自动读取。\n"
-                          "选“否”：密码只在本次运行中有效，下次启动需要重新输入。")
+    return QCoreApplication::translate("OpsAccount",
+                                       "系统密钥环不可用，无法在其中保存OPS帐号的密码。\n\n"
+                                       "要把密码保存在只有当前用户可以读取的文件中吗？\n%1\n\n"
+                                       "选“是”：保存到该文件，以后启动时自动读取。\n"
+                                       "选“否”：密码只在本次运行中有效，下次启动需要重新输入。")
         .arg(QDir::toNativeSeparators(path));
 }
 
 QString keptInFileText(const QString &path)
 {
-    return QStringLiteral("OPS帐号已保存。系统密钥环不可用，密码保存在只有当前用户可以读取的文件中：%1")
+    return QCoreApplication::translate("OpsAccount", "OPS帐号已保存。系统密钥环不可用，密码保存在只有当前用户可以读取的文件中：%1")
         .arg(QDir::toNativeSeparators(path));
 }
 
 QString keptForThisRunText()
 {
-    return QStringLiteral("系统密钥环不可用：密码只在本次运行中有效，下次启动需要重新输入。");
+    return QCoreApplication::translate("OpsAccount", "系统密钥环不可用：密码只在本次运行中有效，下次启动需要重新输入。");
 }
 
 QString connectionWorksText()
 {
-    return QStringLiteral("连接成功，OPS帐号可以使用。");
+    return QCoreApplication::translate("OpsAccount", "连接成功，OPS帐号可以使用。");
 }
 
 void LoadStored(QObject *context, std::function<void(bool complete)> done)

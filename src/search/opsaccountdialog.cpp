@@ -19,11 +19,11 @@ OpsAccountDialog::OpsAccountDialog(QWidget *parent)
     : QDialog(parent)
     , m_key(new QLineEdit(this))
     , m_secret(new QLineEdit(this))
-    , m_test(new QPushButton(QStringLiteral("测试连接"), this))
-    , m_save(new QPushButton(QStringLiteral("保存"), this))
+    , m_test(new QPushButton(tr("测试连接"), this))
+    , m_save(new QPushButton(tr("保存"), this))
     , m_message(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("OPS帐号设置 - ") + AppTitle());
+    setWindowTitle(tr("OPS帐号设置 - %1").arg(ShownAppTitle()));
     setObjectName(QStringLiteral("OpsAccountDialog"));
     const OpsCredentials current = OpsCredentialsInForce();
     m_key->setText(current.key.isEmpty() ? ReadSetting(Keys::OpsConsumerKey) : current.key);
@@ -31,17 +31,17 @@ OpsAccountDialog::OpsAccountDialog(QWidget *parent)
     m_secret->setEchoMode(QLineEdit::Password);
     m_message->setWordWrap(true);
 
-    auto *hint = new QLabel(QStringLiteral("在欧洲专利局开发者门户注册后可免费获得密钥(Key)和密码(Secret)。服务地址：")
-                                + OpsServiceHost(),
+    auto *hint = new QLabel(tr("在欧洲专利局开发者门户注册后可免费获得密钥(Key)和密码(Secret)。服务地址：%1")
+                                .arg(OpsServiceHost()),
                             this);
     hint->setWordWrap(true);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("密钥(Key):"), m_key);
-    form->addRow(QStringLiteral("密码(Secret):"), m_secret);
+    form->addRow(tr("密钥(Key):"), m_key);
+    form->addRow(tr("密码(Secret):"), m_secret);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_test, QDialogButtonBox::ActionRole);
     buttons->addButton(m_save, QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addLayout(form);
@@ -68,7 +68,7 @@ void OpsAccountDialog::test()
         return;
     }
     setBusy(true);
-    m_message->setText(QStringLiteral("正在连接OPS服务，请稍候..."));
+    m_message->setText(tr("正在连接OPS服务，请稍候..."));
     QPointer<OpsAccountDialog> self(this);
     OpsAccount::TestConnection(OpsServiceHost(), credentials, this, [self](bool, const QString &message) {
         if (!self)

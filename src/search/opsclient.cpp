@@ -36,22 +36,22 @@ OpsClient::OpsClient(QNetworkAccessManager *network, const QString &base, const 
 
 QString OpsClient::wrongCredentialsText()
 {
-    return QStringLiteral("OPS帐号验证失败，请检查消费者密钥(Key)和密码(Secret)！");
+    return tr("OPS帐号验证失败，请检查消费者密钥(Key)和密码(Secret)！");
 }
 
 QString OpsClient::missingCredentialsText()
 {
-    return QStringLiteral("没有设置OPS帐号，请先在“OPS帐号设置...”中填写密钥和密码！");
+    return tr("没有设置OPS帐号，请先在“OPS帐号设置...”中填写密钥和密码！");
 }
 
 QString OpsClient::missingSecretText()
 {
-    return QStringLiteral("没有找到OPS帐号的密码(Secret)，请在“OPS帐号设置...”中重新填写密码！");
+    return tr("没有找到OPS帐号的密码(Secret)，请在“OPS帐号设置...”中重新填写密码！");
 }
 
 QString OpsClient::connectionFailedText(const QString &detail)
 {
-    return QStringLiteral("无法连接OPS服务：") + detail;
+    return tr("无法连接OPS服务：%1").arg(detail);
 }
 
 std::optional<OpsToken> ParseTokenAnswer(const QByteArray &body)
@@ -68,12 +68,12 @@ std::optional<OpsToken> ParseTokenAnswer(const QByteArray &body)
 
 QString OpsClient::answerTooLargeText(qint64 bound)
 {
-    return QStringLiteral("OPS服务的应答过大(超过%1)，已放弃").arg(BoundSizeText(bound));
+    return tr("OPS服务的应答过大(超过%1)，已放弃").arg(BoundSizeText(bound));
 }
 
 QString OpsClient::redirectedTokenText(const QString &host)
 {
-    return QStringLiteral("令牌请求被重定向到%1").arg(host.isEmpty() ? QStringLiteral("未知地址") : host);
+    return tr("令牌请求被重定向到%1").arg(host.isEmpty() ? tr("未知地址") : host);
 }
 
 qint64 OpsClient::TokenLifetimeMs(double seconds)

@@ -9,6 +9,7 @@
 #include "search/opssession.h"
 #include "search/opsthrottling.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QNetworkReply>
 #include <QPointer>
@@ -117,17 +118,17 @@ void ruleAtEnd(DownloadList &list, const DownloadEnd &end)
 
 QString OpsHourQuotaText()
 {
-    return QStringLiteral("OPS每小时配额已用完：%1秒后继续");
+    return QCoreApplication::translate("OpsPacing", "OPS每小时配额已用完：%1秒后继续");
 }
 
 QString OpsWeekQuotaText()
 {
-    return QStringLiteral("OPS每周配额已用完，OPS页面不再下载");
+    return QCoreApplication::translate("OpsPacing", "OPS每周配额已用完，OPS页面不再下载");
 }
 
 QString OpsBusyText()
 {
-    return QStringLiteral("OPS服务繁忙：%1秒后继续");
+    return QCoreApplication::translate("OpsPacing", "OPS服务繁忙：%1秒后继续");
 }
 
 void InstallOpsPacing()

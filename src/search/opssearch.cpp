@@ -24,7 +24,7 @@ QString OpsFailureText(int status, const QString &networkError)
 {
     if (status == 0)
         return networkError;
-    return QStringLiteral("OPS服务出错(HTTP %1)").arg(status);
+    return OpsSearchRun::tr("OPS服务出错(HTTP %1)").arg(status);
 }
 
 void OpsSearchRun::start(const QString &cql, int wanted)
@@ -71,7 +71,7 @@ void OpsSearchRun::fetchNext()
                       }
                       OpsSearchPage page = ParseOpsSearchPage(answer.body, m_client->base());
                       if (!page.valid) {
-                          this->end(QStringLiteral("OPS服务的应答无法识别"));
+                          this->end(tr("OPS服务的应答无法识别"));
                           return;
                       }
                       const qint64 total = std::min<qint64>(page.totalCount, ServiceLimit);

@@ -22,18 +22,18 @@ OpsSearchDialog::OpsSearchDialog(PatentList *list, QWidget *parent)
     , m_list(list)
     , m_query(new QComboBox(this))
     , m_count(new QSpinBox(this))
-    , m_search(new QPushButton(QStringLiteral("检索"), this))
-    , m_stop(new QPushButton(QStringLiteral("停止"), this))
+    , m_search(new QPushButton(tr("检索"), this))
+    , m_stop(new QPushButton(tr("停止"), this))
     , m_progress(new QProgressBar(this))
     , m_status(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("OPS检索 - ") + AppTitle());
+    setWindowTitle(tr("OPS检索 - %1").arg(ShownAppTitle()));
     setObjectName(QStringLiteral("OpsSearchDialog"));
     m_query->setEditable(true);
     m_query->addItems({QStringLiteral("ti=widget"), QStringLiteral("pa=\"ACME\""), QStringLiteral("pn=EP1000000"),
                        QStringLiteral("pd within \"2020 2021\"")});
     m_query->setCurrentText(QString());
-    m_query->lineEdit()->setPlaceholderText(QStringLiteral("CQL检索式，例如 ti=widget and pa=\"ACME\""));
+    m_query->lineEdit()->setPlaceholderText(tr("CQL检索式，例如 ti=widget and pa=\"ACME\""));
     m_count->setRange(OpsSearchRun::MinWanted, OpsSearchRun::ServiceLimit);
     m_count->setSingleStep(25);
     m_count->setValue(100);
@@ -42,18 +42,18 @@ OpsSearchDialog::OpsSearchDialog(PatentList *list, QWidget *parent)
     m_progress->setValue(0);
     m_status->setWordWrap(true);
 
-    auto *examples = new QLabel(QStringLiteral("示例：ti=widget（标题）  pa=\"ACME\"（申请人）  pn=EP1000000（公开号）  "
-                                               "pd within \"2020 2021\"（公开日期）"),
+    auto *examples = new QLabel(tr("示例：ti=widget（标题）  pa=\"ACME\"（申请人）  pn=EP1000000（公开号）  "
+                                   "pd within \"2020 2021\"（公开日期）"),
                                 this);
     examples->setWordWrap(true);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("检索式:"), m_query);
-    form->addRow(QStringLiteral("最多结果数:"), m_count);
+    form->addRow(tr("检索式:"), m_query);
+    form->addRow(tr("最多结果数:"), m_count);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_search);
     buttons->addWidget(m_stop);
-    auto *close = new QPushButton(QStringLiteral("关闭"), this);
+    auto *close = new QPushButton(tr("关闭"), this);
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -79,7 +79,7 @@ bool OpsSearchDialog::running() const
 
 QString OpsSearchDialog::addedText(int added, int received)
 {
-    return QStringLiteral("检索完毕：共收到%1条，加入列表%2条。").arg(received).arg(added);
+    return tr("检索完毕：共收到%1条，加入列表%2条。").arg(received).arg(added);
 }
 
 void OpsSearchDialog::start()
@@ -89,7 +89,7 @@ void OpsSearchDialog::start()
         return;
     m_search->setEnabled(false);
     m_stop->setEnabled(true);
-    m_status->setText(QStringLiteral("正在检索，请稍候..."));
+    m_status->setText(tr("正在检索，请稍候..."));
     m_added = m_received = 0;
     // The stored account comes from the keyring (or the secret's file) the first time.
     QPointer<OpsSearchDialog> self(this);

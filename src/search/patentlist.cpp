@@ -1,5 +1,7 @@
 #include "search/patentlist.h"
 
+#include <QCoreApplication>
+
 namespace {
 const PatentRecord &emptyRecord()
 {
@@ -33,12 +35,19 @@ PatentList::~PatentList() = default;
 
 QString PatentList::columnHeader(int column)
 {
-    static const QStringList headers{QStringLiteral("专利名称"), QStringLiteral("专利号和公开日期"),
-                                     QStringLiteral("分析状态"), QStringLiteral("Inventor"),
-                                     QStringLiteral("Applicant"), QStringLiteral("CPC"),
-                                     QStringLiteral("IPC"), QStringLiteral("Priority Date"),
-                                     QStringLiteral("同族号")};
-    return headers.value(column);
+    // Looked up at every call: the language may be chosen after the first.
+    switch (column) {
+    case TitleColumn: return tr("专利名称");
+    case NumberAndDateColumn: return tr("专利号和公开日期");
+    case StatusColumn: return tr("分析状态");
+    case InventorsColumn: return tr("Inventor");
+    case ApplicantsColumn: return tr("Applicant");
+    case CpcColumn: return tr("CPC");
+    case IpcColumn: return tr("IPC");
+    case PriorityDateColumn: return tr("Priority Date");
+    case FamilyColumn: return tr("同族号");
+    default: return {};
+    }
 }
 
 int PatentList::columnWidthTwips(int column)
@@ -63,6 +72,9 @@ QVariant PatentList::data(const QModelIndex &index, int role) const
     const PatentRecord &record = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        // The status stays as kept (Chinese); only what is shown is translated.
+        if (index.column() == StatusColumn && !record.status.isEmpty())
+            return QCoreApplication::translate("PatentStatus", record.status.toUtf8().constData());
         return field(record, index.column());
     case DetailUrlRole:
         return record.detailUrl;

@@ -4,6 +4,7 @@
 #include "app/prompter.h"
 #include "search/patentlist.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -33,7 +34,8 @@ int ClearPatentRowsAsking(PatentList &list, ClearRule rule)
 {
     QString text;
     if (rule == ClearRule::TitleContains || rule == ClearRule::TitleLacks) {
-        const std::optional<QString> answer = prompter().input(AskCharactersText);
+        const std::optional<QString> answer
+            = prompter().input(QCoreApplication::translate("PatentListCommands", AskCharactersText.toUtf8().constData()));
         if (!answer || answer->isEmpty())
             return 0;
         text = *answer;
@@ -43,7 +45,8 @@ int ClearPatentRowsAsking(PatentList &list, ClearRule rule)
 
 bool ClearAllPatentRowsAsking(PatentList &list)
 {
-    if (!prompter().ask(AskClearAllText))
+    const QString question = QCoreApplication::translate("PatentListCommands", AskClearAllText.toUtf8().constData());
+    if (!prompter().ask(question))
         return false;
     list.clear();
     return true;
@@ -63,14 +66,16 @@ QString SavedFileText(qint64 bytes)
 {
     // "#,##0.0": grouped thousands, one decimal.
     static const QLocale grouped(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("保存文件完毕：") + grouped.toString(double(bytes) / 1024.0, 'f', 1) + QStringLiteral("KB");
+    return QCoreApplication::translate("PatentListCommands", "保存文件完毕：%1KB")
+        .arg(grouped.toString(double(bytes) / 1024.0, 'f', 1));
 }
 
 void ExportPatentList(const PatentList &list)
 {
     if (list.isEmpty())
         return;
-    const std::optional<QString> chosen = prompter().saveFile(QStringLiteral("导出数据"), QStringLiteral("*.txt (*.txt)"));
+    const std::optional<QString> chosen
+        = prompter().saveFile(QCoreApplication::translate("PatentListCommands", "导出数据"), QStringLiteral("*.txt (*.txt)"));
     if (!chosen || chosen->isEmpty())
         return;
     QString path = *chosen;

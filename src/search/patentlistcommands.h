@@ -7,8 +7,9 @@ class PatentList;
 // The four rules of "清除(&C)" that remove some rows.
 enum class ClearRule { Selected, Successful, TitleContains, TitleLacks };
 
-inline const QString AskCharactersText = QStringLiteral("请输入字符：");
-inline const QString AskClearAllText = QStringLiteral("您确定要清空辛辛苦苦搜索的列表数据吗？");
+// Translated where asked.
+inline const QString AskCharactersText = QStringLiteral(QT_TRANSLATE_NOOP("PatentListCommands", "请输入字符："));
+inline const QString AskClearAllText = QStringLiteral(QT_TRANSLATE_NOOP("PatentListCommands", "您确定要清空辛辛苦苦搜索的列表数据吗？"));
 
 // Removes the rows the rule matches; the title rules look for text anywhere
 // in the title, letter case ignored. An empty text for a title rule removes

@@ -5,6 +5,8 @@
 #include "app/settingskeys.h"
 #include "search/patentlist.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -77,7 +79,11 @@ PatentListSession::PatentListSession(PatentList &list, const QString &path, QObj
             rows.append(list.at(row));
         return [rows = std::move(rows)] { return encode(rows); };
     };
-    m_keeper = new ListKeeper(path, {DamagedText, NewerText, NotKeptText}, snapshot, this);
+    m_keeper = new ListKeeper(path,
+                              {QCoreApplication::translate("PatentListSession", DamagedText.toUtf8().constData()),
+                               QCoreApplication::translate("PatentListSession", NewerText.toUtf8().constData()),
+                               QCoreApplication::translate("PatentListSession", NotKeptText.toUtf8().constData())},
+                              snapshot, this);
     connect(m_keeper, &ListKeeper::statusMessage, this, &PatentListSession::statusMessage);
 }
 

@@ -11,6 +11,7 @@
 #include "app/optionsdialog.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
+#include "app/languagemenu.h"
 #include "app/settingskeys.h"
 #include "app/savefolderdialog.h"
 #include "app/shell.h"
@@ -36,6 +37,7 @@
 #include "search/splitterbar.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QLabel>
@@ -54,7 +56,7 @@ fPatentWebEuropean::CacheCommands &cacheCommands()
     return commands;
 }
 
-const QString StopCollectCaption = QStringLiteral("停止加入全部");
+const char *const StopCollectCaption = QT_TRANSLATE_NOOP("fPatentWebEuropean", "停止加入全部");
 }
 
 void fPatentWebEuropean::setCacheCommands(CacheCommands commands)
@@ -72,7 +74,7 @@ fPatentWebEuropean::fPatentWebEuropean(QWidget *parent)
     , m_analyser(new PatentAnalyser(m_web2, m_patents, this))
 {
     setObjectName(FormNames::Search);
-    setWindowTitle(QStringLiteral("欧洲专利检索分析－") + AppTitle());
+    setWindowTitle(tr("欧洲专利检索分析－%1").arg(ShownAppTitle()));
     setMinimumSize(TwipsToPixels(MinimumWindowWidthTwips), TwipsToPixels(MinimumWindowHeightTwips));
 
     auto *central = new QWidget(this);
@@ -164,40 +166,40 @@ fPatentWebEuropean::~fPatentWebEuropean()
 
 void fPatentWebEuropean::buildMenus()
 {
-    QMenu *browse = menuBar()->addMenu(QStringLiteral("浏览(&B)"));
-    browse->addAction(QStringLiteral("打开欧洲专利局网"), this, &fPatentWebEuropean::openStartPage);
-    browse->addAction(QStringLiteral("打开指定网址"), this, &fPatentWebEuropean::openAddress);
+    QMenu *browse = menuBar()->addMenu(tr("浏览(&B)"));
+    browse->addAction(tr("打开欧洲专利局网"), this, &fPatentWebEuropean::openStartPage);
+    browse->addAction(tr("打开指定网址"), this, &fPatentWebEuropean::openAddress);
     browse->addSeparator();
-    browse->addAction(QStringLiteral("后退"), this, [this] { m_web1->goBack(); });
-    browse->addAction(QStringLiteral("前进"), this, [this] { m_web1->goForward(); });
+    browse->addAction(tr("后退"), this, [this] { m_web1->goBack(); });
+    browse->addAction(tr("前进"), this, [this] { m_web1->goForward(); });
     browse->addSeparator();
-    browse->addAction(QStringLiteral("关闭本窗口"), this, &QWidget::close);
+    browse->addAction(tr("关闭本窗口"), this, &QWidget::close);
 
-    m_clearMenu = menuBar()->addMenu(QStringLiteral("清除(&C)"));
-    m_clearMenu->addAction(QStringLiteral("清除选中项"), this, [this] { clearRows(int(ClearRule::Selected)); });
-    m_clearMenu->addAction(QStringLiteral("清除分析成功项"), this, [this] { clearRows(int(ClearRule::Successful)); });
-    m_clearMenu->addAction(QStringLiteral("清除专利名称含指定字符项"), this,
+    m_clearMenu = menuBar()->addMenu(tr("清除(&C)"));
+    m_clearMenu->addAction(tr("清除选中项"), this, [this] { clearRows(int(ClearRule::Selected)); });
+    m_clearMenu->addAction(tr("清除分析成功项"), this, [this] { clearRows(int(ClearRule::Successful)); });
+    m_clearMenu->addAction(tr("清除专利名称含指定字符项"), this,
                            [this] { clearRows(int(ClearRule::TitleContains)); });
-    m_clearMenu->addAction(QStringLiteral("清除专利名称不含指定字符项"), this,
+    m_clearMenu->addAction(tr("清除专利名称不含指定字符项"), this,
                            [this] { clearRows(int(ClearRule::TitleLacks)); });
-    m_clearMenu->addAction(QStringLiteral("清空全部"), this, [this] { clearRows(-1); });
+    m_clearMenu->addAction(tr("清空全部"), this, [this] { clearRows(-1); });
     connect(ListView1, &QWidget::customContextMenuRequested, this,
             [this] { m_clearMenu->popup(QCursor::pos()); });
 
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
-    tools->addAction(QStringLiteral("设置"), this, [this] {
+    QMenu *tools = menuBar()->addMenu(tr("工具(&T)"));
+    tools->addAction(tr("设置"), this, [this] {
         fOption dialog(this);
         dialog.exec();
     });
-    tools->addAction(QStringLiteral("打开文件下载窗口"), this,
+    tools->addAction(tr("打开文件下载窗口"), this,
                      [] { MainWindows::instance().show(FormNames::Download)->setFocus(); });
-    tools->addAction(QStringLiteral("PDF文件合并"), this, [] { MainWindows::instance().show(FormNames::Merge); });
+    tools->addAction(tr("PDF文件合并"), this, [] { MainWindows::instance().show(FormNames::Merge); });
     tools->addSeparator();
-    QAction *viewCache = tools->addAction(QStringLiteral("查看IE浏览器缓存"), this, [this] {
+    QAction *viewCache = tools->addAction(tr("查看IE浏览器缓存"), this, [this] {
         if (cacheCommands().view)
             cacheCommands().view(this);
     });
-    QAction *clearCache = tools->addAction(QStringLiteral("清空IE浏览器缓存"), this, [this] {
+    QAction *clearCache = tools->addAction(tr("清空IE浏览器缓存"), this, [this] {
         if (cacheCommands().clear)
             cacheCommands().clear(this);
     });
@@ -205,40 +207,42 @@ void fPatentWebEuropean::buildMenus()
     clearCache->setEnabled(bool(cacheCommands().clear));
     // The Open Patent Services source, beside the web pages.
     tools->addSeparator();
-    tools->addAction(QStringLiteral("OPS检索(&O)..."), this, [this] {
+    tools->addAction(tr("OPS检索(&O)..."), this, [this] {
         OpsSearchDialog dialog(m_patents, this);
         dialog.exec();
     });
-    tools->addAction(QStringLiteral("OPS帐号设置..."), this, [this] {
+    tools->addAction(tr("OPS帐号设置..."), this, [this] {
         OpsAccountDialog dialog(this);
         dialog.exec();
     });
-    QAction *onePerFamily = tools->addAction(QStringLiteral("每个同族只保留一个"), this, [this] {
+    QAction *onePerFamily = tools->addAction(tr("每个同族只保留一个"), this, [this] {
         const int removed = KeepOnePerFamily(*m_patents, FamilyAuthoritiesFromSettings());
-        m_statusText->setText(OnePerFamilyText.arg(removed));
+        m_statusText->setText(QCoreApplication::translate("FamilyFilter", OnePerFamilyText.toUtf8().constData()).arg(removed));
     });
     onePerFamily->setObjectName(QStringLiteral("menuOnePerFamily"));
     tools->addSeparator();
-    QAction *fullText = tools->addAction(QStringLiteral("同时获取全文（权利要求书和说明书）"));
+    QAction *fullText = tools->addAction(tr("同时获取全文（权利要求书和说明书）"));
     fullText->setObjectName(QStringLiteral("menuAnalyseFullText"));
     fullText->setCheckable(true);
     fullText->setChecked(ReadSetting(Keys::AnalyseFullText) == QLatin1String("1"));
     connect(fullText, &QAction::toggled, this, [](bool on) {
         WriteSetting(Keys::AnalyseFullText, on ? QStringLiteral("1") : QStringLiteral("0"));
     });
-    QAction *restoreList = tools->addAction(QStringLiteral("启动时恢复上次的专利列表"));
+    QAction *restoreList = tools->addAction(tr("启动时恢复上次的专利列表"));
     restoreList->setObjectName(QStringLiteral("menuRestorePatentList"));
     restoreList->setCheckable(true);
     restoreList->setChecked(ReadSetting(Keys::RestorePatentList) != QLatin1String("0"));
     connect(restoreList, &QAction::toggled, this, [](bool on) {
         WriteSetting(Keys::RestorePatentList, on ? QStringLiteral("1") : QStringLiteral("0"));
     });
+    tools->addSeparator();
+    AddLanguageMenu(tools);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(QStringLiteral("关于(&A)"), this, [this] { ShowAboutBox(this); });
+    QMenu *help = menuBar()->addMenu(tr("帮助(&H)"));
+    help->addAction(tr("关于(&A)"), this, [this] { ShowAboutBox(this); });
 
     // "加入": only ever the pop-up of "分析下载".
-    m_joinMenu = new QMenu(QStringLiteral("加入"), this);
+    m_joinMenu = new QMenu(tr("加入"), this);
     m_joinMenu->setObjectName(QStringLiteral("JoinMenu"));
     for (const AnalysisSelection selection : {AnalysisSelection::Unanalysed, AnalysisSelection::Selected,
                                               AnalysisSelection::Failed, AnalysisSelection::NoPdf, AnalysisSelection::All})
@@ -253,7 +257,7 @@ void fPatentWebEuropean::openStartPage()
 
 void fPatentWebEuropean::openAddress()
 {
-    const std::optional<QString> answer = prompter().input(QStringLiteral("请输入网址："));
+    const std::optional<QString> answer = prompter().input(tr("请输入网址："));
     const QString address = answer ? answer->trimmed() : QString();
     if (address.isEmpty())
         return;
@@ -353,7 +357,8 @@ void fPatentWebEuropean::updateRowCount()
 
 void fPatentWebEuropean::setCollecting(bool collecting)
 {
-    Command4->setText(collecting ? StopCollectCaption : CollectCaption);
+    Command4->setText(collecting ? QCoreApplication::translate("fPatentWebEuropean", StopCollectCaption)
+                                 : QCoreApplication::translate("fPatentWebEuropean", CollectCaption.toUtf8().constData()));
     Command4->setStyleSheet(collecting ? QStringLiteral("background-color: red;") : QString());
 }
 

@@ -12,6 +12,7 @@
 #include "search/splitterbar.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -26,8 +27,12 @@ QRect toPixels(const QRect &twips)
             TwipsToPixels(twips.height())};
 }
 
-const QString TimeoutCaption = QStringLiteral("分析超时设置：         秒 （如果网速太慢，请把数字调大一点）");
-const QString DelayCaption = QStringLiteral("限速延时：           秒");
+// A caption with its blank: the words before, the run of spaces the box
+// sits in, the words after (so a translation cannot lose the blank).
+BlankCaption *blankCaption(const QString &before, int blank, const QString &after, QWidget *parent)
+{
+    return new BlankCaption(before + QString(blank, QLatin1Char(' ')) + after, before, parent);
+}
 }
 
 void fPatentWebEuropean::buildListPane()
@@ -37,10 +42,10 @@ void fPatentWebEuropean::buildListPane()
         b->resize(TwipsToPixels(1800), TwipsToPixels(420));
         return b;
     };
-    Command9 = button(QStringLiteral("加入本页到列表"), "Command9");
-    Command4 = button(CollectCaption, "Command4");
-    Command7 = button(QStringLiteral("导出数据..."), "Command7");
-    Command2 = button(QStringLiteral("分析下载"), "Command2");
+    Command9 = button(tr("加入本页到列表"), "Command9");
+    Command4 = button(QCoreApplication::translate("fPatentWebEuropean", CollectCaption.toUtf8().constData()), "Command4");
+    Command7 = button(tr("导出数据..."), "Command7");
+    Command2 = button(tr("分析下载"), "Command2");
     connect(Command9, &QPushButton::clicked, this, &fPatentWebEuropean::addThisPage);
     connect(Command4, &QPushButton::clicked, this, &fPatentWebEuropean::addAllPages);
     connect(Command7, &QPushButton::clicked, this, [this] { ExportPatentList(*m_patents); });
@@ -48,13 +53,14 @@ void fPatentWebEuropean::buildListPane()
 
     Label5 = named(new QLabel(QStringLiteral("0"), PicPanList), "Label5");
     Label4 = named(new QLabel(QStringLiteral("0"), PicPanList), "Label4");
-    Label2 = named(new QLabel(QStringLiteral("待下载列表："), PicPanList), "Label2");
+    Label2 = named(new QLabel(tr("待下载列表："), PicPanList), "Label2");
     Label1 = named(new QLabel(QStringLiteral("0"), PicPanList), "Label1");
-    m_timeoutLabel = named(new BlankCaption(TimeoutCaption, QStringLiteral("分析超时设置："), PicPanList), "TimeoutLabel");
+    m_timeoutLabel = named(blankCaption(tr("分析超时设置："), 9, tr("秒 （如果网速太慢，请把数字调大一点）"), PicPanList),
+                           "TimeoutLabel");
     Combo1 = named(new QComboBox(PicPanList), "Combo1");
-    m_delayLabel = named(new BlankCaption(DelayCaption, QStringLiteral("限速延时："), PicPanList), "DelayLabel");
+    m_delayLabel = named(blankCaption(tr("限速延时："), 11, tr("秒"), PicPanList), "DelayLabel");
     Combo2 = named(new QComboBox(PicPanList), "Combo2");
-    m_hintLabel = named(new QLabel(QStringLiteral("【下载方式请选方式二】"), PicPanList), "HintLabel");
+    m_hintLabel = named(new QLabel(tr("【下载方式请选方式二】"), PicPanList), "HintLabel");
     m_hintLabel->setStyleSheet(QStringLiteral("color: rgb(255, 128, 0);"));
 
     ListView1 = named(new QTreeView(PicPanList), "ListView1");
@@ -64,7 +70,7 @@ void fPatentWebEuropean::buildListPane()
     ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setToolTip(QStringLiteral("双击鼠标：浏览选中专利"));
+    ListView1->setToolTip(tr("双击鼠标：浏览选中专利"));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     for (int column = 0; column < PatentList::ColumnCount; ++column)
         ListView1->setColumnWidth(column, TwipsToPixels(PatentList::columnWidthTwips(column)));
@@ -87,7 +93,7 @@ void fPatentWebEuropean::buildListPane()
     Label11->setFont(UiFont(10.5, {QStringLiteral("宋体")}));
     Label11->setStyleSheet(QStringLiteral("color: white;"));
     Label11->setAlignment(Qt::AlignCenter);
-    Command5 = named(new QPushButton(QStringLiteral("停止"), PicPanPrograss), "Command5");
+    Command5 = named(new QPushButton(tr("停止"), PicPanPrograss), "Command5");
     connect(Command5, &QPushButton::clicked, m_analyser, &PatentAnalyser::stop);
     auto *progressLayout = new QVBoxLayout(PicPanPrograss);
     progressLayout->addWidget(Label11);

@@ -9,4 +9,5 @@ template<typename W> W *named(W *widget, const char *name)
     return widget;
 }
 
-inline const QString CollectCaption = QStringLiteral("加入全部到列表");
+// Translated where shown.
+inline const QString CollectCaption = QStringLiteral(QT_TRANSLATE_NOOP("fPatentWebEuropean", "加入全部到列表"));

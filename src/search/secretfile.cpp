@@ -2,6 +2,7 @@
 
 #include "app/regularfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,53 +29,53 @@ QString shown(const QString &path)
 
 QString missing(const QString &path)
 {
-    return QStringLiteral("密码文件%1不存在").arg(shown(path));
+    return QCoreApplication::translate("SecretFile", "密码文件%1不存在").arg(shown(path));
 }
 
 QString link(const QString &path)
 {
-    return QStringLiteral("密码文件%1是符号链接，已拒绝读取").arg(shown(path));
+    return QCoreApplication::translate("SecretFile", "密码文件%1是符号链接，已拒绝读取").arg(shown(path));
 }
 
 QString notRegular(const QString &path)
 {
-    return QStringLiteral("密码文件%1不是普通文件，已拒绝读取").arg(shown(path));
+    return QCoreApplication::translate("SecretFile", "密码文件%1不是普通文件，已拒绝读取").arg(shown(path));
 }
 
 QString notOwner(const QString &path)
 {
-    return QStringLiteral("密码文件%1不属于当前用户，已拒绝读取").arg(shown(path));
+    return QCoreApplication::translate("SecretFile", "密码文件%1不属于当前用户，已拒绝读取").arg(shown(path));
 }
 
 QString wrongMode(const QString &path, uint mode)
 {
-    return QStringLiteral("密码文件%1的权限是%2，不是0600(只有本用户可以读写)，已拒绝读取")
+    return QCoreApplication::translate("SecretFile", "密码文件%1的权限是%2，不是0600(只有本用户可以读写)，已拒绝读取")
         .arg(shown(path), QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')));
 }
 
 QString empty(const QString &path)
 {
-    return QStringLiteral("密码文件%1是空的").arg(shown(path));
+    return QCoreApplication::translate("SecretFile", "密码文件%1是空的").arg(shown(path));
 }
 
 QString tooLarge(const QString &path)
 {
-    return QStringLiteral("密码文件%1过大(超过%2)，已拒绝读取").arg(shown(path), BoundSizeText(SecretFileMaxBytes));
+    return QCoreApplication::translate("SecretFile", "密码文件%1过大(超过%2)，已拒绝读取").arg(shown(path), BoundSizeText(SecretFileMaxBytes));
 }
 
 QString notUtf8(const QString &path)
 {
-    return QStringLiteral("密码文件%1不是UTF-8文本，已拒绝读取").arg(shown(path));
+    return QCoreApplication::translate("SecretFile", "密码文件%1不是UTF-8文本，已拒绝读取").arg(shown(path));
 }
 
 QString unreadable(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法读取密码文件%1：%2").arg(shown(path), reason);
+    return QCoreApplication::translate("SecretFile", "无法读取密码文件%1：%2").arg(shown(path), reason);
 }
 
 QString unwritable(const QString &path, const QString &reason)
 {
-    return QStringLiteral("无法写入密码文件%1：%2").arg(shown(path), reason);
+    return QCoreApplication::translate("SecretFile", "无法写入密码文件%1：%2").arg(shown(path), reason);
 }
 }
 
@@ -196,7 +197,7 @@ bool WriteSecretFile(const QString &path, const QString &secret, QString *proble
         return false;
     };
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return fail(QStringLiteral("无法创建所在文件夹"));
+        return fail(QCoreApplication::translate("SecretFile", "无法创建所在文件夹"));
     const QByteArray bytes = secret.toUtf8();
 #ifdef Q_OS_UNIX
     // mkostemp creates the file new (O_EXCL) with mode 0600; fchmod states

@@ -23,12 +23,12 @@
 fCover::fCover(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , Image1(new QLabel(this))
-    , Label1(new QLabel(QStringLiteral("版本："), this))
+    , Label1(new QLabel(tr("版本："), this))
     , Label2(new QLabel(this))
-    , Label3(new QLabel(QStringLiteral("正在加载组件，请稍候..."), this))
-    , Command1(new QPushButton(QStringLiteral("检索和下载"), this))
-    , Command2(new QPushButton(QStringLiteral("PDF文件合并"), this))
-    , Command3(new QPushButton(QStringLiteral("退出软件"), this))
+    , Label3(new QLabel(tr("正在加载组件，请稍候..."), this))
+    , Command1(new QPushButton(tr("检索和下载"), this))
+    , Command2(new QPushButton(tr("PDF文件合并"), this))
+    , Command3(new QPushButton(tr("退出软件"), this))
     , Timer1(new QTimer(this))
     , m_versionCheck(new VersionCheck(this))
 {
@@ -87,12 +87,12 @@ fCover::fCover(QWidget *parent)
 
 QString fCover::versionText()
 {
-    return QStringLiteral("版本:%1.%2.%3").arg(BuildVersion::major).arg(BuildVersion::minor).arg(BuildVersion::revision);
+    return tr("版本:%1.%2.%3").arg(BuildVersion::major).arg(BuildVersion::minor).arg(BuildVersion::revision);
 }
 
 void fCover::load()
 {
-    setWindowTitle(AppTitle());
+    setWindowTitle(ShownAppTitle());
     Label1->setText(versionText());
     adjustSize();
     if (const QScreen *screen = this->screen())

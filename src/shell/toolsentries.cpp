@@ -10,6 +10,7 @@
 #include "tools/cachewindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -28,13 +29,17 @@ void InstallCacheTools(std::function<CacheLocations()> locations)
 void InstallPageJoinEntries()
 {
     fFileDownload::setToolsExtension([](fFileDownload &window, QMenu *tools) {
-        QAction *batch = tools->addAction(PageJoinText::MenuEntry, &window, [] { PageJoinWindow::showWindow(); });
+        // The entries' texts are kept in Chinese and shown translated.
+        QAction *batch = tools->addAction(
+            QCoreApplication::translate("PageJoinText", PageJoinText::MenuEntry.toUtf8().constData()), &window,
+            [] { PageJoinWindow::showWindow(); });
         batch->setObjectName(QStringLiteral("menuPageJoin"));
         auto *autoJoin = new AutoPageJoin(window.downloadList(), &window);
         autoJoin->setObjectName(QStringLiteral("autoPageJoin"));
         // Panel 1 keeps its fixed text; the join speaks in the notes panel.
         QObject::connect(autoJoin, &AutoPageJoin::statusText, window.notePanel(), &QLabel::setText);
-        QAction *autoJoinAction = tools->addAction(PageJoinText::AutoMenuEntry);
+        QAction *autoJoinAction = tools->addAction(
+            QCoreApplication::translate("PageJoinText", PageJoinText::AutoMenuEntry.toUtf8().constData()));
         autoJoinAction->setObjectName(QStringLiteral("menuAutoPageJoin"));
         autoJoinAction->setCheckable(true);
         autoJoinAction->setChecked(ReadAutoPageJoin());

@@ -43,7 +43,7 @@ QString NewerVersionNotice(const QString &published, int buildMajor, int buildMi
     const float buildNumber = VersionNumber(float(buildMajor), float(buildMinor), float(buildRevision));
     if (!(publishedNumber > buildNumber))
         return {};
-    return QStringLiteral("有最新版本：V") + text + QStringLiteral("可以下载升级.");
+    return QCoreApplication::translate("VersionNotice", "有最新版本：V%1可以下载升级.").arg(text);
 }
 
 QString VersionFileAddress(const QString &base, const QString &programName)

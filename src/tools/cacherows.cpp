@@ -80,13 +80,18 @@ QVariant CacheRowModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return cell(m_rows.at(index.row()), index.column());
+    const CacheRow &row = m_rows.at(index.row());
+    // A user's file: the prefix in the interface's language, the name as it is.
+    if (index.column() == Url && row.url.startsWith(ProfileRowPrefix))
+        return tr(ProfileRowPrefix.toUtf8().constData()) + row.url.mid(ProfileRowPrefix.size());
+    return cell(row, index.column());
 }
 
 QVariant CacheRowModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char *const titles[] = {"URL", "TYPE", "SIZE(Byte)", "FilePath"};
-    return section >= 0 && section < ColumnCount ? QString::fromLatin1(titles[section]) : QVariant();
+    static const char *const titles[] = {QT_TR_NOOP("URL"), QT_TR_NOOP("TYPE"), QT_TR_NOOP("SIZE(Byte)"),
+                                         QT_TR_NOOP("FilePath")};
+    return section >= 0 && section < ColumnCount ? tr(titles[section]) : QVariant();
 }

@@ -14,7 +14,9 @@ struct CacheRow
     QString path;
 };
 
-inline const QString ProfileRowPrefix = QStringLiteral("用户:");
+// Kept in the row's address and compared; the view shows it translated
+// (context "CacheRowModel").
+inline const QString ProfileRowPrefix = QString::fromUtf8(QT_TRANSLATE_NOOP("CacheRowModel", "用户:"));
 
 // The main list's rows in the columns "URL", "TYPE", "SIZE(Byte)" and
 // "FilePath". Not editable.

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-inline const QString CacheClearedText = QStringLiteral("IE缓存清空完毕！");
+inline const QString CacheClearedText = QString::fromUtf8(QT_TRANSLATE_NOOP("CacheTools", "IE缓存清空完毕！"));
 
 // Empties the browser caches: this profile's entries and every user's cache
 // files (cookies and the caches' bookkeeping kept). Shows "IE缓存清空完毕！"

@@ -5,6 +5,7 @@
 #include "tools/simplecache.h"
 #include "tools/urlfiletype.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStandardItemModel>
 
@@ -14,8 +15,9 @@ CacheViewer::CacheViewer(CacheLocations locations)
     , m_profiles(new QStandardItemModel)
     , m_folders(new QStandardItemModel)
 {
-    m_profiles->setHorizontalHeaderLabels({QStringLiteral("用户"), QStringLiteral("文件夹")});
-    m_folders->setHorizontalHeaderLabels({QStringLiteral("文件夹")});
+    m_profiles->setHorizontalHeaderLabels({QCoreApplication::translate("CacheViewer", "用户"),
+                                           QCoreApplication::translate("CacheViewer", "文件夹")});
+    m_folders->setHorizontalHeaderLabels({QCoreApplication::translate("CacheViewer", "文件夹")});
 }
 
 CacheViewer::~CacheViewer()
@@ -25,9 +27,10 @@ CacheViewer::~CacheViewer()
     delete m_rows;
 }
 
-QString CacheViewer::countOf(qsizetype rows)
+QString CacheViewer::countOf(qsizetype rows, bool broken)
 {
-    return QStringLiteral("共有%1 个文件").arg(rows);
+    return broken ? QCoreApplication::translate("CacheViewer", "出错!!!共有%n 个文件", nullptr, int(rows))
+                  : QCoreApplication::translate("CacheViewer", "共有%n 个文件", nullptr, int(rows));
 }
 
 void CacheViewer::listMine()
@@ -45,7 +48,7 @@ void CacheViewer::listMine()
         }
         rows.append(row);
     }
-    m_countText = (listing.broken ? QStringLiteral("出错!!!") : QString()) + countOf(rows.size());
+    m_countText = countOf(rows.size(), listing.broken);
     m_rows->setRows(std::move(rows));
     m_tag = MyCacheTag;
 }

@@ -9,6 +9,7 @@
 
 class QStandardItemModel;
 
+// Which listing is shown; never shown themselves.
 inline const QString MyCacheTag = QStringLiteral("我的缓存");
 inline const QString AllCachesTag = QStringLiteral("所有缓存");
 
@@ -52,7 +53,7 @@ public:
 
 private:
     void deleteRow(const CacheRow &row);
-    static QString countOf(qsizetype rows);
+    static QString countOf(qsizetype rows, bool broken = false);
 
     CacheLocations m_locations;
     CacheRowModel *m_rows;

@@ -41,15 +41,15 @@ fIEcache::fIEcache(CacheLocations locations, QWidget *parent)
     , ListView1(listView(this, "ListView1"))
     , ListView2(listView(this, "ListView2"))
     , Label1(named(new QLabel(QStringLiteral("000"), this), "Label1"))
-    , Command1(named(new QPushButton(QStringLiteral("查看我的缓存"), this), "Command1"))
-    , Command7(named(new QPushButton(QStringLiteral("查看所有用户缓存"), this), "Command7"))
-    , Command2(named(new QPushButton(QStringLiteral("删除所选文件"), this), "Command2"))
-    , Command3(named(new QPushButton(QStringLiteral("全部删除"), this), "Command3"))
-    , Command6(named(new QPushButton(QStringLiteral("复制选中..."), this), "Command6"))
-    , Command4(named(new QPushButton(QStringLiteral("关闭"), this), "Command4"))
+    , Command1(named(new QPushButton(tr("查看我的缓存"), this), "Command1"))
+    , Command7(named(new QPushButton(tr("查看所有用户缓存"), this), "Command7"))
+    , Command2(named(new QPushButton(tr("删除所选文件"), this), "Command2"))
+    , Command3(named(new QPushButton(tr("全部删除"), this), "Command3"))
+    , Command6(named(new QPushButton(tr("复制选中..."), this), "Command6"))
+    , Command4(named(new QPushButton(tr("关闭"), this), "Command4"))
 {
     setObjectName(QStringLiteral("fIEcache"));
-    setWindowTitle(QStringLiteral("IE浏览器Cookie 缓存和历史列表") + QLatin1Char('-') + AppTitle());
+    setWindowTitle(tr("IE浏览器Cookie 缓存和历史列表-%1").arg(ShownAppTitle()));
     if (const QWidget *launcher = MainWindows::instance().launcher())
         setWindowIcon(launcher->windowIcon());
 
@@ -124,6 +124,6 @@ void fIEcache::copySelected()
     const QStringList paths = m_viewer->filePaths(selectedRows());
     Form_Copy_Move dialog(this);
     dialog.setFiles(paths);
-    dialog.setWindowTitle(QStringLiteral("复制文件：%1 个文件...").arg(dialog.files().size()));
+    dialog.setWindowTitle(tr("复制文件：%n 个文件...", nullptr, int(dialog.files().size())));
     dialog.exec();
 }

@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,8 +22,16 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString StartCaption = QStringLiteral("开始");
-const QString StopCaption = QStringLiteral("停止");
+// The button's caption tells whether a run goes; compared as shown.
+QString StartCaption()
+{
+    return Form_Copy_Move::tr("开始");
+}
+
+QString StopCaption()
+{
+    return Form_Copy_Move::tr("停止");
+}
 
 template<typename W> W *named(W *widget, const QString &name)
 {
@@ -33,16 +42,16 @@ template<typename W> W *named(W *widget, const QString &name)
 
 Form_Copy_Move::Form_Copy_Move(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , Label1(named(new QLabel(QStringLiteral("目的文件夹："), this), QStringLiteral("Label1")))
+    , Label1(named(new QLabel(tr("目的文件夹："), this), QStringLiteral("Label1")))
     , Combo1(named(new QComboBox(this), QStringLiteral("Combo1")))
-    , Command3(named(new QPushButton(QStringLiteral("浏览"), this), QStringLiteral("Command3")))
-    , Frame1(named(new QGroupBox(QStringLiteral("如果同名文件已经存在"), this), QStringLiteral("Frame1")))
-    , Label4(named(new QLabel(QStringLiteral("当前文件："), this), QStringLiteral("Label4")))
+    , Command3(named(new QPushButton(tr("浏览"), this), QStringLiteral("Command3")))
+    , Frame1(named(new QGroupBox(tr("如果同名文件已经存在"), this), QStringLiteral("Frame1")))
+    , Label4(named(new QLabel(tr("当前文件："), this), QStringLiteral("Label4")))
     , Label3(named(new QLabel(this), QStringLiteral("Label3")))
-    , Label2(named(new QLabel(QStringLiteral("进度;"), this), QStringLiteral("Label2")))
+    , Label2(named(new QLabel(tr("进度;"), this), QStringLiteral("Label2")))
     , ProgressBar1(named(new QProgressBar(this), QStringLiteral("ProgressBar1")))
-    , Command1(named(new QPushButton(StartCaption, this), QStringLiteral("Command1")))
-    , Command2(named(new QPushButton(QStringLiteral("关闭"), this), QStringLiteral("Command2")))
+    , Command1(named(new QPushButton(StartCaption(), this), QStringLiteral("Command1")))
+    , Command2(named(new QPushButton(tr("关闭"), this), QStringLiteral("Command2")))
 {
     setObjectName(QStringLiteral("Form_Copy_Move"));
     Combo1->setEditable(true);
@@ -129,8 +138,8 @@ void Form_Copy_Move::执行(bool showMessage)
     if (m_files.isEmpty())
         return;
 
-    if (Command1->text() != StartCaption) {
-        Command1->setText(StartCaption);
+    if (Command1->text() != StartCaption()) {
+        Command1->setText(StartCaption());
         if (m_run)
             m_run->stop();
         return;
@@ -139,7 +148,7 @@ void Form_Copy_Move::执行(bool showMessage)
     if (m_run)
         return;
 
-    Command1->setText(StopCaption);
+    Command1->setText(StopCaption());
     m_showMessage = showMessage;
     ProgressBar1->setRange(0, int(m_files.size()) + 1);
     ProgressBar1->setValue(0);
@@ -157,21 +166,21 @@ void Form_Copy_Move::runFinished()
     m_run = nullptr;
     ProgressBar1->setValue(0);
     Label3->clear();
-    Command1->setText(StartCaption);
+    Command1->setText(StartCaption());
     if (m_showMessage)
-        prompter().info(CopyDoneText);
+        prompter().info(QCoreApplication::translate("CopyFiles", CopyDoneText.toUtf8().constData()));
 }
 
 void Form_Copy_Move::browse()
 {
-    Combo1->setEditText(BrowseForFolder(this, Combo1->currentText(), QStringLiteral("请选择要浏览的文件夹:"), false));
+    Combo1->setEditText(BrowseForFolder(this, Combo1->currentText(), tr("请选择要浏览的文件夹:"), false));
 }
 
 void Form_Copy_Move::closeEvent(QCloseEvent *event)
 {
     if (m_run) {
         delete m_run.data();
-        Command1->setText(StartCaption);
+        Command1->setText(StartCaption());
     }
     QDialog::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "app/filenames.h"
 #include "app/folders.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -22,15 +23,15 @@ QString CopyRuleCaption(CopyRule rule)
 {
     switch (rule) {
     case CopyRule::Skip:
-        return QStringLiteral("跳过");
+        return QCoreApplication::translate("CopyRule", "跳过");
     case CopyRule::Overwrite:
-        return QStringLiteral("覆盖");
+        return QCoreApplication::translate("CopyRule", "覆盖");
     case CopyRule::Rename:
-        return QStringLiteral("自动重命名");
+        return QCoreApplication::translate("CopyRule", "自动重命名");
     case CopyRule::SameSizeAndTimeOverwrite:
-        return QStringLiteral("文件大小和修改时间均相同：覆盖；否则：自动重命名");
+        return QCoreApplication::translate("CopyRule", "文件大小和修改时间均相同：覆盖；否则：自动重命名");
     case CopyRule::SameSizeOverwrite:
-        return QStringLiteral("文件大小相同：覆盖；否则：自动重命名");
+        return QCoreApplication::translate("CopyRule", "文件大小相同：覆盖；否则：自动重命名");
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "app/savefolder.h"
 #include "app/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 QString StoredCopyDestination()
@@ -22,7 +23,7 @@ std::optional<QString> ConfirmCopyDestination(const QString &typed, CopyRule rul
 {
     const QString folder = EnsureFolder(typed);
     if (folder.isEmpty()) {
-        prompter().error(CopyFolderErrorText);
+        prompter().error(QCoreApplication::translate("CopyFiles", CopyFolderErrorText.toUtf8().constData()));
         return std::nullopt;
     }
     const QString destination = WithTrailingSeparator(folder);

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-inline const QString CopyFolderErrorText = QStringLiteral("创建文件夹出错！");
-inline const QString CopyDoneText = QStringLiteral("复制文件完成！");
+inline const QString CopyFolderErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP("CopyFiles", "创建文件夹出错！"));
+inline const QString CopyDoneText = QString::fromUtf8(QT_TRANSLATE_NOOP("CopyFiles", "复制文件完成！"));
 
 // The copy dialog's stored destination (ending in the separator; the
 // program's folder at first) and rule.

@@ -161,7 +161,7 @@ void SearchWindowTest::controlsAndMenus()
     QCOMPARE(entries(bar.at(2)->menu()), (QStringList{"设置", "打开文件下载窗口", "PDF文件合并", "-",
                                                       "查看IE浏览器缓存", "清空IE浏览器缓存", "-", "OPS检索(&O)...",
                                                       "OPS帐号设置...", "每个同族只保留一个", "-", "同时获取全文（权利要求书和说明书）",
-                                                      "启动时恢复上次的专利列表"}));
+                                                      "启动时恢复上次的专利列表", "-", "界面语言 / Language"}));
     QCOMPARE(entries(bar.at(3)->menu()), QStringList{"关于(&A)"});
     QCOMPARE(entries(child<QMenu>("JoinMenu")),
              (QStringList{"分析未分析项", "分析选中项", "分析失败项", "分析无PDF项", "分析全部"}));
