@@ -246,6 +246,21 @@
     </message>
 </context>
 <context>
+    <name>CoverPicture</name>
+    <message>
+        <source>Vornix 欧洲专利检索</source>
+        <translation>Vornix European Patent Search</translation>
+    </message>
+    <message>
+        <source>批量下载管理器</source>
+        <translation>Batch Download Manager</translation>
+    </message>
+    <message>
+        <source>检索 · 分析 · 下载 · 合并</source>
+        <translation>Search · Analyze · Download · Merge</translation>
+    </message>
+</context>
+<context>
     <name>DownloadList</name>
     <message>
         <source>名称</source>
@@ -678,6 +693,18 @@
     <message>
         <source>停止下载后方可排序！</source>
         <translation>Stop the downloads before sorting!</translation>
+    </message>
+</context>
+<context>
+    <name>HostPacing</name>
+    <message>
+        <source>服务器要求暂停：%1，%2秒后继续</source>
+        <translation>The server asked for a pause: %1, continuing in %2 seconds</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <extracomment>Between two pause notes.</extracomment>
+        <translation>; </translation>
     </message>
 </context>
 <context>
@@ -2021,7 +2048,7 @@ Save the secret in a file that only the current user can read?
     </message>
     <message>
         <source>分析下载</source>
-        <translation>Analyze and Download</translation>
+        <translation>Analyze &amp;&amp; Download</translation>
     </message>
     <message>
         <source>待下载列表：</source>

@@ -125,27 +125,30 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     auto *top = new QHBoxLayout;
     top->addWidget(Label7);
     top->addWidget(CommandSwitch);
-    top->addSpacing(12);
+    top->addSpacing(8);
     top->addWidget(policyLabel);
     top->addWidget(Option1);
     top->addWidget(Option2);
     top->addWidget(Option3);
-    top->addSpacing(12);
+    top->addSpacing(8);
     top->addWidget(interval);
-    top->addSpacing(12);
+    top->addSpacing(8);
     top->addWidget(threadsLabel);
     top->addWidget(Combo1);
-    top->addSpacing(12);
+    top->addSpacing(8);
     top->addWidget(Command4);
     top->addWidget(Command31);
     top->addWidget(Command1);
     top->addStretch();
+    // The switches take two rows, so that every caption is whole in a
+    // 1024-pixel-wide window in either language.
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(Check3);
+    middle->addWidget(Combo4);
+    middle->addSpacing(12);
+    middle->addWidget(Check5);
+    middle->addStretch();
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Check3);
-    bottom->addWidget(Combo4);
-    bottom->addSpacing(12);
-    bottom->addWidget(Check5);
-    bottom->addSpacing(12);
     bottom->addWidget(Check4);
     bottom->addSpacing(12);
     bottom->addWidget(Check6);
@@ -155,6 +158,7 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     bottom->addWidget(Shape1);
     bottom->addSpacing(6);
     rows->addLayout(top);
+    rows->addLayout(middle);
     rows->addLayout(bottom);
 }
 

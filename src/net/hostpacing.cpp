@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "net/networkpolicy.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QNetworkReply>
 #include <QTimeZone>
@@ -210,7 +211,10 @@ QString PauseStatusText(const HostPacing &pacing)
         if (!own.isEmpty())
             parts.append(own.arg(pacing.secondsLeft(key)));
         else
-            parts.append(QStringLiteral("服务器要求暂停：%1，%2秒后继续").arg(QUrl(key).host()).arg(pacing.secondsLeft(key)));
+            parts.append(QCoreApplication::translate("HostPacing", "服务器要求暂停：%1，%2秒后继续")
+                             .arg(QUrl(key).host())
+                             .arg(pacing.secondsLeft(key)));
     }
-    return parts.join(QStringLiteral("；"));
+    //: Between two pause notes.
+    return parts.join(QCoreApplication::translate("HostPacing", "；"));
 }

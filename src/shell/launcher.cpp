@@ -7,6 +7,7 @@
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
 #include "app/shell.h"
+#include "shell/coverpicture.h"
 #include "shell/versionnotice.h"
 #include "version.h"
 
@@ -42,7 +43,7 @@ fCover::fCover(QWidget *parent)
     Command3->setObjectName(QStringLiteral("Command3"));
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
-    Image1->setPixmap(QPixmap(QStringLiteral(":/images/cover.png")));
+    Image1->setPixmap(QPixmap::fromImage(CoverPicture()));
     Label2->setStyleSheet(QStringLiteral("color: red; text-decoration: underline;"));
     Label2->setAlignment(Qt::AlignCenter);
     Label2->hide();

@@ -99,7 +99,11 @@ void InstallTest::desktopEntry()
 {
     QSettings entry(installed(QStringLiteral("share/applications/org.patentdl.PatentDL.desktop")), QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
-    QCOMPARE(entry.value(QStringLiteral("Name")).toString(), AppTitle());
+    // English by default, Chinese where the desktop speaks it.
+    QCOMPARE(entry.value(QStringLiteral("Name")).toString(),
+             QStringLiteral("Vornix European Patent Search and Batch Download Manager"));
+    QCOMPARE(entry.value(QStringLiteral("Name[zh_CN]")).toString(), AppTitle());
+    QCOMPARE(entry.value(QStringLiteral("Name[zh_TW]")).toString(), AppTitle());
     QCOMPARE(entry.value(QStringLiteral("Exec")).toString(), QStringLiteral("patentdl"));
     QCOMPARE(entry.value(QStringLiteral("Icon")).toString(), QStringLiteral("patentdl"));
     QCOMPARE(entry.value(QStringLiteral("Type")).toString(), QStringLiteral("Application"));
