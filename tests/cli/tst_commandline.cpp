@@ -88,6 +88,12 @@ void CommandLineTest::frame_data()
     QTest::newRow("unknown subcommand, nothing near")
         << QStringList{"frobnicate"} << 2 << "" << "patentdl: unknown subcommand frobnicate\nsubcommands: help, ";
     QTest::newRow("unknown option") << QStringList{"--frob"} << 2 << "" << "patentdl: unknown option --frob\nusage: patentdl";
+    QTest::newRow("--language: neither zh nor en") << QStringList{"--language", "fr"} << 2 << ""
+                                                   << "patentdl: --language takes zh or en, not fr\n";
+    QTest::newRow("--language without its value") << QStringList{"--language"} << 2 << ""
+                                                   << "patentdl: --language needs zh or en\n";
+    QTest::newRow("--language en: the command line's output as it is")
+        << QStringList{"--language", "en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..." << "";
     QTest::newRow("--search-host without its address")
         << QStringList{"--search-host"} << 2 << "" << "patentdl: --search-host needs an address\n";
 }

@@ -1,3 +1,4 @@
+#include "app/interfacelanguage.h"
 #include "download/downloadlist.h"
 #include "download/listsession.h"
 #include "download/sessionfile.h"
@@ -33,6 +34,7 @@ private slots:
     void unwritableFolderSaysTheListIsNotKept();
     void killedProgramGetsItsListBack();
     void listThatIsNoRegularFileIsSetAside();
+    void listKeptUnderEnglishReadsBackWhole(); // installs English: last
 
 private:
     QList<DownloadItem> sampleRows() const;
@@ -391,6 +393,27 @@ void ListSessionTest::listThatIsNoRegularFileIsSetAside()
     list.append(sampleRows().first());
     QVERIFY(session.saveNow());
     QCOMPARE(SessionFile::decode(readBytes(sessionPath())).rows.size(), 1);
+}
+
+// The windows in English show a row's status in English, but the row and
+// the kept list hold it as written, so a list kept under one language reads
+// back whole under the other.
+void ListSessionTest::listKeptUnderEnglishReadsBackWhole()
+{
+    QCOMPARE(int(InstallInterfaceLanguage(InterfaceLanguage::English)), int(InterfaceLanguage::English));
+    const QList<DownloadItem> rows = sampleRows();
+    writeBytes(sessionPath(), SessionFile::encode(rows));
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    QCOMPARE(session.restore(), rows.size());
+    QCOMPARE(list.data(list.index(1, DownloadList::SizeColumn)).toString(), QStringLiteral("Download failed"));
+    QCOMPARE(list.at(1).size, QStringLiteral("下载失败"));
+    QList<DownloadItem> kept;
+    for (int row = 0; row < list.count(); ++row)
+        kept << list.at(row);
+    const SessionFile::ReadResult again = SessionFile::decode(SessionFile::encode(kept));
+    QCOMPARE(again.status, SessionFile::ReadStatus::Ok);
+    QCOMPARE(again.rows.at(1).size, QStringLiteral("下载失败"));
 }
 
 PATENTDL_TEST_MAIN(ListSessionTest)
