@@ -3,6 +3,7 @@
 #include "app/apptitle.h"
 #include "app/settingskeys.h"
 #include "app/settingsstore.h"
+#include "app/showntext.h"
 #include "version.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ QString AboutText(const AboutFacts &facts)
 {
     QStringList lines;
     lines << ShownAppTitle() << QCoreApplication::translate("About", "版本：%1").arg(facts.version)
-          << QCoreApplication::translate("About", AboutPurpose.toUtf8().constData()) << QString()
+          << ShownText("About", AboutPurpose) << QString()
           << QCoreApplication::translate("About", "使用的程序库：")
           << QCoreApplication::translate("About", "Qt %1（LGPL-3.0）").arg(facts.qtVersion)
           << QCoreApplication::translate("About", "Qt WebEngine %1，Chromium %2（LGPL-3.0；Chromium：BSD-3-Clause 等）")

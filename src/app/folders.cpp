@@ -2,6 +2,7 @@
 
 #include "app/filenames.h"
 #include "app/prompter.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +52,7 @@ QString EnsureFolder(const QString &path)
         && path.size() >= 2;
     if (network) {
         if (parts.size() < 3 || parts.at(2).isEmpty()) {
-            prompter().error(QCoreApplication::translate("Folders", FolderNameErrorText.toUtf8().constData()));
+            prompter().error(ShownText("Folders", FolderNameErrorText));
             return {};
         }
         built = sep + sep + parts.at(2);
@@ -65,7 +66,7 @@ QString EnsureFolder(const QString &path)
             break;
         const QString component = SafeFileName(parts.at(i));
         if (component.isEmpty()) {
-            prompter().error(QCoreApplication::translate("Folders", FolderNameErrorText.toUtf8().constData()));
+            prompter().error(ShownText("Folders", FolderNameErrorText));
             break;
         }
         built += sep + component;

@@ -5,6 +5,7 @@
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
 #include "app/settingsstore.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -49,7 +50,7 @@ bool ApplyOptionValues(const OptionValues &values)
 {
     const std::optional<double> size = parseSize(values.maxFileSize);
     if (!size) {
-        prompter().error(QCoreApplication::translate("Options", SizeNotNumberText.toUtf8().constData()));
+        prompter().error(ShownText("Options", SizeNotNumberText));
         return false;
     }
 
@@ -69,7 +70,7 @@ bool ApplyOptionValues(const OptionValues &values)
     bool portIsNumber = false;
     runtime.proxyPort.toUInt(&portIsNumber);
     if (runtime.proxyEnabled == 1 && (runtime.proxyHost.isEmpty() || !portIsNumber))
-        prompter().error(QCoreApplication::translate("Options", ProxyFormatErrorText.toUtf8().constData()));
+        prompter().error(ShownText("Options", ProxyFormatErrorText));
 
     g_promptSaveFolder = values.promptSaveFolder;
     WriteSetting(Keys::AskSaveFolderOnHarvest, values.promptSaveFolder ? QStringLiteral("1") : QStringLiteral("0"));

@@ -1,4 +1,5 @@
 #include "app/regularfile.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,7 +52,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
     struct stat facts {};
     if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
         ::close(fd);
-        return refuse(QCoreApplication::translate("RegularFile", NotRegularFileText.toUtf8().constData()));
+        return refuse(ShownText("RegularFile", NotRegularFileText));
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -60,7 +61,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
 #else
     file.setFileName(path);
     if (!QFileInfo(path).isFile())
-        return refuse(QCoreApplication::translate("RegularFile", NotRegularFileText.toUtf8().constData()));
+        return refuse(ShownText("RegularFile", NotRegularFileText));
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
 #endif

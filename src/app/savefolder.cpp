@@ -5,6 +5,7 @@
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 
@@ -22,7 +23,7 @@ std::optional<QString> ConfirmSaveFolder(const QString &typed, QStringList &rece
 {
     const QString folder = EnsureFolder(WithTrailingSeparator(typed));
     if (folder.isEmpty()) {
-        prompter().error(QCoreApplication::translate("SaveFolder", SaveFolderErrorText.toUtf8().constData()));
+        prompter().error(ShownText("SaveFolder", SaveFolderErrorText));
         return std::nullopt;
     }
     RuntimeSettings &runtime = Runtime();

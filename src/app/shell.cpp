@@ -2,6 +2,7 @@
 
 #include "app/folders.h"
 #include "app/prompter.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -54,7 +55,7 @@ void OpenWithDefaultApp(const QString &filePath, QWidget *owner)
 {
     Q_UNUSED(owner);
     if (!FileExists(filePath)) {
-        prompter().error(QCoreApplication::translate("Shell", FileMissingText.toUtf8().constData()));
+        prompter().error(ShownText("Shell", FileMissingText));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()));

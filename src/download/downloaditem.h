@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "app/showntext.h"
+
 #include <QString>
 
 // Where a row stands. The values are the ones shown and counted everywhere.
@@ -55,7 +56,7 @@ inline QString ShownRowText(const QString &text)
 {
     if (text.isEmpty() || text.front().isDigit())
         return text;
-    return QCoreApplication::translate("RowText", text.toUtf8().constData());
+    return ShownText("RowText", text);
 }
 
 // Folder, a separator when Folder does not end in one, Name, and "." + Type

@@ -1,6 +1,7 @@
 #include "download/filetypecommands.h"
 
 #include "app/prompter.h"
+#include "app/showntext.h"
 #include "download/downloadlist.h"
 #include "download/downloadsactive.h"
 #include "download/sniff.h"
@@ -16,14 +17,14 @@ void ShowTypeOfChosenFile()
         return;
     const QString word = 打开文件判断文件类型(chosen->first());
     prompter().info(word.isEmpty()
-                        ? QCoreApplication::translate("FileTypeCommands", FileTypeUnknownText.toUtf8().constData())
-                        : QCoreApplication::translate("FileTypeCommands", FileTypeIsText.toUtf8().constData()).arg(word));
+                        ? ShownText("FileTypeCommands", FileTypeUnknownText)
+                        : ShownText("FileTypeCommands", FileTypeIsText).arg(word));
 }
 
 int CorrectFileTypesOfList(DownloadList &list, const DownloadsActive &active)
 {
     if (active.downloadsActive()) {
-        prompter().info(QCoreApplication::translate("FileTypeCommands", StopDownloadsFirstText.toUtf8().constData()));
+        prompter().info(ShownText("FileTypeCommands", StopDownloadsFirstText));
         return -1;
     }
     if (list.isEmpty())

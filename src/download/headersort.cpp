@@ -1,6 +1,7 @@
 #include "download/headersort.h"
 
 #include "app/prompter.h"
+#include "app/showntext.h"
 #include "download/downloadlist.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,7 @@
 bool HeaderSort::sortByHeader(DownloadList &list, int column, bool downloadsRunning)
 {
     if (downloadsRunning) {
-        prompter().info(QCoreApplication::translate("HeaderSort", StopBeforeSortingText.toUtf8().constData()));
+        prompter().info(ShownText("HeaderSort", StopBeforeSortingText));
         return false;
     }
     m_order = m_order == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;

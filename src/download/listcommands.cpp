@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "app/prompter.h"
 #include "app/shell.h"
+#include "app/showntext.h"
 #include "download/downloadlist.h"
 #include "download/downloadsactive.h"
 #include "download/filetypecommands.h"
@@ -31,7 +32,7 @@ bool refusedWhileActive(const DownloadsActive &active)
 {
     if (!active.downloadsActive())
         return false;
-    prompter().info(QCoreApplication::translate("FileTypeCommands", StopDownloadsFirstText.toUtf8().constData()));
+    prompter().info(ShownText("FileTypeCommands", StopDownloadsFirstText));
     return true;
 }
 
@@ -93,7 +94,7 @@ int ShuffleList(DownloadList &list, bool announce, QRandomGenerator *random)
             list.setSelected(row, false);
     }
     if (announce)
-        prompter().info(QCoreApplication::translate("ListCommands", ShuffleDoneText.toUtf8().constData()));
+        prompter().info(ShownText("ListCommands", ShuffleDoneText));
     return moved;
 }
 
@@ -125,7 +126,7 @@ int ClearListCommand(DownloadList &list, const DownloadsActive &active)
 {
     if (refusedWhileActive(active))
         return -1;
-    if (!prompter().ask(QCoreApplication::translate("ListCommands", ClearListQuestionText.toUtf8().constData())))
+    if (!prompter().ask(ShownText("ListCommands", ClearListQuestionText)))
         return 0;
     const int rows = list.count();
     list.clear();
@@ -154,7 +155,7 @@ int CancelSelectedCommand(DownloadList &list, bool busy)
 {
     ProcessPendingEvents();
     if (busy) {
-        prompter().error(QCoreApplication::translate("ListCommands", CannotCancelWhileBusyText.toUtf8().constData()));
+        prompter().error(ShownText("ListCommands", CannotCancelWhileBusyText));
         return -1;
     }
     int cancelled = 0;
@@ -175,7 +176,7 @@ void OpenRowFileCommand(const DownloadList &list, int row, const RowOpeners &ope
         return;
     const QString path = TargetPath(list.at(row));
     if (!FileExists(path)) {
-        prompter().error(QCoreApplication::translate("ListCommands", RowFileMissingText.toUtf8().constData()));
+        prompter().error(ShownText("ListCommands", RowFileMissingText));
         return;
     }
     openers.openFile(path);
@@ -187,7 +188,7 @@ void OpenRowFolderCommand(const DownloadList &list, int row, const RowOpeners &o
         return;
     const DownloadItem &item = list.at(row);
     if (!FolderExists(item.folder)) {
-        prompter().error(QCoreApplication::translate("ListCommands", FolderMissingText.toUtf8().constData()));
+        prompter().error(ShownText("ListCommands", FolderMissingText));
         return;
     }
     const QString path = TargetPath(item);
@@ -196,7 +197,7 @@ void OpenRowFolderCommand(const DownloadList &list, int row, const RowOpeners &o
         return;
     }
     if (!openers.reveal(path))
-        prompter().error(QCoreApplication::translate("ListCommands", RevealFailedText.toUtf8().constData()));
+        prompter().error(ShownText("ListCommands", RevealFailedText));
 }
 
 void OpenRowInEditorCommand(const DownloadList &list, int row, const RowOpeners &openers)
@@ -205,11 +206,11 @@ void OpenRowInEditorCommand(const DownloadList &list, int row, const RowOpeners 
         return;
     const QString path = TargetPath(list.at(row));
     if (!FileExists(path)) {
-        prompter().error(QCoreApplication::translate("ListCommands", RowFileMissingText.toUtf8().constData()));
+        prompter().error(ShownText("ListCommands", RowFileMissingText));
         return;
     }
     if (QFileInfo(path).size() > TextEditorSizeLimit) {
-        prompter().error(QCoreApplication::translate("ListCommands", FileTooBigForEditorText.toUtf8().constData()));
+        prompter().error(ShownText("ListCommands", FileTooBigForEditorText));
         return;
     }
     openers.openInEditor(path);
@@ -247,7 +248,7 @@ void RowDoubleClicked(DownloadList &list, int row, const RowOpeners &openers)
         if (FileExists(path))
             openers.openFile(path);
         else
-            prompter().error(QCoreApplication::translate("Shell", FileMissingText.toUtf8().constData()));
+            prompter().error(ShownText("Shell", FileMissingText));
     } else if (item.state == DownloadState::Failed) {
         DeleteRowFile(item);
         list.modify(row, [](DownloadItem &changed) {

@@ -1,5 +1,6 @@
 #include "download/loginpanelview.h"
 
+#include "app/showntext.h"
 #include "app/windowplacement.h"
 #include "download/loginpanel.h"
 
@@ -45,7 +46,7 @@ LoginPanelView::LoginPanelView(LoginPanel &panel, QWidget *parent)
     Option5 = named(new QRadioButton(tr("IP登录"), m_controls), "Option5");
     Label11 = named(new QLabel(tr("自动登录条件："), m_controls), "Label11");
     Combo3 = named(new QComboBox(m_controls), "Combo3");
-    Combo3->addItem(QCoreApplication::translate("LoginPanel", LoginPanel::ConditionCaption.toUtf8().constData()));
+    Combo3->addItem(ShownText("LoginPanel", LoginPanel::ConditionCaption));
     Combo3->setCurrentIndex(0);
     Command5 = named(new QPushButton(tr("测试登录"), m_controls), "Command5");
     Check2 = named(new QCheckBox(tr("自动登录"), m_controls), "Check2");

@@ -1,6 +1,7 @@
 #include "download/urlreplace.h"
 
 #include "app/prompter.h"
+#include "app/showntext.h"
 #include "download/downloadlist.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ UrlReplaceResult ReplaceInAddresses(DownloadList &list, const QString &find, con
 bool UrlReplaceCommand(DownloadList &list, const QString &find, const QString &replacement)
 {
     if (find.trimmed().isEmpty()) {
-        prompter().error(QCoreApplication::translate("UrlReplace", EnterFindTextText.toUtf8().constData()));
+        prompter().error(ShownText("UrlReplace", EnterFindTextText));
         return false;
     }
     ReplaceInAddresses(list, find, replacement);

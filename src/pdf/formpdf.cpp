@@ -7,6 +7,7 @@
 #include "app/mainwindows.h"
 #include "app/prompter.h"
 #include "app/shell.h"
+#include "app/showntext.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergerunner.h"
 #include "pdf/pagejoinwindow.h"
@@ -238,7 +239,7 @@ void Form_PDF::Command3_Click()
     Command3->setEnabled(true);
     refreshFiles();
     updateCount();
-    prompter().info(QCoreApplication::translate("RecycleBin", DeleteDoneText.toUtf8().constData()));
+    prompter().info(ShownText("RecycleBin", DeleteDoneText));
 }
 
 void Form_PDF::Command13_Click()
@@ -246,9 +247,9 @@ void Form_PDF::Command13_Click()
     if (m_list->rowCount() == 0)
         return;
     if (CheckAllPdf(*m_list, *this))
-        prompter().info(QCoreApplication::translate("PdfCheck", CheckPassedText.toUtf8().constData()));
+        prompter().info(ShownText("PdfCheck", CheckPassedText));
     else
-        prompter().error(QCoreApplication::translate("PdfCheck", CheckFailedText.toUtf8().constData()));
+        prompter().error(ShownText("PdfCheck", CheckFailedText));
 }
 
 void Form_PDF::Command8_Click()
@@ -270,7 +271,7 @@ void Form_PDF::Command11_Click()
     if (FileExists(path))
         OpenQuietly(path);
     else
-        prompter().error(QCoreApplication::translate("PdfFiles", OutputMissingText.toUtf8().constData()));
+        prompter().error(ShownText("PdfFiles", OutputMissingText));
 }
 
 void Form_PDF::Command1_Click()
@@ -312,7 +313,7 @@ void Form_PDF::deleteFiles()
         SendToRecycleBin(existing);
     File1->setEnabled(true);
     refreshFiles();
-    prompter().info(QCoreApplication::translate("RecycleBin", DeleteDoneText.toUtf8().constData()));
+    prompter().info(ShownText("RecycleBin", DeleteDoneText));
 }
 
 void Form_PDF::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 #include "pdf/usrdir.h"
 
 #include "app/prompter.h"
+#include "app/showntext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,7 +90,7 @@ void Form_PDF::buildControls()
     Command14 = Button(this, "Command14", tr("自调列宽"));
     Command13 = Button(this, "Command13", tr("校验PDF"), tr("仅校验小于200KB的PDF文件是否正常"));
     CommandPageJoin = Button(this, "CommandPageJoin",
-                             QCoreApplication::translate("PageJoinText", PageJoinText::MenuEntry.toUtf8().constData()));
+                             ShownText("PageJoinText", PageJoinText::MenuEntry));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));

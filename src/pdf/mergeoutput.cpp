@@ -1,6 +1,7 @@
 #include "pdf/mergeoutput.h"
 
 #include "app/filenames.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,7 +12,7 @@
 
 QString ShownMergeText(const QString &text)
 {
-    return QCoreApplication::translate("MergeText", text.toUtf8().constData());
+    return ShownText("MergeText", text);
 }
 
 QString OutputPathProblem(const QString &outputPath)

@@ -1,6 +1,7 @@
 #include "pdf/ocrlanguages.h"
 
 #include "app/programfiles.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +52,7 @@ QString MissingOcrLanguage(const QString &languages)
     wanted.append(QStringLiteral("osd")); // the pages' orientation
     for (const QString &language : std::as_const(wanted)) {
         if (!QFileInfo(QDir(folder).filePath(language + QStringLiteral(".traineddata"))).isFile())
-            return QCoreApplication::translate("OcrLanguages", MissingOcrLanguageText.toUtf8().constData())
+            return ShownText("OcrLanguages", MissingOcrLanguageText)
                 .arg(language, QStringLiteral("tesseract-ocr-") + QString(language).replace(QLatin1Char('_'), QLatin1Char('-')));
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "app/patentrecordfile.h"
 #include "app/placefile.h"
+#include "app/showntext.h"
 #include "app/terminationsignals.h"
 #include "pdf/mergerunner.h"
 #include "pdf/ocrlanguages.h"
@@ -132,7 +133,7 @@ void PageJoinBatch::startJoin(int group)
     join->disconnect(this);
     m_busy.append(join);
     connect(join, &PageJoinProcess::ocrProgress, this, [this, group](int done, int total) {
-        emit groupProgress(group, QCoreApplication::translate("PageJoinProcess", PageJoinProcess::RecognisingText.toUtf8().constData())
+        emit groupProgress(group, ShownText("PageJoinProcess", PageJoinProcess::RecognisingText)
                                       .arg(done)
                                       .arg(total));
     });

@@ -2,6 +2,7 @@
 
 #include "app/placefile.h"
 #include "app/regularfile.h"
+#include "app/showntext.h"
 #include "pdf/mergeoutput.h"
 #include "pdf/mergerunner.h"
 #include "pdf/ocrlanguages.h"
@@ -41,7 +42,7 @@ bool SyncFile(const QString &path)
 // One of the texts of pagejoinprocess.h as the user sees it.
 QString Shown(const QString &text)
 {
-    return QCoreApplication::translate("PageJoinProcess", text.toUtf8().constData());
+    return ShownText("PageJoinProcess", text);
 }
 
 // A helper program's last line on stderr without its name.
@@ -123,7 +124,7 @@ void PageJoinProcess::start(const PageJoinJob &job)
         // A FIFO or a device would never end the check; only regular files
         // are read.
         if (!IsRegularFile(page)) {
-            m_note = QCoreApplication::translate("RegularFile", NotRegularFileText.toUtf8().constData());
+            m_note = ShownText("RegularFile", NotRegularFileText);
             finish(GroupOutcome::Bad, QFileInfo(page).fileName());
             return;
         }

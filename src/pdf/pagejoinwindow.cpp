@@ -5,6 +5,7 @@
 #include "app/formregistry.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
+#include "app/showntext.h"
 #include "download/downloadlistowner.h"
 #include "pdf/autopagejoin.h"
 #include "pdf/ocrlanguages.h"
@@ -52,7 +53,7 @@ QString Shown(const PageJoinResult &result)
 
 QString ShownPageJoinText(const QString &text)
 {
-    return QCoreApplication::translate("PageJoinText", text.toUtf8().constData());
+    return ShownText("PageJoinText", text);
 }
 }
 

@@ -1,6 +1,7 @@
 #include "pdf/pdfcheck.h"
 
 #include "download/sniff.h"
+#include "app/showntext.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeview.h"
 
@@ -39,7 +40,7 @@ bool CheckAllPdf(MergeListModel &list, MergeView &view)
     view.setCheckButtonEnabled(false);
     view.setProgressRange(rows);
     view.setProgressValue(0);
-    view.showProgressPanel(QCoreApplication::translate("PdfCheck", CheckingText.toUtf8().constData()));
+    view.showProgressPanel(ShownText("PdfCheck", CheckingText));
 
     for (int row = 0; row < rows; ++row)
         list.setFailed(row, false);

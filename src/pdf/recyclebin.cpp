@@ -2,6 +2,7 @@
 
 #include "app/folders.h"
 #include "app/prompter.h"
+#include "app/showntext.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeview.h"
 
@@ -46,5 +47,5 @@ void RecycleRows(MergeListModel &list, const QList<int> &rows)
 void MergeView::deleteSourceFiles(MergeListModel &list, const QList<int> &rows)
 {
     RecycleRows(list, rows);
-    prompter().info(QCoreApplication::translate("RecycleBin", DeleteDoneText.toUtf8().constData()));
+    prompter().info(ShownText("RecycleBin", DeleteDoneText));
 }

@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
+#include "app/showntext.h"
 #include "browser/browserpane.h"
 #include "search/handoff.h"
 #include "search/opsaccount.h"
@@ -49,7 +50,7 @@ void PatentAnalyser::run(AnalysisSelection selection)
     m_running = true;
     m_stop = false;
     m_opsAccountReported = false;
-    emit progress(QCoreApplication::translate("PatentAnalyser", AnalysingText.toUtf8().constData()));
+    emit progress(ShownText("PatentAnalyser", AnalysingText));
     emit runStarted();
     ProcessPendingEvents();
 

@@ -1,4 +1,5 @@
 #include "search/patentlist.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 
@@ -74,7 +75,7 @@ QVariant PatentList::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         // The status stays as kept (Chinese); only what is shown is translated.
         if (index.column() == StatusColumn && !record.status.isEmpty())
-            return QCoreApplication::translate("PatentStatus", record.status.toUtf8().constData());
+            return ShownText("PatentStatus", record.status);
         return field(record, index.column());
     case DetailUrlRole:
         return record.detailUrl;

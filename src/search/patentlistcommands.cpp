@@ -2,6 +2,7 @@
 
 #include "app/legacytext.h"
 #include "app/prompter.h"
+#include "app/showntext.h"
 #include "search/patentlist.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ int ClearPatentRowsAsking(PatentList &list, ClearRule rule)
     QString text;
     if (rule == ClearRule::TitleContains || rule == ClearRule::TitleLacks) {
         const std::optional<QString> answer
-            = prompter().input(QCoreApplication::translate("PatentListCommands", AskCharactersText.toUtf8().constData()));
+            = prompter().input(ShownText("PatentListCommands", AskCharactersText));
         if (!answer || answer->isEmpty())
             return 0;
         text = *answer;
@@ -45,7 +46,7 @@ int ClearPatentRowsAsking(PatentList &list, ClearRule rule)
 
 bool ClearAllPatentRowsAsking(PatentList &list)
 {
-    const QString question = QCoreApplication::translate("PatentListCommands", AskClearAllText.toUtf8().constData());
+    const QString question = ShownText("PatentListCommands", AskClearAllText);
     if (!prompter().ask(question))
         return false;
     list.clear();

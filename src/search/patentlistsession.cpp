@@ -3,6 +3,7 @@
 #include "app/keptfile.h"
 #include "app/listkeeper.h"
 #include "app/settingskeys.h"
+#include "app/showntext.h"
 #include "search/patentlist.h"
 
 #include <QCoreApplication>
@@ -80,9 +81,9 @@ PatentListSession::PatentListSession(PatentList &list, const QString &path, QObj
         return [rows = std::move(rows)] { return encode(rows); };
     };
     m_keeper = new ListKeeper(path,
-                              {QCoreApplication::translate("PatentListSession", DamagedText.toUtf8().constData()),
-                               QCoreApplication::translate("PatentListSession", NewerText.toUtf8().constData()),
-                               QCoreApplication::translate("PatentListSession", NotKeptText.toUtf8().constData())},
+                              {ShownText("PatentListSession", DamagedText),
+                               ShownText("PatentListSession", NewerText),
+                               ShownText("PatentListSession", NotKeptText)},
                               snapshot, this);
     connect(m_keeper, &ListKeeper::statusMessage, this, &PatentListSession::statusMessage);
 }

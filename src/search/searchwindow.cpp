@@ -15,6 +15,7 @@
 #include "app/settingskeys.h"
 #include "app/savefolderdialog.h"
 #include "app/shell.h"
+#include "app/showntext.h"
 #include "browser/browserpane.h"
 #include "browser/webenginepane.h"
 #include "search/analyser.h"
@@ -217,7 +218,7 @@ void fPatentWebEuropean::buildMenus()
     });
     QAction *onePerFamily = tools->addAction(tr("每个同族只保留一个"), this, [this] {
         const int removed = KeepOnePerFamily(*m_patents, FamilyAuthoritiesFromSettings());
-        m_statusText->setText(QCoreApplication::translate("FamilyFilter", OnePerFamilyText.toUtf8().constData()).arg(removed));
+        m_statusText->setText(ShownText("FamilyFilter", OnePerFamilyText).arg(removed));
     });
     onePerFamily->setObjectName(QStringLiteral("menuOnePerFamily"));
     tools->addSeparator();
@@ -358,7 +359,7 @@ void fPatentWebEuropean::updateRowCount()
 void fPatentWebEuropean::setCollecting(bool collecting)
 {
     Command4->setText(collecting ? QCoreApplication::translate("fPatentWebEuropean", StopCollectCaption)
-                                 : QCoreApplication::translate("fPatentWebEuropean", CollectCaption.toUtf8().constData()));
+                                 : ShownText("fPatentWebEuropean", CollectCaption));
     Command4->setStyleSheet(collecting ? QStringLiteral("background-color: red;") : QString());
 }
 

@@ -1,6 +1,7 @@
 #include "search/searchwindow.h"
 
 #include "app/listhelpers.h"
+#include "app/showntext.h"
 #include "app/uifont.h"
 #include "search/analyser.h"
 #include "search/blankcaption.h"
@@ -43,7 +44,7 @@ void fPatentWebEuropean::buildListPane()
         return b;
     };
     Command9 = button(tr("加入本页到列表"), "Command9");
-    Command4 = button(QCoreApplication::translate("fPatentWebEuropean", CollectCaption.toUtf8().constData()), "Command4");
+    Command4 = button(ShownText("fPatentWebEuropean", CollectCaption), "Command4");
     Command7 = button(tr("导出数据..."), "Command7");
     Command2 = button(tr("分析下载"), "Command2");
     connect(Command9, &QPushButton::clicked, this, &fPatentWebEuropean::addThisPage);

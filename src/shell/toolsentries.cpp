@@ -1,6 +1,7 @@
 #include "shell/toolsentries.h"
 
 #include "app/mainwindows.h"
+#include "app/showntext.h"
 #include "download/downloadwindow.h"
 #include "pdf/autopagejoin.h"
 #include "pdf/pagejoinsettings.h"
@@ -31,7 +32,7 @@ void InstallPageJoinEntries()
     fFileDownload::setToolsExtension([](fFileDownload &window, QMenu *tools) {
         // The entries' texts are kept in Chinese and shown translated.
         QAction *batch = tools->addAction(
-            QCoreApplication::translate("PageJoinText", PageJoinText::MenuEntry.toUtf8().constData()), &window,
+            ShownText("PageJoinText", PageJoinText::MenuEntry), &window,
             [] { PageJoinWindow::showWindow(); });
         batch->setObjectName(QStringLiteral("menuPageJoin"));
         auto *autoJoin = new AutoPageJoin(window.downloadList(), &window);
@@ -39,7 +40,7 @@ void InstallPageJoinEntries()
         // Panel 1 keeps its fixed text; the join speaks in the notes panel.
         QObject::connect(autoJoin, &AutoPageJoin::statusText, window.notePanel(), &QLabel::setText);
         QAction *autoJoinAction = tools->addAction(
-            QCoreApplication::translate("PageJoinText", PageJoinText::AutoMenuEntry.toUtf8().constData()));
+            ShownText("PageJoinText", PageJoinText::AutoMenuEntry));
         autoJoinAction->setObjectName(QStringLiteral("menuAutoPageJoin"));
         autoJoinAction->setCheckable(true);
         autoJoinAction->setChecked(ReadAutoPageJoin());

@@ -1,6 +1,7 @@
 #include "tools/cachetools.h"
 
 #include "app/prompter.h"
+#include "app/showntext.h"
 #include "tools/cacheviewer.h"
 
 #include <QCoreApplication>
@@ -10,5 +11,5 @@ void ClearBrowserCache(bool showMessage, const CacheLocations &locations)
     CacheViewer viewer(locations);
     viewer.clearEverything();
     if (showMessage)
-        prompter().info(QCoreApplication::translate("CacheTools", CacheClearedText.toUtf8().constData()));
+        prompter().info(ShownText("CacheTools", CacheClearedText));
 }

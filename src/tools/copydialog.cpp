@@ -5,6 +5,7 @@
 #include "app/prompter.h"
 #include "app/savefolder.h"
 #include "app/shell.h"
+#include "app/showntext.h"
 #include "tools/copyrun.h"
 #include "tools/copysettings.h"
 
@@ -168,7 +169,7 @@ void Form_Copy_Move::runFinished()
     Label3->clear();
     Command1->setText(StartCaption());
     if (m_showMessage)
-        prompter().info(QCoreApplication::translate("CopyFiles", CopyDoneText.toUtf8().constData()));
+        prompter().info(ShownText("CopyFiles", CopyDoneText));
 }
 
 void Form_Copy_Move::browse()

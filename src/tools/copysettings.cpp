@@ -5,6 +5,7 @@
 #include "app/prompter.h"
 #include "app/savefolder.h"
 #include "app/settingskeys.h"
+#include "app/showntext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ std::optional<QString> ConfirmCopyDestination(const QString &typed, CopyRule rul
 {
     const QString folder = EnsureFolder(typed);
     if (folder.isEmpty()) {
-        prompter().error(QCoreApplication::translate("CopyFiles", CopyFolderErrorText.toUtf8().constData()));
+        prompter().error(ShownText("CopyFiles", CopyFolderErrorText));
         return std::nullopt;
     }
     const QString destination = WithTrailingSeparator(folder);
