@@ -1919,6 +1919,10 @@ Save the secret in a file that only the current user can read?
         <source>MB</source>
         <translation>MB</translation>
     </message>
+    <message>
+        <source>(0：跳过所有非空文件)</source>
+        <translation>(0: skips every file that is not empty)</translation>
+    </message>
 </context>
 <context>
     <name>fPatentWebEuropean</name>

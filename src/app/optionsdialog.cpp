@@ -63,6 +63,8 @@ fOption::fOption(QWidget *parent)
     Text1->setMaximumWidth(80);
     size->addWidget(Text1);
     size->addWidget(new QLabel(tr("MB"), this));
+    // The window's 0 is a limit of nothing, unlike the command line's.
+    size->addWidget(named(greyLabel(tr("(0：跳过所有非空文件)"), this), "LabelSizeZero"));
     size->addStretch();
 
     auto *buttons = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include "download/downloadlist.h"
 #include "download/listfile.h"
 #include "download/numerictext.h"
+#include "download/reservationjournal.h"
 #include "download/scheduler.h"
 #include "net/downloadclient.h"
 #include "net/trustedcertificates.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -326,6 +328,9 @@ int runDownload(const CommandLine &line)
     StderrPrompter messages;
     setPrompter(&messages);
     const QString folder = absoluteFolder(options.folder);
+    // A run killed before it let its name reservations go left them as
+    // files that would pass for finished ones.
+    ReservationJournal::clearEnded();
     QList<DownloadItem> rows;
     if (!options.listFile.isEmpty()) {
         QString error;
@@ -376,7 +381,9 @@ int runDownload(const CommandLine &line)
 
     RuntimeSettings &runtime = Runtime();
     runtime.downloadMode = qint16(options.mode);
-    runtime.maxFileSizeMB = options.maxSizeMB;
+    // On the command line 0 is no limit at all, as the help says; the
+    // settings' 0 (which skips every file that is not empty) stays theirs.
+    runtime.maxFileSizeMB = options.maxSizeMB > 0 ? options.maxSizeMB : std::numeric_limits<double>::infinity();
     runtime.proxyEnabled = options.proxyHost.isEmpty() ? 0 : 1;
     runtime.proxyHost = options.proxyHost;
     runtime.proxyPort = options.proxyPort;

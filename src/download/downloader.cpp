@@ -1,7 +1,10 @@
 #include "download/downloader.h"
 
 #include "app/clock.h"
+#include "app/folders.h"
 #include "download/downloadsession.h"
+#include "download/reservationjournal.h"
+#include "download/responseheaders.h"
 #include "net/networkpolicy.h"
 #include "net/requeststeps.h"
 #include "download/transferfiles.h"
@@ -19,10 +22,12 @@ double now()
 }
 }
 
-Downloader::Downloader(int number, QNetworkAccessManager &manager, int checkIntervalMs, QObject *parent)
+Downloader::Downloader(int number, QNetworkAccessManager &manager, int checkIntervalMs,
+                       std::shared_ptr<ReservationJournal> reservations, QObject *parent)
     : QObject(parent)
     , m_number(number)
     , m_manager(manager)
+    , m_reservations(std::move(reservations))
 {
     m_watchdog.setInterval(checkIntervalMs);
     connect(&m_watchdog, &QTimer::timeout, this, &Downloader::onWatchdog);
@@ -40,7 +45,18 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
     Q_UNUSED(referer)
     m_saveFile = path;
     // A read-only file is the user's and is never replaced.
-    if (IsReadOnlyFile(path) || !ReservePlaceholder(path, &m_reserved)) {
+    if (IsReadOnlyFile(path)) {
+        failLater(CannotDownload);
+        return;
+    }
+    // Recorded before it is made, so that a kill in between leaves nothing
+    // unnamed; a name that was taken already is let go at once.
+    if (m_reservations && !FileExists(path))
+        m_reservations->reserving(path);
+    const bool reserved = ReservePlaceholder(path, &m_reserved);
+    if (!m_reserved && m_reservations)
+        m_reservations->released(path);
+    if (!reserved) {
         failLater(CannotDownload);
         return;
     }
@@ -85,6 +101,7 @@ void Downloader::startRequest()
 
 void Downloader::sendRequest()
 {
+    m_declaredLength = 0;
     m_transfer.start(m_manager, DownloadRequest(DownloadAddress(m_url), QString(), true), [this](QNetworkReply *reply) {
         connect(reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
         connect(reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
@@ -106,6 +123,8 @@ void Downloader::removeReservation()
         return;
     m_reserved = false;
     RemovePlaceholder(m_saveFile);
+    if (m_reservations)
+        m_reservations->released(m_saveFile);
 }
 
 void Downloader::onMetaDataChanged()
@@ -130,16 +149,16 @@ void Downloader::onMetaDataChanged()
         fail(CannotDownload);
         return;
     }
+    const ResponseFacts facts = ReadResponseFacts(RawHeaderText(*reply));
+    // Two framings of one body: which one is the file cannot be known.
+    if (facts.framingConflict) {
+        fail(CannotDownload);
+        return;
+    }
+    m_declaredLength = qint64(facts.contentLength);
     // The first report comes with the headers, so a file that is too big is
     // known before any of its body is read.
     onProgress(0, declaredLength());
-}
-
-qint64 Downloader::declaredLength() const
-{
-    const QNetworkReply *reply = m_transfer.reply();
-    const QVariant length = reply ? reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
-    return length.isValid() ? length.toLongLong() : 0;
 }
 
 void Downloader::onReadyRead()
@@ -223,17 +242,23 @@ void Downloader::onFinished()
         return;
     }
     // A body cut short is no file: it is discarded (the reservation goes
-    // with the slot) and the short count fails the row.
+    // with the slot) and the short count fails the row. One longer than
+    // declared is not the declared body either.
     if (!whole && written < total) {
         m_transfer.discardBody();
         emit DownloadComplete(written, total, m_saveFile);
+        return;
+    }
+    if (!whole && written > total) {
+        fail(CannotDownload);
         return;
     }
     if (!m_transfer.commitBody()) {
         fail(CannotDownload);
         return;
     }
-    m_reserved = false; // the body took its place
+    if (std::exchange(m_reserved, false) && m_reservations)
+        m_reservations->released(m_saveFile); // the body took its place
     if (whole)
         emit DownloadComplete(written, written, m_saveFile);
     else

@@ -9,8 +9,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
+class ReservationJournal;
 
 // One slot of the parallel engine: reads one address and reports progress,
 // completion or an error. The body streams into a temporary file beside the
@@ -24,7 +27,9 @@ class Downloader final : public QObject
     Q_DISABLE_COPY_MOVE(Downloader)
 
 public:
-    Downloader(int number, QNetworkAccessManager &manager, int checkIntervalMs, QObject *parent = nullptr);
+    // reservations: where the name reservation is recorded (none: nowhere).
+    Downloader(int number, QNetworkAccessManager &manager, int checkIntervalMs,
+               std::shared_ptr<ReservationJournal> reservations = {}, QObject *parent = nullptr);
     // Abandons a read still running; the target keeps what it holds.
     ~Downloader() override;
 
@@ -74,7 +79,8 @@ private:
     void onProgress(qint64 received, qint64 total);
     void onFinished();
     void onWatchdog();
-    qint64 declaredLength() const;
+    // The length the answer's headers declare (all digits), 0 without one.
+    qint64 declaredLength() const { return m_declaredLength; }
     void failLater(const QString &description);
     void fail(const QString &description);
 
@@ -85,6 +91,7 @@ private:
 
     QString m_saveFile;
     QString m_url;
+    qint64 m_declaredLength = 0;
     qint64 m_bytesTotal = 0;
     qint64 m_bytesRead = 0;
     qint64 m_lastSeenBytes = 0;
@@ -96,5 +103,6 @@ private:
     Refusal m_refusal;
     QString m_failureText;
     bool m_reserved = false; // the two-byte reservation at SaveFile is this slot's
+    std::shared_ptr<ReservationJournal> m_reservations;
     bool m_retried = false;
 };

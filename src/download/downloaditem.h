@@ -26,6 +26,11 @@ struct DownloadItem
     QString referer;  // the page that led to the file, or empty
     DownloadState state = DownloadState::Waiting;
     bool selected = false;
+    // The file a download of this row put in place (a body, or what the size
+    // limit kept of one), empty while it has written none: the only file
+    // that re-downloading or deleting the row's file may remove. A file that
+    // was at the target before is the user's and stays.
+    QString written;
 };
 
 // Texts that the download manager writes into the Size, Percent and Type

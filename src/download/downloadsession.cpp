@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/soundcue.h"
+#include "download/reservationjournal.h"
 
 #include <cmath>
 
@@ -21,6 +22,13 @@ DownloadSession::DownloadSession(QObject *parent)
 }
 
 DownloadSession::~DownloadSession() = default;
+
+std::shared_ptr<ReservationJournal> DownloadSession::reservations()
+{
+    if (!m_reservations)
+        m_reservations = std::make_shared<ReservationJournal>();
+    return m_reservations;
+}
 
 void DownloadSession::markCompletion()
 {

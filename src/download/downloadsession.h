@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class ReservationJournal;
 
 // Seconds between two "seconds since midnight" readings. The readings are
 // compared by absolute difference, but across midnight the day wraps: 23:59:59
@@ -74,6 +77,10 @@ public:
     HostPacing &pacing() { return m_pacing; }
     const HostPacing &pacing() const { return m_pacing; }
 
+    // Where the parallel engine records its name reservations: this run's
+    // journal in the program's data folder, made at the first reservation.
+    std::shared_ptr<ReservationJournal> reservations();
+
 signals:
     // Panel 2: "正在下载:" / "完成下载:" + Name; panel 3: the client's state.
     void statusText(int panel, const QString &text);
@@ -96,4 +103,5 @@ private:
     int m_checkIntervalMs = 1000;
     std::function<void(int)> m_cuePlayer;
     HostPacing m_pacing;
+    std::shared_ptr<ReservationJournal> m_reservations;
 };

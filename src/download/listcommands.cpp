@@ -145,7 +145,7 @@ int DeleteFilesCommand(DownloadList &list, DeleteFilesWhat what)
         if (!take)
             continue;
         list.modify(row, emptyProgress);
-        DeleteRowFile(list.at(row));
+        DeleteRowFile(list, row);
         ++reset;
     }
     return reset;
@@ -250,7 +250,7 @@ void RowDoubleClicked(DownloadList &list, int row, const RowOpeners &openers)
         else
             prompter().error(ShownText("Shell", FileMissingText));
     } else if (item.state == DownloadState::Failed) {
-        DeleteRowFile(item);
+        DeleteRowFile(list, row);
         list.modify(row, [](DownloadItem &changed) {
             changed.state = DownloadState::Waiting;
             emptyProgress(changed);

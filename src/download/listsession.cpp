@@ -4,6 +4,7 @@
 #include "app/regularfile.h"
 #include "app/settingskeys.h"
 #include "download/downloadlist.h"
+#include "download/reservationjournal.h"
 #include "download/sessionfile.h"
 #include "download/transferfiles.h"
 
@@ -142,6 +143,9 @@ QHash<QString, DownloadItem> DownloadListSession::readJournal()
 
 int DownloadListSession::restore()
 {
+    // Reservations of runs that ended without letting them go (killed)
+    // would be taken for finished files.
+    ReservationJournal::clearEnded();
     const QHash<QString, DownloadItem> finished = readJournal();
     int restored = 0;
     m_keeper->restore([this, &restored, &finished](const QByteArray &bytes) {
@@ -168,9 +172,7 @@ int DownloadListSession::restore()
             if (kept.state == DownloadState::Downloading || kept.state == DownloadState::Waiting) {
                 DownloadItem named = kept;
                 CleanNameAndType(named);
-                const QString target = TargetPath(named);
-                RemovePlaceholder(target);
-                unfinished.append(target);
+                unfinished.append(TargetPath(named));
             }
             rows.append(SessionFile::restoredRow(kept));
         }

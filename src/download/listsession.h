@@ -36,8 +36,9 @@ public:
     // Appends the kept rows to the list (rows whose Key is already there are
     // skipped). A row the journal says finished after the list's last write
     // comes back done, as it finished, when its file is there. Any other row
-    // kept while downloading comes back waiting, after the partial file or
-    // two-byte reservation at its target is removed. The number of rows
+    // kept while downloading comes back waiting, after the partial file at
+    // its target is removed; the name reservations of runs that were killed
+    // are cleared first (ReservationJournal). The number of rows
     // restored; the reason for nothing, or for a journal set aside, goes to
     // statusMessage().
     int restore();

@@ -30,19 +30,19 @@ void ParallelEngine::多线程下载(int slot, int row, const QString &address, 
 {
     if (slot < 1 || slot > MaxSlots || slotExists(slot) || !m_list.isValidRow(row))
         return;
-    auto *downloader = new Downloader(slot, m_manager, m_session.checkIntervalMs(), this);
+    auto *downloader = new Downloader(slot, m_manager, m_session.checkIntervalMs(), m_session.reservations(), this);
     m_slots[size_t(slot)] = downloader;
     m_rows[size_t(slot)] = RowRef(m_list, row);
     connect(downloader, &Downloader::DownloadProgress, this,
             [this, slot](qint64 read, qint64 total, const QString &) { onProgress(slot, read, total); });
     connect(downloader, &Downloader::DownloadComplete, this,
-            [this, slot](qint64 read, qint64 total, const QString &) { onComplete(slot, read, total); });
+            [this, slot](qint64 read, qint64 total, const QString &path) { onComplete(slot, read, total, path); });
     connect(downloader, &Downloader::DownloadError, this, [this, slot](const QString &, const QString &) { onError(slot); });
     connect(downloader, &Downloader::DownloadTooBig, this, [this, slot](const QString &) {
         if (const int row = slotRow(slot); row >= 0)
             skipTooBig(slot, row);
         else
-            onComplete(slot, 0, 0); // the row left the list: the slot is freed all the same
+            onComplete(slot, 0, 0, {}); // the row left the list: the slot is freed all the same
     });
     connect(downloader, &Downloader::answered, this,
             [this](const QNetworkReply &reply) { NoteAnswer(m_session.pacing(), reply); });
@@ -135,7 +135,7 @@ void ParallelEngine::skipTooBig(int slot, int row)
     emit slotFreed(slot);
 }
 
-void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
+void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal, const QString &path)
 {
     const int row = slotRow(slot);
     if (row < 0) {
@@ -148,9 +148,15 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal)
     if (bytesTotal > 0 && bytesTotal >= bytesRead)
         writeProgress(row, bytesRead, bytesTotal);
     const bool complete = m_list.at(row).percent == RowText::Complete;
+    // Only a complete body is put in place under the path.
+    if (complete)
+        m_list.modify(row, [&path](DownloadItem &item) { item.written = path; });
     m_list.setState(row, complete ? DownloadState::Done : DownloadState::Failed);
     removeSlot(slot);
-    CorrectFileType(m_list, row);
+    // A body that fell short left nothing: what is at the target then is not
+    // this row's to rename.
+    if (complete)
+        CorrectFileType(m_list, row);
 
     const DownloadItem &item = m_list.at(row);
     m_session.showStatus(2, QCoreApplication::translate("DownloadSession", "完成下载:%1").arg(item.name));

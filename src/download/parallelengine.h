@@ -57,7 +57,7 @@ signals:
 
 private:
     void onProgress(int slot, qint64 bytesRead, qint64 bytesTotal);
-    void onComplete(int slot, qint64 bytesRead, qint64 bytesTotal);
+    void onComplete(int slot, qint64 bytesRead, qint64 bytesTotal, const QString &path);
     void onError(int slot);
     // State 3, "大文件，跳过"; the slot is removed.
     void skipTooBig(int slot, int row);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -36,18 +37,23 @@ QString withoutCommas(QString text)
 }
 }
 
-void DeleteRowFile(const DownloadItem &item)
+void DeleteRowFile(DownloadList &list, int row)
 {
-    const QString path = TargetPath(item);
-    if (FileExists(path))
+    if (!list.isValidRow(row) || list.at(row).written.isEmpty())
+        return;
+    const QString path = list.at(row).written;
+    // A link put in its place is removed itself, never its target.
+    const QFileInfo file(path);
+    if (file.isSymLink() || file.isFile())
         QFile::remove(path);
+    list.modify(row, [](DownloadItem &item) { item.written.clear(); });
 }
 
 void RequeueRow(DownloadList &list, int row, bool alwaysXxx)
 {
     if (!list.isValidRow(row))
         return;
-    DeleteRowFile(list.at(row));
+    DeleteRowFile(list, row);
     list.modify(row, [&](DownloadItem &item) {
         item.state = DownloadState::Waiting;
         if (alwaysXxx || IsWebPageType(item.type))
@@ -56,7 +62,6 @@ void RequeueRow(DownloadList &list, int row, bool alwaysXxx)
         item.received.clear();
         item.percent.clear();
     });
-    DeleteRowFile(list.at(row));
     list.setKey(row, 对调url(list.at(row).key)); // refused when another row has it
 }
 

@@ -1,19 +1,20 @@
 #pragma once
 
 class DownloadList;
-struct DownloadItem;
 
 // Queuing rows again for another download: the common step of the
 // "重新下载" commands and the commands themselves, which auto re-download
 // also runs. Each returns the number of rows it queued again.
 
-// Deletes the row's file at its target path, permanently, when one is there.
-void DeleteRowFile(const DownloadItem &item);
+// Deletes, permanently, the file that a download of the row wrote, when it is
+// still there, and forgets it. A file at the row's target that the row did
+// not write (the user's own, or one from before the list was kept) stays.
+void DeleteRowFile(DownloadList &list, int row);
 
-// RequeueRow: the file deleted, State waiting, Type "xxx" when alwaysXxx or
-// the row was a web page (htm, html), Size, Received and Percent emptied, the
-// file at the new target path deleted too, and the Key rotated to the next
-// alternative address unless another row already has that Key.
+// RequeueRow: the row's file deleted (DeleteRowFile), State waiting, Type
+// "xxx" when alwaysXxx or the row was a web page (htm, html), Size, Received
+// and Percent emptied, and the Key rotated to the next alternative address
+// unless another row already has that Key.
 void RequeueRow(DownloadList &list, int row, bool alwaysXxx);
 
 // "选中项": selected rows that are done or failed.

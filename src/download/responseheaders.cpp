@@ -2,11 +2,13 @@
 
 #include "download/contentdisposition.h"
 #include "download/mimetypes.h"
-#include "download/numerictext.h"
 
 #include <QStringList>
 
-QString HeaderValue(const QString &rawHeaders, const QString &name)
+#include <optional>
+
+namespace {
+std::optional<QString> findHeader(const QString &rawHeaders, const QString &name)
 {
     const QStringList lines = rawHeaders.split(QStringLiteral("\r\n"));
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -15,13 +17,39 @@ QString HeaderValue(const QString &rawHeaders, const QString &name)
         if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(colon + 1).trimmed();
     }
-    return {};
+    return std::nullopt;
+}
+}
+
+QString HeaderValue(const QString &rawHeaders, const QString &name)
+{
+    return findHeader(rawHeaders, name).value_or(QString());
+}
+
+bool HasHeader(const QString &rawHeaders, const QString &name)
+{
+    return findHeader(rawHeaders, name).has_value();
+}
+
+qint64 DeclaredLength(const QString &value)
+{
+    const QString digits = value.trimmed();
+    // 15 digits stay exact in the double the single-connection engine keeps.
+    if (digits.isEmpty() || digits.size() > 15)
+        return -1;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    return digits.toLongLong();
 }
 
 ResponseFacts ReadResponseFacts(const QString &rawHeaders)
 {
     ResponseFacts facts;
-    facts.contentLength = NumberInText(HeaderValue(rawHeaders, QStringLiteral("Content-Length"))).value_or(0);
+    const std::optional<QString> length = findHeader(rawHeaders, QStringLiteral("Content-Length"));
+    facts.contentLength = double(qMax<qint64>(0, DeclaredLength(length.value_or(QString()))));
+    facts.framingConflict = length.has_value() && HasHeader(rawHeaders, QStringLiteral("Transfer-Encoding"));
 
     const QStringList contentType = HeaderValue(rawHeaders, QStringLiteral("Content-Type")).split(QLatin1Char(';'));
     if (contentType.size() > 1) {

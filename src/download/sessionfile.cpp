@@ -4,17 +4,19 @@ namespace SessionFile {
 namespace {
 constexpr quint32 Magic = 0x50444C53; // "PDLS"
 
-// The state and the selection are one byte each.
+constexpr quint32 OldestVersion = 1;
+
+// The state is one byte; the written file's path follows it.
 void writeRow(QByteArray &out, const DownloadItem &row)
 {
     for (const QString *text : {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received,
                                 &row.percent})
         KeptFile::putText(out, *text);
     out.append(char(int(row.state)));
-    out.append(char(row.selected ? 1 : 0));
+    KeptFile::putText(out, row.written);
 }
 
-bool readRow(KeptFile::Reader &in, DownloadItem &row)
+bool readRow(KeptFile::Reader &in, quint32 version, DownloadItem &row)
 {
     for (QString *text : {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received,
                           &row.percent}) {
@@ -22,12 +24,14 @@ bool readRow(KeptFile::Reader &in, DownloadItem &row)
             return false;
     }
     int state = 0;
-    int selected = 0;
-    if (!in.byte(state) || !in.byte(selected) || state < 1 || state > 4 || selected > 1)
+    if (!in.byte(state) || state < 1 || state > 4)
         return false;
     row.state = DownloadState(state);
-    row.selected = selected == 1;
-    return true;
+    if (version == 1) {
+        int selected = 0;
+        return in.byte(selected) && selected <= 1;
+    }
+    return in.text(row.written);
 }
 }
 
@@ -42,7 +46,7 @@ QByteArray encode(const QList<DownloadItem> &rows)
 
 ReadResult decode(const QByteArray &bytes)
 {
-    const KeptFile::Frame frame = KeptFile::unframe(bytes, Magic, FormatVersion);
+    const KeptFile::Frame frame = KeptFile::unframe(bytes, Magic, OldestVersion, FormatVersion);
     ReadResult result;
     result.version = frame.version;
     if (frame.status != ReadStatus::Ok) {
@@ -51,10 +55,10 @@ ReadResult decode(const QByteArray &bytes)
     }
     KeptFile::Reader in(frame.body);
     QList<DownloadItem> rows;
-    rows.reserve(KeptFile::RecordsToReserve(frame, 8 * 4 + 2)); // eight texts' lengths, two bytes
+    rows.reserve(KeptFile::RecordsToReserve(frame, 8 * 4 + 2)); // eight texts' lengths and two bytes at least
     for (quint32 i = 0; i < frame.count; ++i) {
         DownloadItem row;
-        if (!readRow(in, row))
+        if (!readRow(in, frame.version, row))
             return result;
         rows.append(row);
     }

@@ -11,7 +11,7 @@
 // Received, Percent, Selected; the target path follows from them).
 namespace SessionFile {
 
-inline constexpr quint32 FormatVersion = 1;
+inline constexpr quint32 FormatVersion = 2;
 
 using ReadStatus = KeptFile::ReadStatus;
 

@@ -265,6 +265,11 @@ void SingleEngine::processHeaders()
     reportClientState(ClientReceiving);
 
     const ResponseFacts facts = ReadResponseFacts(headers);
+    // Two framings of one body: which one is the file cannot be known.
+    if (facts.framingConflict) {
+        failWithoutBody();
+        return;
+    }
     m_contentLength = facts.contentLength;
     if (ExceedsSizeLimit(m_contentLength)) {
         dropReply();
@@ -349,10 +354,13 @@ bool SingleEngine::skipWhenTooBig()
     // What the limit allows stays under the target's name, never more; the
     // row counts as skipped.
     dropReply();
-    if (m_transfer.keepOnly(SizeLimitBytes()) && m_transfer.commitBody())
+    const qint64 kept = SizeLimitBytes();
+    if (kept > 0 && m_transfer.keepOnly(kept) && m_transfer.commitBody()) {
+        m_status.wrote(m_transfer.target());
         m_status.streamProgress(m_transfer.written()); // the row says how much stayed
-    else
-        m_transfer.discardBody();
+    } else {
+        m_transfer.discardBody(); // an empty file is no part of any file
+    }
     m_status.tooBigSkipped();
     finish(true, false);
     return true;
@@ -380,11 +388,19 @@ void SingleEngine::noteGrowth()
 
 void SingleEngine::completeStream()
 {
+    // An empty body is no document, and a body longer than its declared
+    // length is not the body that was declared.
+    const qint64 written = m_transfer.written();
+    if (written < 1 || (m_contentLength > 0 && double(written) != m_contentLength)) {
+        failStream(RowText::DownloadFailed);
+        return;
+    }
     dropReply(true);
     if (!m_transfer.commitBody()) {
         failRow(RowText::DownloadFailed);
         return;
     }
+    m_status.wrote(m_transfer.target());
     m_status.streamDone();
     finish(true, true);
 }
@@ -396,6 +412,7 @@ void SingleEngine::completeWhole()
         failWhole(QString());
         return;
     }
+    m_status.wrote(m_transfer.target());
     m_status.wholeDone(QFileInfo(m_transfer.target()).size(), m_transfer.written());
     finish(true, true);
 }
@@ -418,7 +435,7 @@ void SingleEngine::failWhole(const QString &sizeText)
     dropReply();
     m_transfer.discardBody(); // nothing is written to the target
     m_status.wholeFailed(sizeText);
-    finish(false, sizeText.isEmpty());
+    finish(false, false); // what is at the target is not this row's
 }
 
 void SingleEngine::failWithoutBody()

@@ -71,6 +71,11 @@ void SingleRowStatus::targetPrepared(const DownloadItem &prepared)
     });
 }
 
+void SingleRowStatus::wrote(const QString &path)
+{
+    modifyRow([&path](DownloadItem &item) { item.written = path; });
+}
+
 void SingleRowStatus::streamBegins(double contentLength)
 {
     const QString size = contentLength != 0 ? ByteCountText(contentLength) : RowText::SizeUnknown;

@@ -37,6 +37,8 @@ public:
 
     // The target is known: Name, Folder and Type as prepared.
     void targetPrepared(const DownloadItem &prepared);
+    // The body is in place at path: the row's file from now on.
+    void wrote(const QString &path);
     // Size as the Content-Length declares it (unknown at 0), nothing received.
     void streamBegins(double contentLength);
     // A body without a declared length, read whole: the size is unknown.

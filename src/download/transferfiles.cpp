@@ -3,6 +3,7 @@
 #include "app/filenames.h"
 #include "app/folders.h"
 #include "app/placefile.h"
+#include "app/regularfile.h"
 #include "download/downloaditem.h"
 #include "download/naming.h"
 
@@ -55,15 +56,19 @@ bool ReservePlaceholder(const QString &path, bool *created)
     return FileExists(path);
 }
 
+bool IsReservation(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile() || info.size() != PlaceholderBytes.size())
+        return false;
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, PlaceholderBytes.size());
+    return bytes && *bytes == PlaceholderBytes;
+}
+
 void RemovePlaceholder(const QString &path)
 {
-    QFile file(path);
-    if (file.size() != PlaceholderBytes.size() || !file.open(QIODevice::ReadOnly))
-        return;
-    const bool untouched = file.readAll() == PlaceholderBytes;
-    file.close();
-    if (untouched)
-        file.remove();
+    if (IsReservation(path))
+        QFile::remove(path);
 }
 
 PreparedTarget PrepareTarget(DownloadItem &item, const QString &extension, DuplicatePolicy policy)

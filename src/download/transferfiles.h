@@ -26,6 +26,8 @@ bool ReservePlaceholder(const QString &path, bool *created = nullptr);
 // Removes the reservation made by ReservePlaceholder, unless the file is no
 // longer the two bytes it wrote.
 void RemovePlaceholder(const QString &path);
+// A regular file (not a link) that holds exactly the reservation's bytes.
+bool IsReservation(const QString &path);
 
 // "NN%": the whole part of received / total x 100, computed in integers so
 // that a file one byte short of its length never shows "100%".

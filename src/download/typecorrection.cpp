@@ -81,6 +81,8 @@ bool CorrectFileType(DownloadList &list, int row, SniffStats *stats)
     list.modify(row, [&](DownloadItem &changed) {
         changed.type = word;
         changed.name = name;
+        if (changed.written == path)
+            changed.written = newPath; // the row's file, under its new name
     });
     return true;
 }

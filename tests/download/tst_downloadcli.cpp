@@ -4,9 +4,11 @@
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -41,6 +43,12 @@ private slots:
     void signalStopsAndLeavesNoDebris_data();
     void signalStopsAndLeavesNoDebris();
     void signalWhileLoadingEndsCleanly();
+    void zeroMaxSizeIsNoLimit_data();
+    void zeroMaxSizeIsNoLimit();
+    void redownloadLeavesTheUsersOwnFile_data();
+    void redownloadLeavesTheUsersOwnFile();
+    void killedRunLeavesNoReservationThatPassesForAFile_data();
+    void killedRunLeavesNoReservationThatPassesForAFile();
 
 private:
     // Runs patentdl download in the temporary folder while this process serves.
@@ -375,6 +383,115 @@ void DownloadCliTest::signalWhileLoadingEndsCleanly()
     QVERIFY2(lines.first().startsWith("1\trow0\tpdf\t"), lines.first());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("cookies.txt"), QStringLiteral("list.txt")}));
+}
+
+
+void DownloadCliTest::zeroMaxSizeIsNoLimit_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("length");
+    QTest::newRow("mode 1, declared length") << "1" << true;
+    QTest::newRow("mode 1, no length") << "1" << false;
+    QTest::newRow("mode 2, declared length") << "2" << true;
+    QTest::newRow("mode 2, no length") << "2" << false;
+}
+
+// "0 for any", as the help says: every file is downloaded whole.
+void DownloadCliTest::zeroMaxSizeIsNoLimit()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, length);
+    FixtureServer::Reply page = FixtureServer::ok(PdfBody, "application/pdf");
+    page.sendLength = length;
+    m_server->setReply("/page.pdf", page);
+    const Run run = download({QStringLiteral("--mode"), mode, QStringLiteral("--max-size"), QStringLiteral("0"),
+                              m_server->url("/page.pdf")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1);
+    QVERIFY2(run.lines.at(0).startsWith(QStringLiteral("3\tpage\tpdf\t100\t100\t100%\t")), qPrintable(run.lines.at(0)));
+    QFile saved(path(QStringLiteral("page.pdf")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), PdfBody);
+}
+
+void DownloadCliTest::redownloadLeavesTheUsersOwnFile_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("policy");
+    QTest::addColumn<bool>("refused"); // else a 404
+    for (const char *mode : {"1", "2"}) {
+        for (const char *policy : {"rename", "overwrite"}) {
+            QTest::addRow("mode %s, %s, 404: is x.pdf still the user's?", mode, policy) << mode << policy << false;
+            QTest::addRow("mode %s, %s, connection refused", mode, policy) << mode << policy << true;
+        }
+    }
+}
+
+// A row named x fails before its headers and is queued again: the x.pdf in
+// the folder is the user's, which no download of the row replaced, and it
+// stays as it was.
+void DownloadCliTest::redownloadLeavesTheUsersOwnFile()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, policy);
+    QFETCH(bool, refused);
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/x.pdf").arg(closed.serverPort());
+    closed.close();
+    QFile own(path(QStringLiteral("x.pdf")));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("the user's own x");
+    own.close();
+
+    const Run run = download({QStringLiteral("--mode"), mode, QStringLiteral("--policy"), policy,
+                              QStringLiteral("--auto-redownload"), QStringLiteral("failed"),
+                              refused ? refusedUrl : m_server->url("/x.pdf")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("the user's own x"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("x.pdf")});
+}
+
+void DownloadCliTest::killedRunLeavesNoReservationThatPassesForAFile_data()
+{
+    QTest::addColumn<QString>("policy");
+    QTest::newRow("skip: downloaded, not taken for an existing file?") << "skip";
+    QTest::newRow("rename: under its own name, not 1[001]?") << "rename";
+}
+
+// kill -9 while parallel downloads hold their name reservations: the next run
+// clears them, so the page is downloaded under its name.
+void DownloadCliTest::killedRunLeavesNoReservationThatPassesForAFile()
+{
+    QFETCH(QString, policy);
+    FixtureServer::Reply stall = FixtureServer::ok(QByteArray(200000, 'p'), "application/pdf");
+    stall.stallAfter = 1000;
+    m_server->setReply("/1.pdf", stall);
+    QDir(m_dir->path()).mkdir(QStringLiteral("out"));
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    const QString reservation = QDir(out).filePath(QStringLiteral("1.pdf"));
+
+    QProcess killed;
+    killed.setWorkingDirectory(m_dir->path());
+    killed.start(PatentdlProgram(), {QStringLiteral("download"), QStringLiteral("--mode"), QStringLiteral("2"),
+                                     QStringLiteral("--folder"), out, m_server->url("/1.pdf")});
+    QVERIFY(killed.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->hits("/1.pdf") == 1 && QFileInfo(reservation).size() == 2, 15000);
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished(10000));
+    QCOMPARE(QFileInfo(reservation).size(), 2); // what the kill left
+
+    m_server->setReply("/1.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    const Run run = download({QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--policy"), policy,
+                              QStringLiteral("--folder"), out, m_server->url("/1.pdf")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1);
+    QVERIFY2(run.lines.at(0).startsWith(QStringLiteral("3\t1\tpdf\t100\t100\t100%\t")), qPrintable(run.lines.at(0)));
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.pdf")});
+    QFile saved(reservation);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), PdfBody);
 }
 
 PATENTDL_TEST_MAIN(DownloadCliTest)

@@ -252,8 +252,8 @@ void SingleEngineTest::outcomes_data()
     QTest::newRow("403 without a body") << status("HTTP/1.1 403 Forbidden", "") << 4 << "" << "" << "" << ""
                                         << QByteArray();
 
-    QTest::newRow("0-byte body with length 0: an empty file, done")
-        << FixtureServer::ok("", "application/pdf") << 3 << "0" << "0" << "100%" << "doc.pdf" << QByteArray();
+    QTest::newRow("0-byte body with length 0: no document, failed without a file")
+        << FixtureServer::ok("", "application/pdf") << 4 << "下载失败" << "0" << "" << "" << QByteArray();
     FixtureServer::Reply emptyWhole = FixtureServer::ok("", "application/pdf");
     emptyWhole.statusLine = "HTTP/1.0 200";
     emptyWhole.sendLength = false;
@@ -285,10 +285,13 @@ void SingleEngineTest::outcomes()
     const QStringList files = QDir(m_dir->path()).entryList(QDir::Files);
     if (fileName.isEmpty()) {
         QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char(' '))));
+        QVERIFY(m_list->at(row).written.isEmpty());
     } else {
         QCOMPARE(files, QStringList{fileName});
         QCOMPARE(readFile(path(fileName)), content);
         QCOMPARE(TargetPath(m_list->at(row)), path(fileName));
+        // The row knows its file, under the name the type correction gave it.
+        QCOMPARE(m_list->at(row).written, path(fileName));
     }
 }
 

@@ -27,6 +27,10 @@ private slots:
     void redirectsAcrossHostsKeepTheirLimits();
     void sizeLimitHoldsWithoutDeclaredLength_data();
     void sizeLimitHoldsWithoutDeclaredLength();
+    void bodiesThatAreNotWholeAreNoFiles_data();
+    void bodiesThatAreNotWholeAreNoFiles();
+    void zeroLimitKeepsNothing_data();
+    void zeroLimitKeepsNothing();
     void nameAndTypeNeverAddPathParts_data();
     void nameAndTypeNeverAddPathParts();
 
@@ -227,6 +231,101 @@ void HostilePeersTest::sizeLimitHoldsWithoutDeclaredLength()
         QCOMPARE(allFiles(), QStringList{QStringLiteral("one/two/big.pdf")});
         QCOMPARE(kept.size(), keptBytes);
     }
+}
+
+void HostilePeersTest::bodiesThatAreNotWholeAreNoFiles_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("head"); // header lines after the status line
+    QTest::addColumn<QByteArray>("body"); // the bytes on the wire, then the connection closes
+    QTest::addColumn<QByteArray>("file"); // what is saved; empty: the row fails, no file
+    const QByteArray sixteen = "0123456789abcdef";
+    const QByteArray page = "%PDF-1.4\n" + QByteArray(141, 'p'); // 150 bytes
+    for (int mode : {1, 2}) {
+        QTest::addRow("mode %d: Content-Length 5 and a chunked body of 16: failed, no file?", mode)
+            << mode << QByteArray("Content-Length: 5\r\nTransfer-Encoding: chunked\r\n")
+            << "10\r\n" + sixteen + "\r\n0\r\n\r\n" << QByteArray();
+        QTest::addRow("mode %d: chunked with a Content-Length that agrees: still two framings?", mode)
+            << mode << QByteArray("Transfer-Encoding: chunked\r\nContent-Length: 16\r\n")
+            << "10\r\n" + sixteen + "\r\n0\r\n\r\n" << QByteArray();
+        QTest::addRow("mode %d: Content-Length 0: an empty answer is no page?", mode)
+            << mode << QByteArray("Content-Length: 0\r\n") << QByteArray() << QByteArray();
+        QTest::addRow("mode %d: no length and no body?", mode) << mode << QByteArray() << QByteArray() << QByteArray();
+        QTest::addRow("mode %d: chunk size FFFFFFFFFFFFFFFFFF?", mode)
+            << mode << QByteArray("Transfer-Encoding: chunked\r\n") << QByteArray("FFFFFFFFFFFFFFFFFF\r\nxyz")
+            << QByteArray();
+        QTest::addRow("mode %d: Content-Length 1e2 is no length: all 150 bytes?", mode)
+            << mode << QByteArray("Content-Length: 1e2\r\n") << page << page;
+        QTest::addRow("mode %d: Content-Length 150.5 is no length either?", mode)
+            << mode << QByteArray("Content-Length: 150.5\r\n") << page << page;
+    }
+}
+
+// Answers whose framing does not make a whole body: a failed row and nothing
+// in the folder, in both engines; a length that is not all digits is no
+// length, and the body read to the end of the connection is the file.
+void HostilePeersTest::bodiesThatAreNotWholeAreNoFiles()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, file);
+    FixtureServer::Reply reply;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/pdf")));
+    for (const QByteArray &line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            reply.headers.append(qMakePair(line.left(colon), line.mid(colon + 1).trimmed()));
+    }
+    reply.body = body;
+    reply.sendLength = false; // the connection's end ends the answer
+    m_a->setReply("/page.pdf", reply);
+    const int row = addRow(m_a->url("/page.pdf"), QStringLiteral("page"));
+    runList(mode);
+
+    const DownloadItem &item = m_list->at(row);
+    if (file.isEmpty()) {
+        QCOMPARE(item.state, DownloadState::Failed);
+        QCOMPARE(allFiles(), QStringList());
+        QVERIFY(item.written.isEmpty());
+        return;
+    }
+    QCOMPARE(item.state, DownloadState::Done);
+    QCOMPARE(item.size, QString::number(file.size()));
+    QCOMPARE(item.percent, QStringLiteral("100%"));
+    QCOMPARE(allFiles(), QStringList{QStringLiteral("one/two/page.pdf")});
+    QFile saved(QDir(m_folder).filePath(QStringLiteral("page.pdf")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), file);
+    QCOMPARE(item.written, saved.fileName());
+}
+
+void HostilePeersTest::zeroLimitKeepsNothing_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::newRow("mode 1, streamed without a length") << 1 << QByteArray("HTTP/1.1 200 OK");
+    QTest::newRow("mode 1, fetched whole") << 1 << QByteArray("HTTP/1.0 200");
+    QTest::newRow("mode 2") << 2 << QByteArray("HTTP/1.1 200 OK");
+}
+
+// The settings' limit of 0 MB skips every file that is not empty; what it
+// "allows" of one is nothing, and an empty file is not left in its place.
+void HostilePeersTest::zeroLimitKeepsNothing()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, statusLine);
+    Runtime().maxFileSizeMB = 0;
+    FixtureServer::Reply page = FixtureServer::ok(PdfBody, "application/pdf");
+    page.statusLine = statusLine;
+    page.sendLength = false;
+    m_a->setReply("/page.pdf", page);
+    const int row = addRow(m_a->url("/page.pdf"), QStringLiteral("page"));
+    runList(mode);
+
+    QCOMPARE(m_list->at(row).state, DownloadState::Done);
+    QCOMPARE(m_list->at(row).percent, QStringLiteral("大文件，跳过"));
+    QCOMPARE(allFiles(), QStringList());
 }
 
 void HostilePeersTest::nameAndTypeNeverAddPathParts_data()

@@ -36,6 +36,7 @@ struct Row
     QString type = QStringLiteral("pdf");
     bool selected = false;
     bool file = false; // a file on disk at the row's target path
+    bool wroteIt = true; // that file is the row's download, not the user's
 };
 
 // Records what the open commands would have the desktop do.
@@ -129,6 +130,8 @@ void ListCommandsTest::fill(const QList<Row> &rows)
             item.received = QStringLiteral("10");
             item.percent = QStringLiteral("100%");
         }
+        if (row.file && row.wroteIt)
+            item.written = TargetPath(item);
         QVERIFY(m_list->append(item));
         if (row.file) {
             QFile file(TargetPath(item));
@@ -321,12 +324,16 @@ void ListCommandsTest::deleteFilesResetsRowsAndDeletes()
           {"failedhtml", F, "html", false, true},
           {"failedpdf", F, "pdf", false, true},
           {"donepdf", Done, "pdf", false, true},
-          {"waitinghtm", W, "htm", false, true}});
+          {"waitinghtm", W, "htm", false, true},
+          // Failed before it wrote anything: the file under its name is the
+          // user's own.
+          {"usersfile", F, "htm", false, true, false}});
     DeleteFilesCommand(*m_list, DeleteFilesWhat(what));
     for (int row = 0; row < m_list->count(); ++row) {
         const DownloadItem &item = m_list->at(row);
-        const bool wasReset = reset.contains(item.name);
-        QCOMPARE(QFile::exists(path(row)), !wasReset);
+        const bool wasReset = reset.contains(item.name) || item.name == QLatin1String("usersfile");
+        QCOMPARE(QFile::exists(path(row)), !wasReset || item.name == QLatin1String("usersfile"));
+        QVERIFY(item.written.isEmpty() || !wasReset);
         QCOMPARE(item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty(),
                  wasReset || item.state == W);
         QCOMPARE(item.key, QStringLiteral("http://127.0.0.1/") + item.name);

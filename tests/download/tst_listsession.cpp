@@ -1,7 +1,9 @@
 #include "app/interfacelanguage.h"
 #include "download/downloadlist.h"
 #include "download/listsession.h"
+#include "download/reservationjournal.h"
 #include "download/sessionfile.h"
+#include "download/transferfiles.h"
 #include "support/testmain.h"
 
 #include <QDataStream>
@@ -14,7 +16,10 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The download list kept in the session file: the format, the damage
 // cases, restoring, the throttled writes and a program killed mid-run.
@@ -24,10 +29,12 @@ class ListSessionTest : public QObject
 private slots:
     void init();
     void roundTripKeepsEveryColumn();
+    void listOfTheFirstFormatReadsAsRowsThatWroteNothing();
     void damagedFilesAreSetAside_data();
     void damagedFilesAreSetAside();
     void downloadingRowsComeBackWaiting();
     void waitingRowsLoseWhatAStartAfterTheLastSaveLeft();
+    void onlyReservationsOfKilledRunsAreCleared();
     void partFilesAreMatchedByTheirOwnNameOnly();
     void longListIsCopiedInSlicesAndWrittenWhole();
     void changesAreWrittenOnceAfterTheDelay();
@@ -56,6 +63,30 @@ QByteArray readBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+const QByteArray ReservationBytes("\x01\x00", 2);
+
+// A run that makes reservations through its journal and is then killed
+// (SIGKILL): what it recorded is all that is left of it.
+void reserveInARunThatIsKilled(const std::function<void(ReservationJournal &)> &work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ReservationJournal journal;
+        work(journal);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+void reserve(ReservationJournal &journal, const QString &path)
+{
+    journal.reserving(path);
+    ReservePlaceholder(path);
+}
 }
 
 void ListSessionTest::init()
@@ -79,6 +110,7 @@ QList<DownloadItem> ListSessionTest::sampleRows() const
     done.received = QStringLiteral("1000");
     done.percent = QStringLiteral("100%");
     done.selected = true;
+    done.written = m_dir->filePath(QStringLiteral("很长的标题-EP1-001.pdf"));
     rows << done;
     DownloadItem failed = done;
     failed.key = QStringLiteral("http://h/c.pdf");
@@ -86,6 +118,7 @@ QList<DownloadItem> ListSessionTest::sampleRows() const
     failed.size = QStringLiteral("下载失败");
     failed.percent.clear();
     failed.selected = false;
+    failed.written.clear();
     rows << failed;
     DownloadItem waiting;
     waiting.key = QStringLiteral("http://h/d");
@@ -113,10 +146,34 @@ void ListSessionTest::roundTripKeepsEveryColumn()
         QCOMPARE(got.size, want.size);
         QCOMPARE(got.received, want.received);
         QCOMPARE(got.percent, want.percent);
-        QCOMPARE(got.selected, want.selected);
+        QCOMPARE(got.written, want.written);
+        // A selection the user cannot see after a restart is no selection.
+        QCOMPARE(got.selected, false);
         QCOMPARE(TargetPath(got), TargetPath(want));
     }
     QCOMPARE(SessionFile::decode(SessionFile::encode({})).status, SessionFile::ReadStatus::Ok);
+}
+
+// Lists kept before rows recorded their files: every row wrote nothing (no
+// command may delete what is at its target), and the selection they kept
+// is dropped.
+void ListSessionTest::listOfTheFirstFormatReadsAsRowsThatWroteNothing()
+{
+    QByteArray body;
+    for (const DownloadItem &row : sampleRows()) {
+        for (const QString *text : {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size,
+                                    &row.received, &row.percent})
+            KeptFile::putText(body, *text);
+        body.append(char(int(row.state))).append(char(row.selected ? 1 : 0));
+    }
+    const SessionFile::ReadResult read = SessionFile::decode(KeptFile::frame(0x50444C53, 1, 3, body));
+    QCOMPARE(read.status, SessionFile::ReadStatus::Ok);
+    QCOMPARE(read.version, 1u);
+    QCOMPARE(read.rows.size(), 3);
+    QCOMPARE(read.rows.at(0).name, sampleRows().at(0).name);
+    QCOMPARE(read.rows.at(0).state, DownloadState::Done);
+    for (const DownloadItem &row : read.rows)
+        QVERIFY(row.written.isEmpty() && !row.selected);
 }
 
 void ListSessionTest::damagedFilesAreSetAside_data()
@@ -182,8 +239,10 @@ void ListSessionTest::downloadingRowsComeBackWaiting()
     rows[2].name = QStringLiteral("part");
     rows[2].type = QStringLiteral("pdf");
     writeBytes(sessionPath(), SessionFile::encode(rows));
-    const QString reservation = TargetPath(rows[0]);
-    writeBytes(reservation, QByteArray("\x01\x00", 2));
+    // Two bytes that no run's journal names are not known to be a
+    // reservation: a file is never judged by its bytes alone.
+    const QString unnamed = TargetPath(rows[0]);
+    writeBytes(unnamed, ReservationBytes);
     writeBytes(TargetPath(rows[1]), "a file that is not a reservation");
     writeBytes(TargetPath(rows[2]) + QStringLiteral(".a1B2c3.part"), "half a body");
 
@@ -195,7 +254,7 @@ void ListSessionTest::downloadingRowsComeBackWaiting()
         QCOMPARE(item.state, DownloadState::Waiting);
         QVERIFY(item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty());
     }
-    QVERIFY(!QFile::exists(reservation));
+    QCOMPARE(readBytes(unnamed), ReservationBytes);
     QCOMPARE(readBytes(TargetPath(rows[1])), QByteArray("a file that is not a reservation"));
     QVERIFY(!QFile::exists(TargetPath(rows[2]) + QStringLiteral(".a1B2c3.part")));
 }
@@ -209,7 +268,8 @@ void ListSessionTest::waitingRowsLoseWhatAStartAfterTheLastSaveLeft()
     rows[2].name = QStringLiteral("started");
     rows[2].type = QStringLiteral("pdf");
     writeBytes(sessionPath(), SessionFile::encode(rows));
-    writeBytes(TargetPath(rows[2]), QByteArray("\x01\x00", 2));
+    reserveInARunThatIsKilled([&](ReservationJournal &journal) { reserve(journal, TargetPath(rows[2])); });
+    QCOMPARE(readBytes(TargetPath(rows[2])), ReservationBytes);
     writeBytes(TargetPath(rows[2]) + QStringLiteral(".Zz9yX8.part"), "half a body");
     writeBytes(TargetPath(rows[0]), "the finished file");
 
@@ -220,6 +280,38 @@ void ListSessionTest::waitingRowsLoseWhatAStartAfterTheLastSaveLeft()
     QVERIFY(!QFile::exists(TargetPath(rows[2])));
     QVERIFY(!QFile::exists(TargetPath(rows[2]) + QStringLiteral(".Zz9yX8.part")));
     QCOMPARE(readBytes(TargetPath(rows[0])), QByteArray("the finished file"));
+}
+
+// What a killed run reserved and never let go is cleared; what it let go,
+// what a body replaced, and what a run still going holds, stay.
+void ListSessionTest::onlyReservationsOfKilledRunsAreCleared()
+{
+    const auto at = [this](const char *name) { return m_dir->filePath(QString::fromLatin1(name)); };
+    reserveInARunThatIsKilled([&](ReservationJournal &journal) {
+        reserve(journal, at("left.pdf"));
+        reserve(journal, at("let-go.pdf"));
+        RemovePlaceholder(at("let-go.pdf"));
+        journal.released(at("let-go.pdf"));
+        reserve(journal, at("finished.pdf"));
+    });
+    // After the run: the user's own two bytes where a reservation was let go,
+    // and a body that took its place where the kill came before the record.
+    writeBytes(at("let-go.pdf"), ReservationBytes);
+    writeBytes(at("finished.pdf"), "%PDF-1.4 a whole body");
+    ReservationJournal running;
+    reserve(running, at("running.pdf"));
+
+    writeBytes(sessionPath(), SessionFile::encode({}));
+    DownloadList list;
+    DownloadListSession session(list, sessionPath());
+    session.restore();
+    QVERIFY(!QFile::exists(at("left.pdf")));
+    QCOMPARE(readBytes(at("let-go.pdf")), ReservationBytes);
+    QCOMPARE(readBytes(at("finished.pdf")), QByteArray("%PDF-1.4 a whole body"));
+    QCOMPARE(readBytes(at("running.pdf")), ReservationBytes);
+    // The killed run's journal is gone with its reservations; the running
+    // one's stays.
+    QCOMPARE(QDir(ReservationJournal::defaultFolder()).entryList(QDir::Files).size(), 1);
 }
 
 // The rename counter's brackets are part of the name: "a[001].pdf" owns

@@ -85,14 +85,18 @@ void RequeueTest::requeueRowResetsAndRotates()
     m_list->setKey(row, QStringLiteral("http://a/x|http://b/x|http://c/x"));
     touch(QStringLiteral("row0.html"));
     touch(QStringLiteral("row0.xxx"));
+    m_list->modify(row, [this](DownloadItem &item) { item.written = file(QStringLiteral("row0.html")); });
     RequeueRow(*m_list, row, false);
     const DownloadItem &item = m_list->at(row);
     QCOMPARE(int(item.state), int(DownloadState::Waiting));
     QCOMPARE(item.type, QStringLiteral("xxx"));
     QVERIFY(item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty());
     QCOMPARE(item.key, QStringLiteral("http://c/x|http://a/x|http://b/x"));
+    // The file the row wrote goes; one under its new name that it never
+    // wrote is someone else's and stays.
     QVERIFY(!QFile::exists(file(QStringLiteral("row0.html"))));
-    QVERIFY(!QFile::exists(file(QStringLiteral("row0.xxx"))));
+    QVERIFY(QFile::exists(file(QStringLiteral("row0.xxx"))));
+    QVERIFY(item.written.isEmpty());
 
     // A pdf row keeps its type unless told otherwise.
     const int pdf = addRow({DownloadState::Done, QStringLiteral("pdf"), QStringLiteral("5"), QStringLiteral("5")});
