@@ -20,6 +20,7 @@ void RuntimeSettings::loadForDownloadWindow()
     proxyEnabled = ReadIntSetting(Keys::ProxyEnabled) == 1 ? 1 : 0;
     proxyHost = ReadSetting(Keys::ProxyHost).trimmed();
     proxyPort = ReadSetting(Keys::ProxyPort).trimmed();
+    stallMinimumBytes = qMax(0, ReadIntSetting(Keys::StallMinimumBytes));
     loadMaxFileSize();
 }
 

@@ -12,6 +12,9 @@ struct RuntimeSettings
     QString proxyHost;
     QString proxyPort;
     double maxFileSizeMB = 0;
+    // A body that brings fewer bytes than this in any 120 s after its
+    // headers fails as stalled; 0: only a body that stops altogether does.
+    qint64 stallMinimumBytes = 1024;
     QString saveFolder;
     bool saveFolderCancelled = false;
 

@@ -27,6 +27,8 @@ inline constexpr SettingKey SaveFolder{"设置", "下载文件保存路径", nul
 inline constexpr SettingKey LastTreeFolder{"设置", "最后一次打开的目录", nullptr}; // default: ProgramDataFolder()
 // "下载"
 inline constexpr SettingKey ThreadPosition{"下载", "线程", "2"};
+// Bytes a body must bring in any 120 s after its headers (0: off).
+inline constexpr SettingKey StallMinimumBytes{"下载", "StallMinimumBytes", "1024"};
 // "专利下载"
 inline constexpr SettingKey DuplicatePolicy{"专利下载", "重复文件名设置", "重命名"};
 // "fPatentWebEuropean"

@@ -1,5 +1,6 @@
 #include "download/contentdisposition.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -13,13 +14,33 @@ bool isAsciiLetter(QChar c)
 }
 }
 
+namespace {
+// The network layer joins repeated header lines into one value with ", ":
+// the first line's value ends where, outside quotes, a comma is followed by
+// another disposition type ("inline, attachment; filename=...").
+QString firstLineOf(const QString &value)
+{
+    static const QRegularExpression nextDisposition(QStringLiteral("^\\s*(inline|attachment|form-data)\\s*(;|$)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char(',') && !quoted && nextDisposition.match(value.mid(i + 1)).hasMatch())
+            return value.left(i).trimmed();
+    }
+    return value;
+}
+}
+
 QString 从网络文件Header获取ContentDisposition(const QString &rawHeaders)
 {
     const QStringList lines = rawHeaders.split(QStringLiteral("\r\n"));
     for (const QString &raw : lines) {
         const QString line = raw.trimmed();
         if (line.left(HeaderName.size()).toLower() == HeaderName)
-            return line.mid(HeaderName.size()).trimmed();
+            return firstLineOf(line.mid(HeaderName.size()).trimmed());
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "app/clock.h"
 #include "app/folders.h"
+#include "app/runtimesettings.h"
 #include "download/downloadsession.h"
 #include "download/reservationjournal.h"
 #include "download/responseheaders.h"
@@ -15,6 +16,9 @@
 
 namespace {
 constexpr double WatchdogSeconds = 300;
+// The headers' deadline, from the moment the request is sent, as the
+// single-connection engine has it.
+constexpr double HeaderWaitSeconds = 30;
 
 double now()
 {
@@ -102,6 +106,8 @@ void Downloader::startRequest()
 void Downloader::sendRequest()
 {
     m_declaredLength = 0;
+    m_headersIn = false;
+    m_sentTime = now(); // a request held for the token or a light is not yet sent
     m_transfer.start(m_manager, DownloadRequest(DownloadAddress(m_url), QString(), true), [this](QNetworkReply *reply) {
         connect(reply, &QNetworkReply::metaDataChanged, this, &Downloader::onMetaDataChanged);
         connect(reply, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
@@ -149,13 +155,16 @@ void Downloader::onMetaDataChanged()
         fail(CannotDownload);
         return;
     }
-    const ResponseFacts facts = ReadResponseFacts(RawHeaderText(*reply));
+    const QString headers = RawHeaderText(*reply);
+    const ResponseFacts facts = ReadResponseFacts(headers);
     // Two framings of one body: which one is the file cannot be known.
-    if (facts.framingConflict) {
+    if (facts.framingConflict || headers.size() > MaxHeaderBytes) {
         fail(CannotDownload);
         return;
     }
     m_declaredLength = qint64(facts.contentLength);
+    m_headersIn = true;
+    m_stall.start(now(), m_transfer.written());
     // The first report comes with the headers, so a file that is too big is
     // known before any of its body is read.
     onProgress(0, declaredLength());
@@ -281,6 +290,14 @@ void Downloader::judgeErrorAnswer()
 
 void Downloader::onWatchdog()
 {
+    const double time = now();
+    const bool late = m_headersIn ? m_stall.stalled(time, m_transfer.written(), Runtime().stallMinimumBytes)
+                                  : m_transfer.reply() && SecondsApart(time, m_sentTime) > HeaderWaitSeconds;
+    if (late) {
+        CancelAsyncRead();
+        emit DownloadError(TimedOut, m_saveFile);
+        return;
+    }
     if (m_bytesRead != m_lastSeenBytes) {
         m_lastSeenBytes = m_bytesRead;
         m_lastProgressTime = now();

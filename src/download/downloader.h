@@ -1,6 +1,7 @@
 #pragma once
 
 #include "download/autologin.h"
+#include "download/stallwatch.h"
 #include "download/transfer.h"
 
 #include <QByteArray>
@@ -92,6 +93,9 @@ private:
     QString m_saveFile;
     QString m_url;
     qint64 m_declaredLength = 0;
+    bool m_headersIn = false; // the answer's headers (not a redirect's) have come
+    double m_sentTime = 0;
+    StallWatch m_stall;
     qint64 m_bytesTotal = 0;
     qint64 m_bytesRead = 0;
     qint64 m_lastSeenBytes = 0;

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// The most header text an answer may have: more is a flood, no file.
+inline constexpr qsizetype MaxHeaderBytes = 64 * 1024;
+
 // What the single-connection engine reads from a response's headers.
 struct ResponseFacts
 {

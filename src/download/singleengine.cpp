@@ -235,7 +235,8 @@ void SingleEngine::onCheck()
         return;
     case Phase::Streaming:
     case Phase::Whole:
-        if (SecondsApart(m_lastProgressTime, time) > StallSeconds) {
+        if (SecondsApart(m_lastProgressTime, time) > StallSeconds
+            || m_stall.stalled(time, m_transfer.written(), Runtime().stallMinimumBytes)) {
             if (m_phase == Phase::Streaming)
                 failStream(RowText::DownloadFailed);
             else
@@ -258,7 +259,7 @@ void SingleEngine::processHeaders()
         m_phase = Phase::Judging;
         return;
     }
-    if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(reply))) {
+    if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(reply)) || headers.size() > MaxHeaderBytes) {
         failWithoutBody();
         return;
     }
@@ -309,6 +310,7 @@ void SingleEngine::beginStream(const QString &path)
         return;
     }
     m_phase = Phase::Streaming;
+    m_stall.start(now(), 0);
     readStream();
 }
 
@@ -321,6 +323,7 @@ void SingleEngine::beginWhole(const QString &path)
         return;
     }
     m_phase = Phase::Whole;
+    m_stall.start(now(), 0);
     readWhole();
 }
 

@@ -2,6 +2,7 @@
 
 #include "download/autologin.h"
 #include "download/singlerowstatus.h"
+#include "download/stallwatch.h"
 #include "download/transfer.h"
 #include "net/downloadclient.h"
 
@@ -96,6 +97,7 @@ private:
     Transfer m_transfer{*this}; // the reply, and the streamed or whole body until it is complete
     double m_contentLength = 0;
     qint64 m_lastLength = 0;
+    StallWatch m_stall;
     double m_lastProgressTime = 0;
     double m_requestTime = 0;
     Refusal m_refusal;

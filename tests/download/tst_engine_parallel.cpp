@@ -87,6 +87,7 @@ void ParallelEngineTest::init()
     m_session->setCuePlayer([this](int cue) { m_cues.append(cue); });
     m_engine = std::make_unique<ParallelEngine>(*m_list, *m_session);
     Runtime().maxFileSizeMB = 10;
+    Runtime().stallMinimumBytes = 1024;
 }
 
 void ParallelEngineTest::cleanup()
@@ -238,6 +239,7 @@ void ParallelEngineTest::tooBigAtTheFirstProgressReport()
 
 void ParallelEngineTest::watchdogGivesUpAfter300Seconds()
 {
+    Runtime().stallMinimumBytes = 0; // the watchdog alone: no trickle rule
     FixtureServer::Reply reply = FixtureServer::ok(PdfBody, "application/pdf");
     reply.stallAfter = 400;
     m_server->setReply("/stall", reply);

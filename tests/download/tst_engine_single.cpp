@@ -118,6 +118,7 @@ void SingleEngineTest::init()
     m_engine = std::make_unique<SingleEngine>(*m_list, *m_session);
     Runtime().maxFileSizeMB = 10;
     Runtime().proxyEnabled = 0;
+    Runtime().stallMinimumBytes = 1024;
 }
 
 void SingleEngineTest::cleanup()
@@ -233,6 +234,10 @@ void SingleEngineTest::outcomes_data()
         << withHeader(FixtureServer::ok(PdfBody, "application/octet-stream"), "Content-Disposition",
                       "attachment; filename=\"Report.PDF\"")
         << 3 << "1000" << "1000" << "100%" << "doc.PDF" << PdfBody;
+    QTest::newRow("two Content-Disposition lines: the first (inline) counts, not a later .exe")
+        << withHeader(withHeader(FixtureServer::ok(PdfBody, "application/octet-stream"), "Content-Disposition", "inline"),
+                      "Content-Disposition", "attachment; filename=\"evil.exe\"")
+        << 3 << "1000" << "1000" << "100%" << "doc.pdf" << PdfBody;
     QTest::newRow("octet-stream without a file name keeps the queued type")
         << FixtureServer::ok(PdfBody, "application/octet-stream") << 3 << "1000" << "1000" << "100%" << "doc.pdf"
         << PdfBody;

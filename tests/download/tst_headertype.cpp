@@ -28,6 +28,14 @@ void HeaderTypeTest::findHeader_data()
         << "HTTP/1.1 200 OK\r\nX-Note: content-disposition: attachment; filename=a.pdf\r\n" << "";
     QTest::newRow("first of two wins")
         << "HTTP/1.1 200 OK\r\nContent-Disposition: first\r\nContent-Disposition: second\r\n" << "first";
+    // Repeated lines reach the engine joined into one value.
+    QTest::newRow("two lines joined by the network layer: the first counts")
+        << "HTTP/1.1 200 OK\r\nContent-Disposition: inline, attachment; filename=\"evil.exe\"\r\n" << "inline";
+    QTest::newRow("a comma inside a quoted name is the name's")
+        << "HTTP/1.1 200 OK\r\nContent-Disposition: attachment; filename=\"a, attachment.pdf\"\r\n"
+        << "attachment; filename=\"a, attachment.pdf\"";
+    QTest::newRow("a bare comma in a name that no disposition follows")
+        << "HTTP/1.1 200 OK\r\nContent-Disposition: attachment; filename=a,b.pdf\r\n" << "attachment; filename=a,b.pdf";
     QTest::newRow("none") << "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n" << "";
     QTest::newRow("space before the colon is another header")
         << "HTTP/1.1 200 OK\r\nContent-Disposition : attachment\r\n" << "";

@@ -3,6 +3,7 @@
 #include "download/scheduler.h"
 #include "net/downloadclient.h"
 #include "support/fixtureserver.h"
+#include "support/manualclock.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -31,6 +32,8 @@ private slots:
     void bodiesThatAreNotWholeAreNoFiles();
     void zeroLimitKeepsNothing_data();
     void zeroLimitKeepsNothing();
+    void slowAnswersEndInTime_data();
+    void slowAnswersEndInTime();
     void nameAndTypeNeverAddPathParts_data();
     void nameAndTypeNeverAddPathParts();
 
@@ -58,6 +61,7 @@ void HostilePeersTest::init()
     UseFreshSettings();
     Runtime().maxFileSizeMB = 10;
     Runtime().proxyEnabled = 0;
+    Runtime().stallMinimumBytes = 1024;
     m_dir = std::make_unique<QTemporaryDir>();
     // The rows' folder lies two levels down, so that a path that climbs out
     // of it still lands where the test can see it.
@@ -326,6 +330,73 @@ void HostilePeersTest::zeroLimitKeepsNothing()
     QCOMPARE(m_list->at(row).state, DownloadState::Done);
     QCOMPARE(m_list->at(row).percent, QStringLiteral("大文件，跳过"));
     QCOMPARE(allFiles(), QStringList());
+}
+
+void HostilePeersTest::slowAnswersEndInTime_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<qint64>("minimumBytes");
+    // Seconds on the clock; 0: still running at 200 s; -1: fails while the
+    // clock stands still (no deadline needed).
+    QTest::addColumn<double>("failsBy");
+    for (int mode : {1, 2}) {
+        QTest::addRow("mode %d: a byte at a time, under 1 KB in 120 s: a stall?", mode)
+            << mode << "trickle" << qint64(1024) << 125.0;
+        QTest::addRow("mode %d: the same with the rule off: still running at 200 s?", mode)
+            << mode << "trickle" << qint64(0) << 0.0;
+        QTest::addRow("mode %d: headers that never come: failed after 30 s?", mode)
+            << mode << "silent" << qint64(1024) << 35.0;
+        QTest::addRow("mode %d: 70 KB of header lines: no file?", mode) << mode << "flood" << qint64(1024) << -1.0;
+    }
+}
+
+// Time moves by the clock, 5 s a step, while the server does what it does
+// in real time: a trickle brings a few bytes a step, never a pause long
+// enough for the plain stall rule.
+void HostilePeersTest::slowAnswersEndInTime()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, answer);
+    QFETCH(qint64, minimumBytes);
+    QFETCH(double, failsBy);
+    Runtime().stallMinimumBytes = minimumBytes;
+    FixtureServer::Reply reply = FixtureServer::ok(QByteArray(100000, 'p'), "application/pdf");
+    if (answer == QLatin1String("trickle"))
+        reply.chunkBytes = 1;
+    else if (answer == QLatin1String("silent"))
+        reply.delayMs = 10 * 60 * 1000;
+    for (int line = 0; answer == QLatin1String("flood") && line < 70; ++line)
+        reply.headers.append(qMakePair("X-Flood-" + QByteArray::number(line), QByteArray(1000, 'f')));
+    m_a->setReply("/slow.pdf", reply);
+    const int row = addRow(m_a->url("/slow.pdf"), QStringLiteral("slow"));
+
+    ManualClock clock;
+    Runtime().downloadMode = qint16(mode);
+    DownloadScheduler scheduler(*m_list);
+    scheduler.setDownloadClient(m_client.get());
+    scheduler.setTickInterval(5);
+    scheduler.session().setCheckIntervalMs(5);
+    scheduler.session().markCompletion();
+    scheduler.start();
+    QTRY_VERIFY(m_list->at(row).state != DownloadState::Waiting);
+    const double start = clock.secondsSinceMidnight();
+    if (failsBy < 0)
+        QTRY_COMPARE(m_list->at(row).state, DownloadState::Failed);
+    while (clock.secondsSinceMidnight() - start < 200 && m_list->at(row).state == DownloadState::Downloading) {
+        clock.advance(5);
+        QTest::qWait(15);
+    }
+    const double ended = clock.secondsSinceMidnight() - start;
+    if (failsBy != 0) {
+        QCOMPARE(m_list->at(row).state, DownloadState::Failed);
+        QVERIFY2(failsBy < 0 || ended <= failsBy, qPrintable(QString::number(ended)));
+        QTRY_COMPARE(allFiles(), QStringList());
+    } else {
+        QCOMPARE(m_list->at(row).state, DownloadState::Downloading);
+        QVERIFY(QFileInfo(m_folder).exists());
+    }
+    scheduler.close();
 }
 
 void HostilePeersTest::nameAndTypeNeverAddPathParts_data()
