@@ -76,10 +76,10 @@ QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
     }
     if (fd < 0)
         return systemText(errno);
-    bool open = true;
+    bool isOpen = true;
     bool placed = false;
     const auto tidy = qScopeGuard([&] {
-        if (open)
+        if (isOpen)
             ::close(fd);
         if (!placed)
             ::unlink(temporary.constData());
@@ -89,7 +89,7 @@ QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
         ::fchmod(fd, old.st_mode & 07777);
     if (!writeAll(fd, bytes.constData(), bytes.size()) || ::fsync(fd) != 0)
         return systemText(errno);
-    open = false;
+    isOpen = false;
     if (::close(fd) != 0)
         return systemText(errno);
     // rename() replaces the name it is given: a link there goes, its target stays.
