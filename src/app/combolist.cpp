@@ -1,11 +1,11 @@
 #include "app/combolist.h"
 
+#include "app/atomicwrite.h"
 #include "app/folders.h"
 #include "app/legacytext.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 // Keeps a binary file without line breaks from being read whole as one line.
@@ -36,13 +36,11 @@ std::optional<QStringList> ReadComboList(const QString &path)
 
 bool WriteComboList(const QStringList &items, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     const QStringList lines = items.isEmpty() ? QStringList{QString()} : items;
     for (const QString &item : lines)
-        file.write(LegacyEncode(item) + "\r\n");
-    return file.commit();
+        bytes.append(LegacyEncode(item) + "\r\n");
+    return WriteFileAtomically(path, bytes).isEmpty();
 }
 
 void LoadComboFromFile(QComboBox *combo, const QString &path)

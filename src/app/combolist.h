@@ -13,7 +13,8 @@ inline constexpr int ComboListLimit = 100;
 // trimmed, blanks skipped, case-insensitive duplicates dropped, at most 100
 // lines counted. nullopt when there is no such file.
 std::optional<QStringList> ReadComboList(const QString &path);
-// Writes one item a line, CR LF; an empty list is one empty line.
+// Writes one item a line, CR LF; an empty list is one empty line. Written
+// atomically; a link at the path is replaced, never written through.
 bool WriteComboList(const QStringList &items, const QString &path);
 
 void LoadComboFromFile(QComboBox *combo, const QString &path);

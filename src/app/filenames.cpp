@@ -42,9 +42,8 @@ QString withoutOuterDots(const QString &name)
         --last;
     return name.mid(first, last - first);
 }
-}
 
-QString SafeFileName(const QString &text)
+QString cleanedName(const QString &text, bool keepLeadingDots)
 {
     QString name = text;
     for (const QChar c : QStringLiteral("\\/:*?\"<>|"))
@@ -54,12 +53,31 @@ QString SafeFileName(const QString &text)
     // belongs in a file name (or in a line that prints one).
     name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
 
-    name = withoutOuterDots(name);
-    name = ShortenedName(name, LegacyNameBytes, LegacyCodePageName());
+    qsizetype dots = 0;
+    while (keepLeadingDots && dots < name.size() && name.at(dots) == QLatin1Char('.'))
+        ++dots;
+    const QString lead = name.left(dots);
+    // Dots alone (".", "..") name no folder of their own.
+    name = withoutOuterDots(name.mid(dots));
+    if (name.isEmpty() || dots >= NameByteBudget)
+        return {};
+    name = ShortenedName(name, LegacyNameBytes - int(dots), LegacyCodePageName());
     // The file system counts bytes of its own encoding (UTF-8 here). A cut
     // may end at a dot, which goes too, so that a second cleaning keeps the
     // name as it is.
-    return withoutOuterDots(ShortenedName(name, NameByteBudget));
+    name = withoutOuterDots(ShortenedName(name, NameByteBudget - int(dots)));
+    return name.isEmpty() ? QString() : lead + name;
+}
+}
+
+QString SafeFileName(const QString &text)
+{
+    return cleanedName(text, false);
+}
+
+QString SafeFolderName(const QString &text)
+{
+    return cleanedName(text, true);
 }
 
 QString ShortenedName(const QString &name, int maxBytes, const QByteArray &codePage)

@@ -36,5 +36,11 @@ QString ShortenedName(const QString &name, int maxBytes, const QByteArray &codeP
 // empty text.
 QString SafeFileName(const QString &text);
 
+// Cleans one component of a folder path as SafeFileName does, except that
+// leading dots stay: here a leading dot makes a hidden folder
+// (".local", ".hidden"). Dots alone (".", "..", "...") clean to nothing.
+// ".ops." -> ".ops", "a:b" -> "ab", ".." -> "".
+QString SafeFolderName(const QString &text);
+
 // Where the folder part of a path ends: its last separator, or -1.
 qsizetype LastSeparatorIndex(const QString &path);

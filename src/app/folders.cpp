@@ -64,7 +64,7 @@ QString EnsureFolder(const QString &path)
     for (qsizetype i = next; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty())
             break;
-        const QString component = SafeFileName(parts.at(i));
+        const QString component = SafeFolderName(parts.at(i));
         if (component.isEmpty()) {
             prompter().error(ShownText("Folders", FolderNameErrorText));
             break;

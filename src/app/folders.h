@@ -13,7 +13,7 @@ bool FolderExists(const QString &path);
 inline const QString FolderNameErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP("Folders", "文件夹名称有误！不能创建文件夹！"));
 
 // Creates every missing folder of the path, each component cleaned by
-// SafeFileName, and returns the path without a trailing separator; empty when
+// SafeFolderName (a leading dot stays), and returns the path without a trailing separator; empty when
 // the folder does not exist at the end. Shows FolderNameErrorText (once) when
 // a network path has no server or a component cleans to nothing.
 QString EnsureFolder(const QString &path);

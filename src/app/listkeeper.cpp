@@ -1,5 +1,6 @@
 #include "app/listkeeper.h"
 
+#include "app/atomicwrite.h"
 #include "app/regularfile.h"
 
 #include <QAbstractItemModel>
@@ -7,23 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 constexpr int SaveDelayMs = 2000;
 // Far beyond a million rows' list (about 800 MB).
 constexpr qint64 LongestKeptFileBytes = 8LL * 1024 * 1024 * 1024;
 
-// Writes bytes to path atomically; an empty text on success.
+// Writes bytes to path atomically, in a folder made when missing; an empty
+// text on success.
 QString writeAtomically(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return {};
+    return WriteFileAtomically(path, bytes);
 }
 }
 

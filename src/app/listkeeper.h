@@ -16,8 +16,9 @@ class QAbstractItemModel;
 
 // Keeps a list in its session file between runs. Changes are written at
 // most every 2 seconds while something changed: the list's snapshot is taken
-// on the window's thread and encoded and written on a worker with QSaveFile,
-// so the window never waits for the disk. saveNow() is the exit path's
+// on the window's thread and encoded and written on a worker
+// (WriteFileAtomically: a link at the path is replaced, never followed), so
+// the window never waits for the disk. saveNow() is the exit path's
 // write. A damaged, unreadable or newer file is renamed aside
 // (FILE.broken-TIME) and never overwritten in place.
 class ListKeeper final : public QObject

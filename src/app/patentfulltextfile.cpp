@@ -1,10 +1,11 @@
 #include "app/patentfulltextfile.h"
 
+#include "app/atomicwrite.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 QJsonArray partsValue(const QList<PatentFullText::Part> &parts)
@@ -31,11 +32,5 @@ QByteArray EncodePatentFullText(const PatentFullText &text)
 
 QString WritePatentFullText(const QString &path, const PatentFullText &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(EncodePatentFullText(text));
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return WriteFileAtomically(path, EncodePatentFullText(text));
 }

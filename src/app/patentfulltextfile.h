@@ -29,6 +29,7 @@ struct PatentFullText
 // "<prefix>.fulltext.json" in the folder.
 QString PatentFullTextPath(const QString &folder, const QString &prefix);
 QByteArray EncodePatentFullText(const PatentFullText &text);
-// Writes the file atomically (a complete file or the old one); the reason on
-// failure, else empty.
+// Writes the file atomically (a complete file or the old one), replacing a
+// link at the path rather than writing its target; the reason on failure,
+// else empty.
 QString WritePatentFullText(const QString &path, const PatentFullText &text);

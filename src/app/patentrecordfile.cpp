@@ -1,5 +1,6 @@
 #include "app/patentrecordfile.h"
 
+#include "app/atomicwrite.h"
 #include "app/regularfile.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 // The longest record read back: far beyond any patent's, short of a file
@@ -131,13 +131,7 @@ std::optional<PatentRecordFile> DecodePatentRecord(const QByteArray &bytes, QStr
 
 QString WritePatentRecord(const QString &path, const PatentRecordFile &record)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(EncodePatentRecord(record));
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return WriteFileAtomically(path, EncodePatentRecord(record));
 }
 
 std::optional<PatentRecordFile> ReadPatentRecord(const QString &path, QString *problem)

@@ -56,8 +56,9 @@ QByteArray EncodePatentRecord(const PatentRecordFile &record);
 // object, of another format or without a number.
 std::optional<PatentRecordFile> DecodePatentRecord(const QByteArray &bytes, QString *problem = nullptr);
 
-// Writes the file atomically (a complete file or the old one); the reason on
-// failure, else empty.
+// Writes the file atomically (a complete file or the old one), replacing a
+// link at the path rather than writing its target; the reason on failure,
+// else empty.
 QString WritePatentRecord(const QString &path, const PatentRecordFile &record);
 
 // The file at path: nullopt when there is none. A file that cannot be read

@@ -1,5 +1,6 @@
 #include "download/finishedjournal.h"
 
+#include "app/atomicwrite.h"
 #include "app/keptfile.h"
 #include "app/regularfile.h"
 #include "download/sessionfile.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -125,18 +125,13 @@ bool FinishedJournal::rewrite()
     close();
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Written whole beside it, then put in its place: a kill meanwhile leaves
-    // the old journal, whose records are all still wanted. The rename
-    // replaces whatever stands there, a link included, never its target.
-    QTemporaryFile file(m_path + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        return false;
+    // the old journal, whose records are all still wanted. Whatever stands
+    // there is replaced, a link included, never its target.
     QByteArray bytes = header();
     for (const QByteArray &one : std::as_const(m_records))
         bytes.append(one);
-    if (file.write(bytes) != bytes.size() || !file.flush()
-        || ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (!WriteFileAtomically(m_path, bytes).isEmpty())
         return false;
-    file.setAutoRemove(false);
     // Never through a link, never blocking on a FIFO put there meanwhile.
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};

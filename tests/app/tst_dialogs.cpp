@@ -212,7 +212,8 @@ void DialogsTest::saveFolderFirstRunProposesTheDefault()
 
 void DialogsTest::saveFolderConfirmCreatesStoresAndRemembers()
 {
-    const QString typed = m_dir->path() + QStringLiteral("/patents/2024");
+    // A leading dot makes a hidden folder, which stays as typed.
+    const QString typed = m_dir->path() + QStringLiteral("/patents/.ops/2024");
     fSeleFileSavePath dialog;
     child<QComboBox>(&dialog, "Combo1")->setEditText(typed);
     child<QPushButton>(&dialog, "Command2")->click();

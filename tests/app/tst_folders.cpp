@@ -51,6 +51,13 @@ void FoldersTest::ensureFolder_data()
         << "@/x/\?\?\?/y" << "@/x" << QStringList{"x"} << 1;
     QTest::newRow("doubled separator stops silently") << "@/x//y" << "@/x" << QStringList{"x"} << 0;
     QTest::newRow("dots only clean to nothing") << "@/../y" << "@" << QStringList{} << 1;
+    QTest::newRow("one dot cleans to nothing") << "@/./y" << "@" << QStringList{} << 1;
+    QTest::newRow("three dots clean to nothing") << "@/.../y" << "@" << QStringList{} << 1;
+    QTest::newRow("leading dot kept: a hidden folder")
+        << "@/x/.ops/pages" << "@/x/.ops/pages" << QStringList{"x", "x/.ops", "x/.ops/pages"} << 0;
+    QTest::newRow("as the data folder is named") << "@/.local/share/" << "@/.local/share" << QStringList{".local", ".local/share"} << 0;
+    QTest::newRow("leading dots kept, trailing ones dropped, the rest cleaned")
+        << "@/..a:b../c." << "@/..ab/c" << QStringList{"..ab", "..ab/c"} << 0;
     QTest::newRow("existing folder") << "@" << "@" << QStringList{} << 0;
 }
 

@@ -24,28 +24,41 @@ private slots:
 
 void NamesTest::safeFileName_data()
 {
+    // A file's name and a folder path's component are cleaned alike, but
+    // a folder keeps its leading dots (a hidden folder).
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("forbidden characters removed") << "a:b*c?.pdf" << "abc.pdf";
-    QTest::newRow("all nine forbidden") << "x\\/:*?\"<>|y" << "xy";
-    QTest::newRow("leading and trailing dots") << "..name.." << "name";
-    QTest::newRow("only question marks") << "????" << "";
-    QTest::newRow("only dots") << "....." << "";
-    QTest::newRow("dots after removal") << ".?.a.?." << "a";
-    QTest::newRow("line breaks removed") << "a\r\nb\nc\rd" << "abcd";
-    QTest::newRow("NUL removed") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
-    QTest::newRow("tabs removed, spaces stay") << " a\tb " << " ab ";
-    QTest::newRow("ESC, DEL and C1 controls removed") << QStringLiteral("a\x1b[31mb\x7f\u0085c") << "a[31mbc";
-    QTest::newRow("inner dots stay") << "a..b.pdf" << "a..b.pdf";
-    QTest::newRow("Chinese title") << "一种:专利*方法" << "一种专利方法";
-    QTest::newRow("empty") << "" << "";
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("forbidden characters removed") << "a:b*c?.pdf" << "abc.pdf" << "abc.pdf";
+    QTest::newRow("all nine forbidden") << "x\\/:*?\"<>|y" << "xy" << "xy";
+    QTest::newRow("leading and trailing dots") << "..name.." << "name" << "..name";
+    QTest::newRow("a hidden folder's name") << ".local" << "local" << ".local";
+    QTest::newRow("only question marks") << "????" << "" << "";
+    QTest::newRow("only dots") << "....." << "" << "";
+    QTest::newRow("one dot") << "." << "" << "";
+    QTest::newRow("two dots") << ".." << "" << "";
+    QTest::newRow("dots after removal") << ".?.a.?." << "a" << "..a";
+    QTest::newRow("line breaks removed") << "a\r\nb\nc\rd" << "abcd" << "abcd";
+    QTest::newRow("NUL removed") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab" << "ab";
+    QTest::newRow("tabs removed, spaces stay") << " a\tb " << " ab " << " ab ";
+    QTest::newRow("ESC, DEL and C1 controls removed") << QStringLiteral("a\x1b[31mb\x7f\u0085c") << "a[31mbc" << "a[31mbc";
+    QTest::newRow("inner dots stay") << "a..b.pdf" << "a..b.pdf" << "a..b.pdf";
+    QTest::newRow("Chinese title") << "一种:专利*方法" << "一种专利方法" << "一种专利方法";
+    QTest::newRow("a long hidden name keeps its dot and its budget")
+        << "." + QString(300, QLatin1Char('a')) << QString(NameByteBudget, QLatin1Char('a'))
+        << "." + QString(NameByteBudget - 1, QLatin1Char('a'));
+    QTest::newRow("empty") << "" << "" << "";
 }
 
 void NamesTest::safeFileName()
 {
     QFETCH(QString, input);
     QFETCH(QString, expected);
+    QFETCH(QString, folder);
     QCOMPARE(SafeFileName(input), expected);
+    QCOMPARE(SafeFolderName(input), folder);
+    // Cleaning a cleaned name changes nothing.
+    QCOMPARE(SafeFolderName(folder), folder);
 }
 
 void NamesTest::tabSeparatedLineHoldsItsFields_data()

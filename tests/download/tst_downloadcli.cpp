@@ -35,6 +35,7 @@ private slots:
     void addressesInBothModes_data();
     void addressesInBothModes();
     void listFile();
+    void hiddenFoldersKeepTheirDot();
     void controlCharactersNeverReachNamesOrLines();
     void caCertificateTrustsItsServer();
     void firstRowsStartAtOnceWithoutInterval();
@@ -216,6 +217,29 @@ void DownloadCliTest::listFile()
     QCOMPARE(m_server->hits("/a.pdf"), 1);
     // The parallel engine sends no Referer.
     QVERIFY(!m_server->requests().join().contains("ref.example"));
+}
+
+// --folder and a row's FOLDER with a part that begins with a dot: the file
+// lands in that hidden folder, not in one without the dot.
+void DownloadCliTest::hiddenFoldersKeepTheirDot()
+{
+    m_server->setReply("/a.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    m_server->setReply("/b.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    const QString folder = QDir(m_dir->path()).canonicalPath() + QStringLiteral("/x/.hidden/pages");
+    QFile list(path(QStringLiteral("list.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(m_server->url("/b.pdf").toUtf8() + "\tb\tpdf\t" + QFile::encodeName(folder) + "/.ops/more\n");
+    list.close();
+
+    const Run given = download({QStringLiteral("--folder"), folder, m_server->url("/a.pdf")});
+    QCOMPARE(given.exitCode, 0);
+    QCOMPARE(given.lines, QStringList{QStringLiteral("3\ta\tpdf\t100\t100\t100%\t") + folder + "/a.pdf"});
+    const Run listed = download({QStringLiteral("--list"), list.fileName()});
+    QCOMPARE(listed.exitCode, 0);
+    QCOMPARE(listed.lines, QStringList{QStringLiteral("3\tb\tpdf\t100\t100\t100%\t") + folder + "/.ops/more/b.pdf"});
+    QVERIFY(QFileInfo(folder + "/a.pdf").isFile());
+    QVERIFY(QFileInfo(folder + "/.ops/more/b.pdf").isFile());
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("x/hidden"))));
 }
 
 // A TAB or ESC in an address's name, a NUL in a row's TYPE: the files are

@@ -28,6 +28,7 @@ private slots:
     void existingTarget();
     void loadShowsStoredFolderAndRule();
     void emptyListCreatesFolderSavesAndStaysQuiet();
+    void defaultTargetInAHiddenFolderStaysAsItIs();
     void destinationWithoutTrailingSeparator();
     void folderThatCannotBeMade();
     void sourceInDestinationIsLeftAlone();
@@ -183,6 +184,23 @@ void CopyDialogTest::emptyListCreatesFolderSavesAndStaysQuiet()
     QCOMPARE(ReadSetting(Keys::CopyTargetFolder), folder + QLatin1Char('/'));
     QCOMPARE(ReadSetting(Keys::CopyOpIndex), QStringLiteral("4"));
     QVERIFY(!dialog.running());
+    QVERIFY(m_prompts->calls().isEmpty());
+}
+
+void CopyDialogTest::defaultTargetInAHiddenFolderStaysAsItIs()
+{
+    // The program's folder lies in ~/.local/share, as it does for a user.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(TestHome() + QStringLiteral("/.local/share")));
+    const QString folder = WithTrailingSeparator(ProgramDataFolder());
+    QVERIFY(folder.contains(QLatin1String("/.local/share/")));
+    Form_Copy_Move dialog;
+    auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("Combo1"));
+    QCOMPARE(combo->currentText(), folder);
+    dialog.执行(true);
+    QCOMPARE(combo->currentText(), folder);
+    QCOMPARE(ReadSetting(Keys::CopyTargetFolder), folder);
+    QCOMPARE(ReadComboList(SaveListPath()), std::optional<QStringList>(QStringList{folder}));
+    QVERIFY(!QFileInfo::exists(TestHome() + QStringLiteral("/local")));
     QVERIFY(m_prompts->calls().isEmpty());
 }
 
