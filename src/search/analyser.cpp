@@ -87,7 +87,7 @@ QString PatentAnalyser::AnalysePatent(int row, int position, const QString &fold
     const QString number = CompactNumber(record.numberAndDate);
     emit progress(AnalysingPatentText(position, number));
 
-    const QString status = IsOpsDetailUrl(record.detailUrl) ? analyseOpsRow(record, number, folder)
+    const QString status = IsOpsDetailUrl(record.detailUrl) ? analyseOpsRow(record, folder)
                                                              : analyseWebRow(record, number, folder);
     // By key: the row may have moved while the page loaded.
     if (m_list)
@@ -142,8 +142,9 @@ void PatentAnalyser::setOpsClientSource(std::function<OpsClient *()> source)
 }
 
 // Rows of Open Patent Services are analysed with the images inquiry, no page
-// is loaded; their page rows have no referring page.
-QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString &number, const QString &folder)
+// is loaded; their page rows have no referring page, and their names carry
+// the publication's kind.
+QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString &folder)
 {
     const auto &source = opsClient ? opsClient : opsClientSource();
     OpsClient *client = source ? source() : nullptr;
@@ -154,9 +155,10 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
     QString status = analysis.status;
     if (analysis.status == PatentStatus::Success) {
         if (DownloadList *list = downloadList ? downloadList() : nullptr) {
+            const QString fileNumber = FileNumber(record);
             const QueuedPatent queued =
-                QueuePagePdfs(*list, folder, NamePrefix(record.title, number), analysis.pageAddresses, QString());
-            PatentRecordFile file = RecordOfPatent(record, NameNumber(number));
+                QueuePagePdfs(*list, folder, NamePrefix(record.title, fileNumber), analysis.pageAddresses, QString());
+            PatentRecordFile file = RecordOfPatent(record, fileNumber);
             file.sections = analysis.sections;
             file.hasSections = true;
             status = keepRecord(folder, queued.prefix, file);

@@ -67,7 +67,7 @@ public:
 
 private:
     QString analyseWebRow(const PatentRecord &record, const QString &number, const QString &folder);
-    QString analyseOpsRow(const PatentRecord &record, const QString &number, const QString &folder);
+    QString analyseOpsRow(const PatentRecord &record, const QString &folder);
     QString keepRecord(const QString &folder, const QString &prefix, const PatentRecordFile &record);
     // The full text beside the record; Success unless it could not be had.
     QString keepFullText(OpsClient &client, const PatentRecord &record, const QString &folder, const QString &prefix);

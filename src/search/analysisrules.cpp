@@ -1,6 +1,7 @@
 #include "search/analysisrules.h"
 
 #include "search/harvestrules.h"
+#include "search/opsbiblio.h"
 
 #include <QCoreApplication>
 
@@ -100,6 +101,12 @@ QString NameNumber(const QString &compactNumber)
 QString NamePrefix(const QString &title, const QString &compactNumber)
 {
     return title + QLatin1Char('-') + NameNumber(compactNumber);
+}
+
+QString FileNumber(const PatentRecord &record)
+{
+    const OpsDocId id = OpsDocIdFromDetailUrl(record.detailUrl);
+    return id.isValid() ? id.compact() : NameNumber(CompactNumber(record.numberAndDate));
 }
 
 bool RowIsTaken(const PatentRecord &record, AnalysisSelection selection)

@@ -45,6 +45,11 @@ PageCount PageCountFromMarkup(const QString &html);
 QString CompactNumber(const QString &numberAndDate);
 QString NameNumber(const QString &compactNumber);
 QString NamePrefix(const QString &title, const QString &compactNumber);
+// The number a row's pages, record and full text are named after. A row of
+// Open Patent Services is one publication, so its number keeps the kind of
+// its detail address ("EP1000001A1"): the A1 and the B1 of one number are
+// two documents. A web row's is NameNumber of its compact number.
+QString FileNumber(const PatentRecord &record);
 
 // Which rows a run takes, and whether it clears their status first.
 enum class AnalysisSelection { Unanalysed, Selected, Failed, NoPdf, All };

@@ -1,5 +1,7 @@
 #include "search/democatalogue.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QStringList &titles()
 {
@@ -138,6 +140,36 @@ DemoPatent DemoOpsPatentAt(const QString &query, int index)
     patent.publications = {{patent.country + patent.digits, patent.kind, date}};
     patent.familyId = QString::number(40000000 + seedOf(query) * 1000 + family);
     return patent;
+}
+
+QList<DemoPatent> DemoOpsPublicationsOf(const QString &query)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*pn\\s*=\\s*\"?EP([0-9]{1,9})\"?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = number.match(query);
+    if (!match.hasMatch() || DemoPageCount(match.captured(1)) == 0)
+        return {};
+    const QString digits = QString::number(match.captured(1).toLongLong());
+    // The same publications however the query is spelt.
+    const QString canonical = QStringLiteral("pn=EP") + digits;
+    DemoPatent application = DemoPatentAt(canonical, 0);
+    application.digits = digits;
+    application.kind = QStringLiteral("A1");
+    const QString date = application.publications.first().date;
+    application.publications = {{QStringLiteral("EP") + digits, application.kind, date}};
+    application.familyId = QString::number(40000000 + seedOf(canonical) * 1000);
+    DemoPatent grant = application;
+    grant.kind = QStringLiteral("B1");
+    grant.publications = {{QStringLiteral("EP") + digits, grant.kind,
+                           QString(date).replace(0, 4, QString::number(date.left(4).toInt() + 2))}};
+    return {application, grant};
+}
+
+int DemoOpsPageCount(const QString &country, const QString &digits, const QString &kind)
+{
+    const int pages = DemoPageCount(digits);
+    const bool grantedEp = country == QLatin1String("EP") && kind.startsWith(QLatin1Char('B'));
+    return pages > 0 && grantedEp ? pages + 1 : pages;
 }
 
 quint32 DemoPageSeed(const QString &digits, int page)

@@ -44,8 +44,17 @@ DemoPatent DemoPatentAt(const QString &query, int index);
 // that turns from family to family) and a year apart, with the family's
 // title, parties and classes.
 DemoPatent DemoOpsPatentAt(const QString &query, int index);
+// The demo's Open Patent Services asked for one EP number ("pn=EP1000001",
+// letter case and spaces ignored): that number's application (A1) and its
+// granted patent (B1, two years on), with one title, parties and family, as
+// the live service answers. Empty for any other query.
+QList<DemoPatent> DemoOpsPublicationsOf(const QString &query);
 // Pages of a document, from its number: 1 to 12. 0 for a number that is not one.
 int DemoPageCount(const QString &digits);
+// Pages of a publication of the demo's Open Patent Services: DemoPageCount,
+// and one more for an EP B publication, which holds its claims in three
+// languages; so an A1 and a B1 of one number differ.
+int DemoOpsPageCount(const QString &country, const QString &digits, const QString &kind);
 // What a page's sentences are drawn from: the same number and page, the
 // same words.
 quint32 DemoPageSeed(const QString &digits, int page);

@@ -181,14 +181,18 @@ DemoOps::Answer DemoOps::search(const Request &request)
     }
     if (begin < 1 || end < begin || end - begin >= 100 || begin > 2000)
         return {413, "application/xml; charset=utf-8", fault("CLIENT.InvalidRange", "Range is not valid"), {}};
-    end = qMin(end, qMin(m_faults.resultCount, 2000));
+    const QList<DemoPatent> publications = DemoOpsPublicationsOf(cql);
+    const int total = publications.isEmpty() ? m_faults.resultCount : int(publications.size());
+    end = qMin(end, qMin(total, 2000));
     if (m_faults.ignoreRange)
-        end = m_faults.resultCount;
-    QByteArray xml = xmlHead() + "<ops:biblio-search total-result-count=\"" + QByteArray::number(m_faults.resultCount)
+        end = total;
+    QByteArray xml = xmlHead() + "<ops:biblio-search total-result-count=\"" + QByteArray::number(total)
         + "\"><ops:query syntax=\"CQL\">" + escaped(cql) + "</ops:query><ops:range begin=\"" + QByteArray::number(begin)
         + "\" end=\"" + QByteArray::number(end) + "\"/><ops:search-result>\n";
     for (int i = begin; i <= end; ++i)
-        xml += "<exchange-documents>" + exchangeDocument(DemoOpsPatentAt(cql, i - 1)) + "</exchange-documents>";
+        xml += "<exchange-documents>"
+            + exchangeDocument(publications.isEmpty() ? DemoOpsPatentAt(cql, i - 1) : publications.at(i - 1))
+            + "</exchange-documents>";
     xml += "</ops:search-result></ops:biblio-search></ops:world-patent-data>\n";
     return {200, "application/xml; charset=utf-8", xml, {}};
 }
@@ -196,7 +200,7 @@ DemoOps::Answer DemoOps::search(const Request &request)
 DemoOps::Answer DemoOps::images(const QString &dotted)
 {
     const QStringList parts = dotted.split(QLatin1Char('.'));
-    const int pages = parts.size() == 3 ? DemoPageCount(parts.at(1)) : 0;
+    const int pages = parts.size() == 3 ? DemoOpsPageCount(parts.at(0), parts.at(1), parts.at(2)) : 0;
     if (pages == 0)
         return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
     const QByteArray link = "published-data/images/" + parts.at(0).toUtf8() + '/' + parts.at(1).toUtf8() + '/'
@@ -224,7 +228,7 @@ DemoOps::Answer DemoOps::pageImage(const QString &link, const QString &query)
         return {403, "application/xml; charset=utf-8", fault("SERVER.LimitedServerResources", "Please request later"), {{"Retry-After", "60000"}}};
     // published-data/images/CC/NUMBER/KIND/fullimage
     const QStringList parts = link.split(QLatin1Char('/'));
-    const int pages = parts.size() == 6 ? DemoPageCount(parts.at(3)) : 0;
+    const int pages = parts.size() == 6 ? DemoOpsPageCount(parts.at(2), parts.at(3), parts.at(4)) : 0;
     const int page = QUrlQuery(query).queryItemValue(QStringLiteral("Range")).toInt();
     if (pages == 0 || page < 1 || page > pages)
         return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};

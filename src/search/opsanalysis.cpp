@@ -87,7 +87,7 @@ OpsFullTextFetch FetchOpsFullText(OpsClient &client, const OpsDocId &id, int tim
     };
     if (!id.isValid())
         return result;
-    result.text.number = id.country + id.number + id.kind;
+    result.text.number = id.compact();
     const std::optional<OpsAnswer> inquiry =
         ask(client, OpsFullTextAddress(client.base(), id, QStringLiteral("fulltext")), timeoutMs, stop, guard);
     if (!inquiry)

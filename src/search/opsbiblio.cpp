@@ -255,7 +255,7 @@ bool IsOpsDetailUrl(const QString &detailUrl)
 
 QString OpsPublicPage(const OpsDocId &id)
 {
-    return QStringLiteral("https://worldwide.espacenet.com/patent/search?q=pn%3D") + id.country + id.number + id.kind;
+    return QStringLiteral("https://worldwide.espacenet.com/patent/search?q=pn%3D") + id.compact();
 }
 
 QString OpsDate(const QString &yyyymmdd)

@@ -31,6 +31,8 @@ struct OpsDocId
     bool isValid() const { return !country.isEmpty() && !number.isEmpty() && !kind.isEmpty(); }
     // "WO.2010050748.A2", the form the service's publication paths use.
     QString dotted() const;
+    // "WO2010050748A2": the publication's number with its kind.
+    QString compact() const { return country + number + kind; }
 };
 
 // "{base}/rest-services/{path}": a trailing "/" of the base and a leading

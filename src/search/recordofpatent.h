@@ -14,7 +14,8 @@
 QList<PatentRecordFile::Publication> PublicationsOf(const QString &numberAndDate);
 
 // The record of a row: `number` is the compact number its page names use
-// ("WO2010050748"); the list's "|"-joined names and classes become arrays;
-// the source is "ops" for rows of Open Patent Services, else "web". Sections
-// are left to the caller, who alone knows them.
+// ("WO2010050748"; an OPS row's with its kind, "WO2010050748A2"); the
+// list's "|"-joined names and classes become arrays; the source is "ops" for
+// rows of Open Patent Services, else "web". Sections are left to the caller,
+// who alone knows them.
 PatentRecordFile RecordOfPatent(const PatentRecord &row, const QString &number);

@@ -1,11 +1,22 @@
+#include "app/patentfulltextfile.h"
+#include "app/patentrecordfile.h"
 #include "app/runtimesettings.h"
 #include "browser/fakepane.h"
 #include "download/downloadlist.h"
 #include "search/analyser.h"
+#include "search/democatalogue.h"
+#include "search/demoservice.h"
+#include "search/opsbiblio.h"
+#include "search/opsclient.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "support/testmain.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -27,6 +38,8 @@ private slots:
     void secondAnalysisQueuesNothingNew();
     void rowsRemovedMidRun();
     void paneIsMadeSafe();
+    void publicationsOfOneNumberAreTwoDocuments_data();
+    void publicationsOfOneNumberAreTwoDocuments();
 
 private:
     void addRow(const QString &title, const QString &query, const QString &number = QStringLiteral("EP1(A1)2020-01-01"));
@@ -274,6 +287,84 @@ void AnalyserTest::paneIsMadeSafe()
     QVERIFY(m_pane->silent);
     QVERIFY(m_pane->nullDialogs);
     QCOMPARE(m_pane->cancelledPart, QStringLiteral("/espacenetDocument.pdf?"));
+}
+
+void AnalyserTest::publicationsOfOneNumberAreTwoDocuments_data()
+{
+    QTest::addColumn<QString>("pageMark"); // what the addresses of the publication's pages hold
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("kind");     // of the record's first publication
+    QTest::addColumn<bool>("fullText");
+    QTest::newRow("OPS A1: its own pages, record and full text")
+        << "/images/EP/1000001/A1/" << "Valve-EP1000001A1" << DemoOpsPageCount("EP", "1000001", "A1") << "A1" << true;
+    QTest::newRow("OPS B1 of the same number: apart from the A1")
+        << "/images/EP/1000001/B1/" << "Valve-EP1000001B1" << DemoOpsPageCount("EP", "1000001", "B1") << "B1" << true;
+    QTest::newRow("web row of that number: named as before, without the kind")
+        << "/espacenetDocument.pdf?" << "Valve-EP1000001" << 4 << "A1" << false;
+}
+
+// An OPS search gives the A1 and the B1 of a number as two rows of one
+// title: each keeps its own pages, record and full text in the one folder.
+void AnalyserTest::publicationsOfOneNumberAreTwoDocuments()
+{
+    QFETCH(QString, pageMark);
+    QFETCH(QString, prefix);
+    QFETCH(int, pages);
+    QFETCH(QString, kind);
+    QFETCH(bool, fullText);
+    DemoSearchService demo;
+    QVERIFY(demo.listen());
+    QNetworkAccessManager network;
+    const QString base = demo.rootUrl() + QStringLiteral("/3.2");
+    OpsClient client(&network, base, {QStringLiteral("key"), QStringLiteral("secret")});
+    for (const QString &publication : {QStringLiteral("A1"), QStringLiteral("B1")}) {
+        PatentRecord ops;
+        ops.title = QStringLiteral("Valve");
+        ops.numberAndDate = QStringLiteral("EP1000001(%1)2010-01-01").arg(publication);
+        ops.detailUrl = OpsDetailUrl(base, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000001"), publication});
+        m_list->addRecords({ops});
+    }
+    addRow("Valve", "?CC=EP&NR=1000001&KC=A1", "EP1000001(A1)2010-01-01|EP1000001(B1)2012-01-01");
+    m_pane->pages.insert(documentUrl("CC=EP&NR=1000001&KC=A1"), FakePane::page(options(4)));
+    QTemporaryDir folder;
+    m_analyser->askSaveFolder = [&folder]() -> std::optional<QString> { return folder.path(); };
+    m_analyser->opsClient = [&client] { return &client; };
+    m_analyser->fetchFullText = true;
+    m_analyser->run(AnalysisSelection::All);
+    for (int row = 0; row < m_list->count(); ++row)
+        QCOMPARE(m_list->at(row).status, PatentStatus::Success);
+
+    QStringList names, allNames;
+    QString detailUrl;
+    for (int row = 0; row < m_downloads->count(); ++row) {
+        const DownloadItem &item = m_downloads->at(row);
+        allNames << item.name;
+        if (item.key.contains(pageMark))
+            names << item.name;
+    }
+    QStringList expected;
+    for (int page = 1; page <= pages; ++page)
+        expected << prefix + QStringLiteral("-%1").arg(page, 3, 10, QLatin1Char('0'));
+    QCOMPARE(names, expected);
+    QCOMPARE(QSet<QString>(allNames.cbegin(), allNames.cend()).size(), allNames.size());
+
+    QString problem;
+    const std::optional<PatentRecordFile> record = ReadPatentRecord(PatentRecordPath(folder.path(), prefix), &problem);
+    QVERIFY2(record, qPrintable(problem));
+    QCOMPARE(record->number, prefix.section(QLatin1Char('-'), -1));
+    QCOMPARE(record->publications.value(0).kind, kind);
+    if (record->source == QLatin1String("ops")) {
+        // Its own document's sections: the last starts on its last page.
+        QVERIFY(record->detailUrl.contains(QStringLiteral(".1000001.") + kind + QLatin1Char('/')));
+        QCOMPARE(record->sections.last().startPage, QString::number(pages));
+    }
+    QFile text(PatentFullTextPath(folder.path(), prefix));
+    QCOMPARE(text.exists(), fullText);
+    if (fullText) {
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(text.readAll()).object().value(QLatin1String("number")).toString(), record->number);
+    }
 }
 
 PATENTDL_TEST_MAIN(AnalyserTest)

@@ -1,5 +1,7 @@
 #include "../pdf/pdfreader.h"
+#include "../pdf/pdfsamples.h"
 #include "app/patentrecordfile.h"
+#include "search/democatalogue.h"
 #include "search/demoservice.h"
 #include "support/cliprocess.h"
 #include "support/testmain.h"
@@ -25,6 +27,7 @@ private slots:
     void searchAnalyseDownloadMerge();
     void fullTextBesideTheRecord();
     void spentWeeklyQuotaFailsThePages();
+    void publicationsOfOneNumberAreJoinedApart();
 
 private:
     QStringList withHost(const QStringList &args) const
@@ -216,6 +219,79 @@ void OpsCommandLineTest::spentWeeklyQuotaFailsThePages()
     QCOMPARE(fields.value(5), QStringLiteral("OPS配额已用完"));
     // Nothing is left under the page's name, not even a reservation.
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+}
+
+// A search for one number gives its A1 and its B1 under one title: each is
+// analysed, downloaded and joined as a document of its own, and the pages of
+// an older folder, named without the kind, are joined as they always were.
+void OpsCommandLineTest::publicationsOfOneNumberAreJoinedApart()
+{
+    QTemporaryDir dir;
+    const CliRun search = RunPatentdl(withHost({"ops-search", "pn=EP1000001"}), {}, account());
+    QCOMPARE(search.exitCode, 0);
+    const QStringList rows = search.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 2);
+    const QString title = rows.at(0).section(QLatin1Char('\t'), 0, 0);
+    QCOMPARE(rows.at(1).section(QLatin1Char('\t'), 0, 0), title);
+
+    const QString older = title + QStringLiteral("-EP1000001");
+    for (const QString &page : {QStringLiteral("001"), QStringLiteral("002")}) {
+        QFile file(dir.filePath(older + QLatin1Char('-') + page + QStringLiteral(".pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(MakePdf({QStringLiteral("older ") + page}));
+    }
+
+    const CliRun analyse = RunPatentdl(withHost({"analyse", "--folder", dir.path(), "--delay", "0", "--full-text"}),
+                                       search.out.toUtf8(), account());
+    QCOMPARE(analyse.exitCode, 0);
+    const QString listFile = dir.filePath(QStringLiteral("list.txt"));
+    QFile list(listFile);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write(analyse.out.toUtf8());
+    list.close();
+    const CliRun download = RunPatentdl(withHost({"download", "--mode", "2", "--interval", "0", "--list", listFile}), {}, account());
+    QCOMPARE(download.exitCode, 0);
+    const CliRun join = RunPatentdl({"merge-pages", dir.path()});
+    QCOMPARE(join.exitCode, 0);
+
+    const struct
+    {
+        QString kind;
+        int pages;
+    } publications[] = {{QStringLiteral("A1"), DemoOpsPageCount("EP", "1000001", "A1")},
+                        {QStringLiteral("B1"), DemoOpsPageCount("EP", "1000001", "B1")}};
+    QVERIFY(publications[0].pages != publications[1].pages);
+    QStringList lines{QStringLiteral("ok\t%1\t2").arg(dir.filePath(older + QStringLiteral(".pdf")))};
+    for (const auto &publication : publications)
+        lines << QStringLiteral("ok\t%1\t%2").arg(dir.filePath(older + publication.kind + QStringLiteral(".pdf"))).arg(publication.pages);
+    QCOMPARE(join.out, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(PageMarkers(dir.filePath(older + QStringLiteral(".pdf"))), QStringList({"older 001", "older 002"}));
+
+    int queued = 0;
+    for (const auto &publication : publications) {
+        const QString prefix = older + publication.kind;
+        queued += publication.pages;
+        for (int page = 1; page <= publication.pages; ++page)
+            QVERIFY2(analyse.out.contains(QStringLiteral("\t%1-%2\tpdf\t").arg(prefix).arg(page, 3, 10, QLatin1Char('0'))),
+                     qPrintable(analyse.out));
+
+        QString problem;
+        const std::optional<PatentRecordFile> record = ReadPatentRecord(dir.filePath(prefix + QStringLiteral(".json")), &problem);
+        QVERIFY2(record, qPrintable(problem));
+        QCOMPARE(record->number, QStringLiteral("EP1000001") + publication.kind);
+        QCOMPARE(record->publications.value(0).kind, publication.kind);
+        QFile text(dir.filePath(prefix + QStringLiteral(".fulltext.json")));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(text.readAll()).object().value(QLatin1String("number")).toString(), record->number);
+
+        // Its own pages under its own bookmarks and title.
+        const QString joined = dir.filePath(prefix + QStringLiteral(".pdf"));
+        QCOMPARE(PageMarkers(joined).size(), publication.pages);
+        const PdfFacts facts = ReadPdfFacts(joined);
+        QCOMPARE(facts.info.value(QStringLiteral("Title")), record->number + QLatin1Char(' ') + title);
+        QCOMPARE(facts.outline.last(), QStringLiteral("检索报告@%1").arg(publication.pages));
+    }
+    QCOMPARE(analyse.out.count(QLatin1Char('\n')), queued);
 }
 
 PATENTDL_TEST_MAIN(OpsCommandLineTest)
