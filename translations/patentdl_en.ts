@@ -1279,6 +1279,14 @@ Save the secret in a file that only the current user can read?
         <source>正在分析欧洲专利,请稍候...</source>
         <translation>Analyzing European patents, please wait…</translation>
     </message>
+    <message>
+        <source>%1 声称有 %2 页，超过一个文档最多 %3 页的上限，未加入下载列表</source>
+        <translation>%1 claims %2 pages, more than the %3 a document may have; it was not added to the download list</translation>
+    </message>
+    <message>
+        <source>下载列表已达 %1 行的上限，其余专利的页面未加入</source>
+        <translation>The download list has reached its limit of %1 rows; the pages of the remaining patents were not added</translation>
+    </message>
 </context>
 <context>
     <name>PatentList</name>

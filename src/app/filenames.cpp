@@ -52,6 +52,12 @@ QString cleanedName(const QString &text, bool keepLeadingDots)
     // Line breaks, tabs, NUL, escape sequences: no control character
     // belongs in a file name (or in a line that prints one).
     name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    // The bidirectional controls reorder what is shown: "x\u202Egnp.exe.pdf"
+    // shows as "xfdp.exe.png". None belongs in a name.
+    name.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+    });
 
     qsizetype dots = 0;
     while (keepLeadingDots && dots < name.size() && name.at(dots) == QLatin1Char('.'))

@@ -29,8 +29,9 @@ QString Utf8PrefixWithin(const QString &text, int maxBytes);
 // "<300 x a>-EP1539777-001" at 229 -> "<213 x a>-EP1539777-001".
 QString ShortenedName(const QString &name, int maxBytes, const QByteArray &codePage = QByteArrayLiteral("UTF-8"));
 
-// Cleans text for use as one file or folder name: forbidden characters and
-// control characters (line breaks, tabs, NUL, ESC) removed, leading and trailing dots dropped, length limited to
+// Cleans text for use as one file or folder name: forbidden characters,
+// control characters (line breaks, tabs, NUL, ESC) and the bidirectional
+// controls (U+202E and its kin, which reorder what is shown) removed, leading and trailing dots dropped, length limited to
 // 400 bytes of the legacy code page and to NameByteBudget (shortened as
 // ShortenedName does). Cleaning a cleaned name changes nothing. May return an
 // empty text.

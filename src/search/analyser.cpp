@@ -6,9 +6,11 @@
 #include "app/runtimesettings.h"
 #include "app/showntext.h"
 #include "browser/browserpane.h"
+#include "download/downloadlist.h"
 #include "search/handoff.h"
 #include "search/opsaccount.h"
 #include "search/opsanalysis.h"
+#include "search/opsimages.h"
 #include "search/opsclient.h"
 #include "search/patentlist.h"
 #include "search/recordofpatent.h"
@@ -16,6 +18,8 @@
 #include "search/searchsettings.h"
 
 #include <QCoreApplication>
+
+#include <utility>
 
 namespace {
 const QString BlankPage = QStringLiteral("about:blank");
@@ -50,6 +54,7 @@ void PatentAnalyser::run(AnalysisSelection selection)
     m_running = true;
     m_stop = false;
     m_opsAccountReported = false;
+    m_boundReported = false;
     emit progress(ShownText("PatentAnalyser", AnalysingText));
     emit runStarted();
     ProcessPendingEvents();
@@ -153,18 +158,25 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
     const OpsAnalysis analysis = AnalyseOpsPatent(*client, OpsDocIdFromDetailUrl(record.detailUrl),
                                                   int(timeoutSeconds * 1000), &m_stop, this);
     QString status = analysis.status;
-    if (analysis.status == PatentStatus::Success) {
-        if (DownloadList *list = downloadList ? downloadList() : nullptr) {
-            const QString fileNumber = FileNumber(record);
-            const QueuedPatent queued =
-                QueuePagePdfs(*list, folder, NamePrefix(record.title, fileNumber), analysis.pageAddresses, QString());
-            PatentRecordFile file = RecordOfPatent(record, fileNumber);
-            file.sections = analysis.sections;
-            file.hasSections = true;
-            status = keepRecord(folder, queued.prefix, file);
-            if (fetchFullText && status == PatentStatus::Success)
-                status = keepFullText(*client, record, folder, queued.prefix);
-        }
+    DownloadList *list = analysis.status == PatentStatus::Success && downloadList ? downloadList() : nullptr;
+    if (analysis.pagesRefused > 0) {
+        sayBoundOnce(ShownText("PatentAnalyser", TooManyPagesText)
+                         .arg(FileNumber(record))
+                         .arg(analysis.pagesRefused)
+                         .arg(MaxOpsDocumentPages));
+    } else if (list && list->count() + analysis.pageAddresses.size() > maxQueuedRows) {
+        status = PatentStatus::Failed;
+        sayBoundOnce(ShownText("PatentAnalyser", ListFullText).arg(maxQueuedRows));
+    } else if (list) {
+        const QString fileNumber = FileNumber(record);
+        const QueuedPatent queued =
+            QueuePagePdfs(*list, folder, NamePrefix(record.title, fileNumber), analysis.pageAddresses, QString());
+        PatentRecordFile file = RecordOfPatent(record, fileNumber);
+        file.sections = analysis.sections;
+        file.hasSections = true;
+        status = keepRecord(folder, queued.prefix, file);
+        if (fetchFullText && status == PatentStatus::Success)
+            status = keepFullText(*client, record, folder, queued.prefix);
     }
     // A refused or missing account fails every OPS row alike: said once a run.
     // A missing one is said as the account knows it: a key without its secret
@@ -177,6 +189,13 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
         prompter().error(missing ? OpsAccount::MissingAccountText() : analysis.error);
     }
     return status;
+}
+
+void PatentAnalyser::sayBoundOnce(const QString &text)
+{
+    if (std::exchange(m_boundReported, true))
+        return;
+    prompter().error(text);
 }
 
 // The record beside the pages; a file that cannot be written leaves the

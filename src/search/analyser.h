@@ -22,6 +22,15 @@ class OpsClient;
 // goes to the download list. Rows are taken one after the other, each
 // followed by a pause; stop() ends the current wait at once and the run
 // before the next row.
+// Said once a run: %1 the number, %2 the pages it claims, %3 the bound.
+inline const QString TooManyPagesText = QStringLiteral(
+    QT_TRANSLATE_NOOP("PatentAnalyser", "%1 声称有 %2 页，超过一个文档最多 %3 页的上限，未加入下载列表"));
+// Said once a run: %1 the bound of the list's rows.
+inline const QString ListFullText = QStringLiteral(
+    QT_TRANSLATE_NOOP("PatentAnalyser", "下载列表已达 %1 行的上限，其余专利的页面未加入"));
+// The rows the download list is built for: the analysis adds no page beyond.
+inline constexpr int MaxQueuedRows = 1000000;
+
 class PatentAnalyser final : public QObject
 {
     Q_OBJECT
@@ -37,6 +46,8 @@ public:
     // OPS rows also fetch the publication's claims and description into
     // "<prefix>.fulltext.json" beside the record.
     bool fetchFullText = false;
+    // The download list's rows that the analysis fills up to, no further.
+    int maxQueuedRows = MaxQueuedRows;
 
     // The folder of this run's downloads, asked once per run; nullopt when
     // the user cancelled. The run passes it through EnsureFolder.
@@ -68,6 +79,8 @@ public:
 private:
     QString analyseWebRow(const PatentRecord &record, const QString &number, const QString &folder);
     QString analyseOpsRow(const PatentRecord &record, const QString &folder);
+    // A bound met (a document too long, the list full): said once a run.
+    void sayBoundOnce(const QString &text);
     QString keepRecord(const QString &folder, const QString &prefix, const PatentRecordFile &record);
     // The full text beside the record; Success unless it could not be had.
     QString keepFullText(OpsClient &client, const PatentRecord &record, const QString &folder, const QString &prefix);
@@ -88,6 +101,7 @@ private:
     bool m_running = false;
     bool m_stop = false;
     bool m_opsAccountReported = false; // once a run: the OPS account was refused or missing
+    bool m_boundReported = false;      // once a run: a document or the list too long
 };
 
 // Translated where shown (PatentAnalyser::run).

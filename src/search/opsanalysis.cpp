@@ -67,6 +67,13 @@ OpsAnalysis AnalyseOpsPatent(OpsClient &client, const OpsDocId &id, int timeoutM
         result.status = PatentStatus::NoPdf;
         return result;
     }
+    if (doc.pages > MaxOpsDocumentPages) {
+        result.pagesRefused = doc.pages;
+        result.error = QStringLiteral("the document claims %1 pages, more than the %2 one may have")
+                           .arg(doc.pages)
+                           .arg(MaxOpsDocumentPages);
+        return result;
+    }
     result.status = PatentStatus::Success;
     result.sections = doc.sections;
     result.pageAddresses.reserve(doc.pages);

@@ -18,6 +18,7 @@ struct OpsAnalysis
     QStringList pageAddresses; // "{base}/rest-services/<link>.pdf?Range=<k>"
     QString error;             // why it failed, for the command line
     QList<PatentRecordFile::Section> sections; // of the whole document, in the service's order
+    int pagesRefused = 0; // the pages a document claimed beyond MaxOpsDocumentPages (then Failed)
 };
 
 // "{base}/rest-services/published-data/publication/docdb/CC.NUMBER.KIND/images"

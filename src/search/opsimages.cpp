@@ -31,7 +31,7 @@ OpsFullDocument readInstance(QXmlStreamReader &xml)
             --depth;
         }
     }
-    doc.found = pdf && doc.pages > 0 && doc.pages <= MaxDocumentPages && !doc.link.isEmpty();
+    doc.found = pdf && doc.pages > 0 && !doc.link.isEmpty();
     return doc;
 }
 }

@@ -18,6 +18,11 @@ struct OpsFullDocument
     QList<PatentRecordFile::Section> sections;
 };
 
+// The most pages one document of the service may have: the longest real
+// ones run to a few thousand. A document that claims more is refused.
+inline constexpr int MaxOpsDocumentPages = 10000;
+
+// found is true whatever number of pages the answer claims (pages > 0).
 OpsFullDocument ParseOpsFullDocument(const QByteArray &xml);
 
 // "{base}/rest-services/<link>.pdf?Range=<page>": the address of one page.

@@ -42,6 +42,11 @@ void NamesTest::safeFileName_data()
     QTest::newRow("NUL removed") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab" << "ab";
     QTest::newRow("tabs removed, spaces stay") << " a\tb " << " ab " << " ab ";
     QTest::newRow("ESC, DEL and C1 controls removed") << QStringLiteral("a\x1b[31mb\x7f\u0085c") << "a[31mbc" << "a[31mbc";
+    QTest::newRow("right-to-left override: x\u202Egnp.exe.pdf is no .png")
+        << QStringLiteral("x\u202Egnp.exe.pdf") << "xgnp.exe.pdf" << "xgnp.exe.pdf";
+    QTest::newRow("every bidirectional control removed, Arabic and Hebrew letters stay")
+        << QStringLiteral("a\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069b\u05D0\u0627")
+        << QStringLiteral("ab\u05D0\u0627") << QStringLiteral("ab\u05D0\u0627");
     QTest::newRow("inner dots stay") << "a..b.pdf" << "a..b.pdf" << "a..b.pdf";
     QTest::newRow("Chinese title") << "一种:专利*方法" << "一种专利方法" << "一种专利方法";
     QTest::newRow("a long hidden name keeps its dot and its budget")

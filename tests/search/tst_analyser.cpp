@@ -10,6 +10,8 @@
 #include "search/opsclient.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
+#include "support/fakeprompter.h"
+#include "support/fixtureserver.h"
 #include "support/testmain.h"
 
 #include <QFile>
@@ -40,6 +42,8 @@ private slots:
     void paneIsMadeSafe();
     void publicationsOfOneNumberAreTwoDocuments_data();
     void publicationsOfOneNumberAreTwoDocuments();
+    void opsPagesStayWithinTheirBounds_data();
+    void opsPagesStayWithinTheirBounds();
 
 private:
     void addRow(const QString &title, const QString &query, const QString &number = QStringLiteral("EP1(A1)2020-01-01"));
@@ -365,6 +369,75 @@ void AnalyserTest::publicationsOfOneNumberAreTwoDocuments()
         QVERIFY(text.open(QIODevice::ReadOnly));
         QCOMPARE(QJsonDocument::fromJson(text.readAll()).object().value(QLatin1String("number")).toString(), record->number);
     }
+}
+
+void AnalyserTest::opsPagesStayWithinTheirBounds_data()
+{
+    QTest::addColumn<int>("claimed");   // pages the first document claims (the second has 3)
+    QTest::addColumn<int>("listBound"); // rows the analysis may fill the list to
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("message");
+    const QString tooMany = QStringLiteral("EP1000001A1 声称有 99999 页，超过一个文档最多 10000 页的上限，未加入下载列表");
+    QTest::newRow("a document that claims 99,999 pages: refused and said, the next one queued")
+        << 99999 << MaxQueuedRows << QStringList{PatentStatus::Failed, PatentStatus::Success} << 3 << tooMany;
+    QTest::newRow("10,000 pages, the most one may have: queued")
+        << 10000 << MaxQueuedRows << QStringList{PatentStatus::Success, PatentStatus::Success} << 10003 << QString();
+    QTest::newRow("a list that would pass its bound: the document beyond refused, said once")
+        << 3 << 5 << QStringList{PatentStatus::Success, PatentStatus::Failed} << 3
+        << QStringLiteral("下载列表已达 5 行的上限，其余专利的页面未加入");
+}
+
+// What a service claims of a document's pages never makes more rows than a
+// document has or the list is built for.
+void AnalyserTest::opsPagesStayWithinTheirBounds()
+{
+    QFETCH(int, claimed);
+    QFETCH(int, listBound);
+    QFETCH(QStringList, statuses);
+    QFETCH(int, rows);
+    QFETCH(QString, message);
+    FixtureServer service;
+    service.setReply("/3.2/auth/accesstoken",
+                     FixtureServer::ok("{\"token_type\":\"BearerToken\",\"access_token\":\"t\",\"expires_in\":\"1199\"}",
+                                       "application/json"));
+    const auto images = [](int pages, const QByteArray &number) {
+        return FixtureServer::ok("<ops:world-patent-data xmlns:ops=\"http://ops.epo.org\"><ops:document-inquiry>"
+                                 "<ops:inquiry-result><ops:document-instance desc=\"FullDocument\" number-of-pages=\""
+                                     + QByteArray::number(pages) + "\" link=\"published-data/images/EP/" + number
+                                     + "/A1/fullimage\"><ops:document-format-options><ops:document-format>"
+                                       "application/pdf</ops:document-format></ops:document-format-options>"
+                                       "</ops:document-instance></ops:inquiry-result></ops:document-inquiry>"
+                                       "</ops:world-patent-data>",
+                                 "application/xml");
+    };
+    const QString base = service.url("/3.2");
+    QNetworkAccessManager network;
+    OpsClient client(&network, base, {QStringLiteral("key"), QStringLiteral("secret")});
+    for (const char *number : {"1000001", "1000002"}) {
+        service.setReply("/3.2/rest-services/published-data/publication/docdb/EP." + QByteArray(number) + ".A1/images",
+                         images(QByteArray(number) == "1000001" ? claimed : 3, number));
+        PatentRecord ops;
+        ops.title = QStringLiteral("Valve");
+        ops.numberAndDate = QStringLiteral("EP%1(A1)2010-01-01").arg(QLatin1String(number));
+        ops.detailUrl = OpsDetailUrl(base, OpsDocId{QStringLiteral("EP"), QString::fromLatin1(number), QStringLiteral("A1")});
+        m_list->addRecords({ops});
+    }
+    QTemporaryDir folder;
+    m_analyser->askSaveFolder = [&folder]() -> std::optional<QString> { return folder.path(); };
+    m_analyser->opsClient = [&client] { return &client; };
+    m_analyser->maxQueuedRows = listBound;
+    FakePrompter messages;
+    setPrompter(&messages);
+    m_analyser->run(AnalysisSelection::All);
+    setPrompter(nullptr);
+
+    QStringList got;
+    for (int row = 0; row < m_list->count(); ++row)
+        got << m_list->at(row).status;
+    QCOMPARE(got, statuses);
+    QCOMPARE(m_downloads->count(), rows);
+    QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 PATENTDL_TEST_MAIN(AnalyserTest)
