@@ -445,6 +445,77 @@
     </message>
 </context>
 <context>
+    <name>FailureReason</name>
+    <message>
+        <source>证书无效：%1</source>
+        <translation>Invalid certificate: %1</translation>
+    </message>
+    <message>
+        <source>连接被拒绝</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>找不到服务器</source>
+        <translation>Server not found</translation>
+    </message>
+    <message>
+        <source>连接被服务器断开</source>
+        <translation>Connection closed by the server</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>Timed out</translation>
+    </message>
+    <message>
+        <source>传输停滞</source>
+        <translation>Transfer stalled</translation>
+    </message>
+    <message>
+        <source>重定向被拒绝</source>
+        <translation>Redirect refused</translation>
+    </message>
+    <message>
+        <source>地址无效</source>
+        <translation>Invalid address</translation>
+    </message>
+    <message>
+        <source>应答同时带有长度和分块传输</source>
+        <translation>The answer declares both a length and chunked transfer</translation>
+    </message>
+    <message>
+        <source>应答头超过 64 KB</source>
+        <translation>The answer&apos;s headers exceed 64 KB</translation>
+    </message>
+    <message>
+        <source>应答为空</source>
+        <translation>Empty answer</translation>
+    </message>
+    <message>
+        <source>应答不完整</source>
+        <translation>Incomplete answer</translation>
+    </message>
+    <message>
+        <source>应答比声明的长度长</source>
+        <translation>The answer is longer than its declared length</translation>
+    </message>
+    <message>
+        <source>文件无法写入</source>
+        <translation>The file could not be written</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹</source>
+        <translation>The folder cannot be created</translation>
+    </message>
+    <message>
+        <source>目标文件只读</source>
+        <translation>The target file is read-only</translation>
+    </message>
+    <message>
+        <source>下载取消</source>
+        <translation>Download cancelled</translation>
+    </message>
+</context>
+<context>
     <name>FamilyFilter</name>
     <message>
         <source>每个同族只保留一个：删除了 %1 个同族专利</source>

@@ -13,6 +13,7 @@
 #include "cli/commandline.h"
 #include "download/cookiefile.h"
 #include "download/downloadlist.h"
+#include "download/downloadsession.h"
 #include "download/listfile.h"
 #include "download/numerictext.h"
 #include "download/reservationjournal.h"
@@ -401,6 +402,12 @@ int runDownload(const CommandLine &line)
     scheduler.setAutoRedownload(options.redownload >= 0);
     scheduler.setRedownloadWhat(qMax(0, options.redownload));
 
+    // Each failed row says why on standard error; its columns stay as they are.
+    QObject::connect(&scheduler.session(), &DownloadSession::rowFailed, [&list](int row, const QString &reason) {
+        if (list.isValidRow(row))
+            PrintErr(QStringLiteral("%1: %2").arg(TabSeparatedLine({list.at(row).name}),
+                                                  TabSeparatedLine({reason.isEmpty() ? QStringLiteral("?") : reason})));
+    });
     ProgressLine progress(list);
     const auto enginesIdle = [&] {
         return !scheduler.single().stillExecuting() && scheduler.parallel().CountDownloaderSlots() == 1;

@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "app/runtimesettings.h"
 #include "download/downloadsession.h"
+#include "download/failurereason.h"
 #include "download/reservationjournal.h"
 #include "download/responseheaders.h"
 #include "net/networkpolicy.h"
@@ -50,6 +51,7 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
     m_saveFile = path;
     // A read-only file is the user's and is never replaced.
     if (IsReadOnlyFile(path)) {
+        because(FailureReason::ReadOnlyTarget);
         failLater(CannotDownload);
         return;
     }
@@ -61,6 +63,7 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
     if (!m_reserved && m_reservations)
         m_reservations->released(path);
     if (!reserved) {
+        because(FailureReason::NotWritten);
         failLater(CannotDownload);
         return;
     }
@@ -72,6 +75,7 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
     m_url = QString(address).replace(escapedAmpersand, QStringLiteral("&")).trimmed();
     const QUrl url = DownloadAddress(m_url);
     if (!url.isValid() || !m_transfer.openBody(path)) {
+        because(url.isValid() ? FailureReason::NotWritten : FailureReason::BadAddress);
         failLater(CannotDownload);
         return;
     }
@@ -90,6 +94,7 @@ void Downloader::startRequest()
             return;
         if (!error.isEmpty()) {
             m_failureText = error;
+            because(error);
             fail(CannotDownload);
             return;
         }
@@ -152,6 +157,7 @@ void Downloader::onMetaDataChanged()
             m_judging = true;
             return;
         }
+        because(FailureReason::Of(*reply));
         fail(CannotDownload);
         return;
     }
@@ -159,6 +165,7 @@ void Downloader::onMetaDataChanged()
     const ResponseFacts facts = ReadResponseFacts(headers);
     // Two framings of one body: which one is the file cannot be known.
     if (facts.framingConflict || headers.size() > MaxHeaderBytes) {
+        because(facts.framingConflict ? FailureReason::TwoFramings : FailureReason::HeadersTooLong);
         fail(CannotDownload);
         return;
     }
@@ -179,6 +186,7 @@ void Downloader::onReadyRead()
         return;
     }
     if (m_transfer.readBody() < 0) {
+        because(FailureReason::NotWritten);
         fail(CannotDownload);
         return;
     }
@@ -222,6 +230,7 @@ void Downloader::onFinished()
     if (refused && m_refusal.status == 0)
         m_refusal = RefusalOf(*reply);
     const int status = HttpStatus(*reply);
+    const QString reason = m_transfer.refusedRedirect() ? FailureReason::RedirectRefused : FailureReason::Of(*reply);
     m_transfer.dropReply();
     const qint64 written = m_transfer.written();
     if (IsLostRequest(error, status) && written == 0 && !m_retried) {
@@ -235,11 +244,8 @@ void Downloader::onFinished()
     }
     m_watchdog.stop();
 
-    if (refused) {
-        fail(CannotDownload);
-        return;
-    }
-    if (error != QNetworkReply::NoError && (total <= 0 || written <= 0)) {
+    if (refused || (error != QNetworkReply::NoError && (total <= 0 || written <= 0))) {
+        because(reason);
         fail(CannotDownload);
         return;
     }
@@ -247,6 +253,7 @@ void Downloader::onFinished()
     // the place of a second, whole-body fetch.
     const bool whole = total <= 0 || written <= 0;
     if (whole && written < 1) {
+        because(FailureReason::Empty);
         fail(CannotDownload);
         return;
     }
@@ -254,15 +261,18 @@ void Downloader::onFinished()
     // with the slot) and the short count fails the row. One longer than
     // declared is not the declared body either.
     if (!whole && written < total) {
+        because(error != QNetworkReply::NoError ? reason : FailureReason::Incomplete);
         m_transfer.discardBody();
         emit DownloadComplete(written, total, m_saveFile);
         return;
     }
     if (!whole && written > total) {
+        because(FailureReason::LongerThanDeclared);
         fail(CannotDownload);
         return;
     }
     if (!m_transfer.commitBody()) {
+        because(FailureReason::NotWritten);
         fail(CannotDownload);
         return;
     }
@@ -285,6 +295,7 @@ void Downloader::judgeErrorAnswer()
         startRequest();
         return;
     }
+    because(QStringLiteral("HTTP %1").arg(HttpStatus(reply)));
     fail(CannotDownload);
 }
 
@@ -294,6 +305,7 @@ void Downloader::onWatchdog()
     const bool late = m_headersIn ? m_stall.stalled(time, m_transfer.written(), Runtime().stallMinimumBytes)
                                   : m_transfer.reply() && SecondsApart(time, m_sentTime) > HeaderWaitSeconds;
     if (late) {
+        because(m_headersIn ? FailureReason::Stalled : FailureReason::TimedOut);
         CancelAsyncRead();
         emit DownloadError(TimedOut, m_saveFile);
         return;
@@ -304,9 +316,16 @@ void Downloader::onWatchdog()
         return;
     }
     if (SecondsApart(now(), m_lastProgressTime) >= WatchdogSeconds) {
+        because(FailureReason::TimedOut);
         CancelAsyncRead();
         emit DownloadError(TimedOut, m_saveFile);
     }
+}
+
+void Downloader::because(const QString &reason)
+{
+    if (m_reason.isEmpty())
+        m_reason = reason;
 }
 
 void Downloader::failLater(const QString &description)

@@ -45,6 +45,8 @@ public:
     // Why a held request was never sent (the OPS token could not be had):
     // the client's own text, shown in the row's Percent column.
     QString failureText() const { return m_failureText; }
+    // Why the read failed (FailureReason's words), once it has.
+    QString failureReason() const { return m_reason; }
 
     // Reserves the name at path at once, then reads the address. The referer
     // is accepted and not used.
@@ -82,6 +84,8 @@ private:
     void onWatchdog();
     // The length the answer's headers declare (all digits), 0 without one.
     qint64 declaredLength() const { return m_declaredLength; }
+    // The first reason given counts: later failures follow from it.
+    void because(const QString &reason);
     void failLater(const QString &description);
     void fail(const QString &description);
 
@@ -106,6 +110,7 @@ private:
     double m_lastProgressTime = 0;
     Refusal m_refusal;
     QString m_failureText;
+    QString m_reason;
     bool m_reserved = false; // the two-byte reservation at SaveFile is this slot's
     std::shared_ptr<ReservationJournal> m_reservations;
     bool m_retried = false;

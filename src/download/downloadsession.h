@@ -92,6 +92,8 @@ signals:
     // whether to log in); emitted right after downloadEnded, and by the
     // parallel engine also for a row that failed.
     void loginPoint(const DownloadEnd &end);
+    // A row failed, and why (FailureReason's words, or the service's).
+    void rowFailed(int row, const QString &reason);
 
 private:
     bool m_busy = false;

@@ -5,6 +5,7 @@
 #include "download/downloader.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
+#include "download/failurereason.h"
 #include "download/transfer.h"
 #include "net/networkpolicy.h"
 #include "download/transferfiles.h"
@@ -148,6 +149,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal, c
     if (bytesTotal > 0 && bytesTotal >= bytesRead)
         writeProgress(row, bytesRead, bytesTotal);
     const bool complete = m_list.at(row).percent == RowText::Complete;
+    const QString reason = slotExists(slot) ? m_slots[size_t(slot)]->failureReason() : QString();
     // Only a complete body is put in place under the path.
     if (complete)
         m_list.modify(row, [&path](DownloadItem &item) { item.written = path; });
@@ -165,6 +167,8 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal, c
     if (item.state == DownloadState::Failed)
         m_session.playCue(CueDownloadFailed);
     emit m_session.downloadEnded(row);
+    if (item.state == DownloadState::Failed)
+        emit m_session.rowFailed(row, reason.isEmpty() ? FailureReason::Incomplete : reason);
     emit m_session.loginPoint({row, DownloadEnd::Parallel, item.type, {}});
     m_session.markCompletion();
     emit slotFreed(slot);
@@ -175,6 +179,7 @@ void ParallelEngine::onError(int slot)
     const int row = slotRow(slot);
     const Refusal refusal = slotExists(slot) ? m_slots[size_t(slot)]->refusal() : Refusal{};
     const QString text = slotExists(slot) ? m_slots[size_t(slot)]->failureText() : QString();
+    const QString reason = slotExists(slot) ? m_slots[size_t(slot)]->failureReason() : QString();
     if (row >= 0) {
         m_list.modify(row, [&text](DownloadItem &item) {
             item.state = DownloadState::Failed;
@@ -183,8 +188,10 @@ void ParallelEngine::onError(int slot)
         });
     }
     removeSlot(slot);
-    if (row >= 0)
+    if (row >= 0) {
+        emit m_session.rowFailed(row, reason);
         emit m_session.loginPoint({row, DownloadEnd::Parallel, m_list.at(row).type, refusal});
+    }
     m_session.markCompletion();
     emit slotFreed(slot);
 }

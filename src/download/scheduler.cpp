@@ -8,6 +8,7 @@
 #include "app/soundcue.h"
 #include "download/downloadendrules.h"
 #include "download/downloadlist.h"
+#include "download/failurereason.h"
 #include "download/naming.h"
 #include "net/networkpolicy.h"
 #include "download/requeue.h"
@@ -229,6 +230,7 @@ int DownloadScheduler::takeWaitingRow(bool ensureFolder)
                     changed.state = DownloadState::Failed;
                     changed.size = RowText::DownloadFailed;
                 });
+                emit m_session.rowFailed(row, FailureReason::NoFolder);
                 continue;
             }
         }

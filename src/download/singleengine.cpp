@@ -6,6 +6,7 @@
 #include "download/clientstate.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
+#include "download/failurereason.h"
 #include "download/responseheaders.h"
 #include "download/transferfiles.h"
 #include "download/urlalternatives.h"
@@ -59,12 +60,15 @@ void SingleEngine::cancel()
         return;
     case Phase::Headers:
     case Phase::Judging:
+        because(FailureReason::Cancelled);
         failWithoutBody();
         return;
     case Phase::Streaming:
+        because(FailureReason::Cancelled);
         failStream(RowText::DownloadCancelled);
         return;
     case Phase::Whole:
+        because(FailureReason::Cancelled);
         failWhole(RowText::DownloadCancelled);
         return;
     }
@@ -77,6 +81,7 @@ void SingleEngine::Inet下载文件(int row)
     m_contentLength = 0;
     m_lastLength = 0;
     m_refusal = {};
+    m_reason.clear();
     m_repeats = 0;
     const QString address = 选择url(item.key);
 
@@ -86,6 +91,7 @@ void SingleEngine::Inet下载文件(int row)
 
     const QUrl url = DownloadAddress(address);
     if (!url.isValid()) {
+        because(FailureReason::BadAddress);
         failWithoutBody();
         return;
     }
@@ -107,6 +113,7 @@ void SingleEngine::send(const QUrl &url, const QString &referer)
             return;
         if (!error.isEmpty()) {
             dropReply();
+            because(error);
             m_status.failedBeforeSending(error);
             finish(false, false);
         } else {
@@ -176,6 +183,7 @@ void SingleEngine::onFinished()
         // Headers of a redirect that was refused or went on too long are not
         // the file's headers.
         if (HttpStatus(*reply) == 0 || m_transfer.refusedRedirect()) {
+            because(m_transfer.refusedRedirect() ? FailureReason::RedirectRefused : FailureReason::Of(*reply));
             failWithoutBody();
             return;
         }
@@ -190,18 +198,22 @@ void SingleEngine::onFinished()
         if (m_phase != Phase::Streaming)
             return;
         // A body that ends early (the connection closed or broke) is no file.
-        if (error != QNetworkReply::NoError || (m_contentLength > 0 && m_transfer.written() < m_contentLength))
+        if (error != QNetworkReply::NoError || (m_contentLength > 0 && m_transfer.written() < m_contentLength)) {
+            because(error != QNetworkReply::NoError ? FailureReason::Of(*reply) : FailureReason::Incomplete);
             failStream(RowText::DownloadFailed);
+        }
         else
             completeStream();
     } else if (m_phase == Phase::Whole) {
         readWhole();
         if (m_phase != Phase::Whole)
             return;
-        if (error != QNetworkReply::NoError)
+        if (error != QNetworkReply::NoError) {
+            because(FailureReason::Of(*reply));
             failWhole(QString());
-        else
+        } else {
             completeWhole();
+        }
     }
 }
 
@@ -211,6 +223,7 @@ void SingleEngine::judgeErrorAnswer()
     const QNetworkReply &reply = *m_transfer.reply();
     const QUrl url = reply.url();
     if (JudgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody) == ErrorVerdict::Fail) {
+        because(FailureReason::Of(reply));
         failWithoutBody();
         return;
     }
@@ -230,13 +243,16 @@ void SingleEngine::onCheck()
         return;
     case Phase::Headers:
     case Phase::Judging:
-        if (SecondsApart(m_requestTime, time) > HeaderWaitSeconds)
+        if (SecondsApart(m_requestTime, time) > HeaderWaitSeconds) {
+            because(FailureReason::TimedOut);
             failWithoutBody();
+        }
         return;
     case Phase::Streaming:
     case Phase::Whole:
         if (SecondsApart(m_lastProgressTime, time) > StallSeconds
             || m_stall.stalled(time, m_transfer.written(), Runtime().stallMinimumBytes)) {
+            because(FailureReason::Stalled);
             if (m_phase == Phase::Streaming)
                 failStream(RowText::DownloadFailed);
             else
@@ -260,6 +276,7 @@ void SingleEngine::processHeaders()
         return;
     }
     if (headers.isEmpty() || IsHttpErrorStatus(HttpStatus(reply)) || headers.size() > MaxHeaderBytes) {
+        because(headers.size() > MaxHeaderBytes ? FailureReason::HeadersTooLong : FailureReason::Of(reply));
         failWithoutBody();
         return;
     }
@@ -268,6 +285,7 @@ void SingleEngine::processHeaders()
     const ResponseFacts facts = ReadResponseFacts(headers);
     // Two framings of one body: which one is the file cannot be known.
     if (facts.framingConflict) {
+        because(FailureReason::TwoFramings);
         failWithoutBody();
         return;
     }
@@ -282,6 +300,7 @@ void SingleEngine::processHeaders()
     DownloadItem item = m_status.item();
     const PreparedTarget target = PrepareTarget(item, facts.extension, m_session.policy());
     if (target.outcome == PreparedTarget::NoFolder) {
+        because(FailureReason::NoFolder);
         dropReply();
         m_status.failedWithoutFolder(item.name);
         finish(false, false);
@@ -289,6 +308,7 @@ void SingleEngine::processHeaders()
     }
     m_status.targetPrepared(item);
     if (target.outcome == PreparedTarget::CannotReplace) {
+        because(RowText::CannotReplace);
         dropReply();
         m_status.cannotReplace(target.existingLength);
         finish(false, false);
@@ -306,6 +326,7 @@ void SingleEngine::beginStream(const QString &path)
     m_status.streamBegins(m_contentLength);
     if (!m_transfer.openBody(path)) {
         dropReply();
+        because(FailureReason::NotWritten);
         failRow(RowText::DownloadFailed);
         return;
     }
@@ -319,6 +340,7 @@ void SingleEngine::beginWhole(const QString &path)
     m_status.wholeBegins();
     if (!m_transfer.openBody(path)) {
         dropReply();
+        because(FailureReason::NotWritten);
         failRow(RowText::DownloadFailed);
         return;
     }
@@ -330,6 +352,7 @@ void SingleEngine::beginWhole(const QString &path)
 void SingleEngine::readStream()
 {
     if (m_transfer.readBody() < 0) {
+        because(FailureReason::NotWritten);
         failStream(RowText::DownloadFailed); // disk full or gone
         return;
     }
@@ -346,8 +369,10 @@ void SingleEngine::readStream()
     } else if (skipWhenTooBig()) {
         return;
     }
-    if (!m_session.busy())
+    if (!m_session.busy()) {
+        because(FailureReason::Cancelled);
         failStream(RowText::DownloadCancelled);
+    }
 }
 
 bool SingleEngine::skipWhenTooBig()
@@ -372,6 +397,7 @@ bool SingleEngine::skipWhenTooBig()
 void SingleEngine::readWhole()
 {
     if (m_transfer.readBody() < 0) {
+        because(FailureReason::NotWritten);
         failWhole(QString());
         return;
     }
@@ -379,8 +405,10 @@ void SingleEngine::readWhole()
         noteGrowth();
     if (skipWhenTooBig())
         return;
-    if (!m_session.busy())
+    if (!m_session.busy()) {
+        because(FailureReason::Cancelled);
         failWhole(RowText::DownloadCancelled);
+    }
 }
 
 void SingleEngine::noteGrowth()
@@ -395,11 +423,13 @@ void SingleEngine::completeStream()
     // length is not the body that was declared.
     const qint64 written = m_transfer.written();
     if (written < 1 || (m_contentLength > 0 && double(written) != m_contentLength)) {
+        because(written < 1 ? FailureReason::Empty : FailureReason::LongerThanDeclared);
         failStream(RowText::DownloadFailed);
         return;
     }
     dropReply(true);
     if (!m_transfer.commitBody()) {
+        because(FailureReason::NotWritten);
         failRow(RowText::DownloadFailed);
         return;
     }
@@ -412,6 +442,7 @@ void SingleEngine::completeWhole()
 {
     dropReply();
     if (m_transfer.written() < 1 || !m_transfer.commitBody()) {
+        because(m_transfer.written() < 1 ? FailureReason::Empty : FailureReason::NotWritten);
         failWhole(QString());
         return;
     }
@@ -425,6 +456,12 @@ void SingleEngine::failStream(const QString &sizeText)
     dropReply();
     m_transfer.discardBody();
     failRow(sizeText);
+}
+
+void SingleEngine::because(const QString &reason)
+{
+    if (m_reason.isEmpty())
+        m_reason = reason;
 }
 
 void SingleEngine::failRow(const QString &sizeText)
@@ -454,6 +491,8 @@ void SingleEngine::finish(bool done, bool correctType)
     const SingleRowStatus::End end = m_status.end(done, correctType);
     m_phase = Phase::Idle;
     emit m_session.downloadEnded(end.row);
+    if (!done && end.row >= 0)
+        emit m_session.rowFailed(end.row, m_reason);
     if (end.row >= 0)
         emit m_session.loginPoint({end.row, DownloadEnd::Single, end.type, m_refusal});
     m_session.setBusy(false);

@@ -78,6 +78,8 @@ private:
     void completeWhole();
     void failStream(const QString &sizeText);
     // State 4 with the size text; the file is already dealt with.
+    // The first reason given counts: later failures follow from it.
+    void because(const QString &reason);
     void failRow(const QString &sizeText);
     void failWhole(const QString &sizeText);
     void failWithoutBody();
@@ -101,6 +103,7 @@ private:
     double m_lastProgressTime = 0;
     double m_requestTime = 0;
     Refusal m_refusal;
+    QString m_reason; // why the row failed, once it is known
     QByteArray m_errorBody;
     int m_repeats = 0;
     int m_sendGeneration = 0;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -44,6 +45,8 @@ private slots:
     void signalStopsAndLeavesNoDebris_data();
     void signalStopsAndLeavesNoDebris();
     void signalWhileLoadingEndsCleanly();
+    void failedRowsSayWhy_data();
+    void failedRowsSayWhy();
     void zeroMaxSizeIsNoLimit_data();
     void zeroMaxSizeIsNoLimit();
     void redownloadLeavesTheUsersOwnFile_data();
@@ -409,6 +412,45 @@ void DownloadCliTest::signalWhileLoadingEndsCleanly()
              (QStringList{QStringLiteral("cookies.txt"), QStringLiteral("list.txt")}));
 }
 
+
+void DownloadCliTest::failedRowsSayWhy_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason"); // what follows "x: " on standard error
+    for (const char *mode : {"1", "2"}) {
+        QTest::addRow("mode %s: a 404", mode) << mode << "404" << "HTTP 404";
+        QTest::addRow("mode %s: a refused connection", mode) << mode << "refused" << "连接被拒绝";
+        QTest::addRow("mode %s: a certificate nobody trusts", mode) << mode << "certificate" << "证书无效：";
+        QTest::addRow("mode %s: an empty answer", mode) << mode << "empty" << "应答为空";
+    }
+}
+
+// One line on standard error per failed row, in the program's words; the
+// result lines say what they always said.
+void DownloadCliTest::failedRowsSayWhy()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    FixtureServer secure(TestServerTls());
+    secure.setReply("/x.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
+    m_server->setReply("/x.pdf", FixtureServer::ok(QByteArray(), "application/pdf"));
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/x.pdf").arg(closed.serverPort());
+    closed.close();
+    const QString url = what == QLatin1String("404")       ? m_server->url("/missing/x.pdf")
+        : what == QLatin1String("refused")                  ? refused
+        : what == QLatin1String("certificate")              ? secure.url("/x.pdf")
+                                                            : m_server->url("/x.pdf");
+    const Run run = download({QStringLiteral("--mode"), mode, url});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.lines.value(0).startsWith(QStringLiteral("4\tx\tpdf\t")), qPrintable(run.lines.value(0)));
+    const QStringList said = run.err.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^x: ")));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith(QStringLiteral("x: ") + reason), qPrintable(said.first()));
+}
 
 void DownloadCliTest::zeroMaxSizeIsNoLimit_data()
 {
