@@ -314,7 +314,9 @@ void DownloadScheduler::supervisorTick()
     emit dispatcherChecked(dispatcherOn());
     // 3. Busy upkeep.
     if (downloadMode() == 1) {
-        if (!m_single.stillExecuting() && !dispatcherOn())
+        // Busy may be the parallel engine's, left from before a switch to
+        // mode 1: once its last slot is gone the single engine goes on.
+        if (!m_single.stillExecuting() && (!dispatcherOn() || m_parallel.CountDownloaderSlots() == 1))
             m_session.setBusy(false);
     } else {
         for (int slot = 1; slot <= m_threadCount; ++slot) {

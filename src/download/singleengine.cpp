@@ -1,6 +1,7 @@
 #include "download/singleengine.h"
 
 #include "app/clock.h"
+#include "app/folders.h"
 #include "app/runtimesettings.h"
 #include "app/urls.h"
 #include "download/clientstate.h"
@@ -382,7 +383,8 @@ bool SingleEngine::skipWhenTooBig()
     // What the limit allows stays under the target's name, never more; the
     // row counts as skipped.
     dropReply();
-    const qint64 kept = SizeLimitBytes();
+    // A cut body never takes the place of a file that was there (overwrite).
+    const qint64 kept = FileExists(m_transfer.target()) ? 0 : SizeLimitBytes();
     if (kept > 0 && m_transfer.keepOnly(kept) && m_transfer.commitBody()) {
         m_status.wrote(m_transfer.target());
         m_status.streamProgress(m_transfer.written()); // the row says how much stayed

@@ -27,15 +27,6 @@ bool IsReadOnlyFile(const QString &path)
     return info.exists() && !info.isDir() && !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-bool RemoveForReplacement(const QString &path)
-{
-    if (!FileExists(path))
-        return true;
-    if (!IsReadOnlyFile(path))
-        QFile::remove(path);
-    return !FileExists(path);
-}
-
 namespace {
 const QByteArray PlaceholderBytes("\x01\x00", 2);
 }
@@ -90,7 +81,9 @@ PreparedTarget PrepareTarget(DownloadItem &item, const QString &extension, Dupli
         target.path = free.path;
         item.name = free.name;
     }
-    if (!RemoveForReplacement(target.path)) {
+    // The old file stays until a whole body takes its place; one the user
+    // may not write is never replaced.
+    if (FileExists(target.path) && IsReadOnlyFile(target.path)) {
         target.outcome = PreparedTarget::CannotReplace;
         target.existingLength = QFileInfo(target.path).size();
     }

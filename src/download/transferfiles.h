@@ -13,10 +13,6 @@ struct DownloadItem;
 // and never replaces it.
 bool IsReadOnlyFile(const QString &path);
 
-// Clears the way for a new file at path: true when no file is there any more.
-// A read-only file is left in place (and false returned).
-bool RemoveForReplacement(const QString &path);
-
 // The parallel engine's name reservation: creates the file with the two bytes
 // 01 00 so that the next slot started in the same tick sees the name taken.
 // An existing file is left as it is (it reserves the name already and may be
@@ -40,8 +36,9 @@ QString ByteCountText(double bytes);
 // The single-connection engine's target once the headers are in: Name
 // cleaned, Folder made (with a trailing separator), Type = extension unless
 // that is empty, the path by the policy (a free name under rename, the plain
-// path otherwise; the new Name is stored in item) and an existing file at the
-// path removed.
+// path otherwise; the new Name is stored in item). An existing file at the
+// path is left in place: only a whole body replaces it (PartFile::commit),
+// and one the user may not write is refused (CannotReplace).
 struct PreparedTarget
 {
     enum Outcome { Ready, NoFolder, CannotReplace };

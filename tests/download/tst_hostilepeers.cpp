@@ -32,6 +32,8 @@ private slots:
     void bodiesThatAreNotWholeAreNoFiles();
     void zeroLimitKeepsNothing_data();
     void zeroLimitKeepsNothing();
+    void overwriteKeepsTheOldFileUntilANewOneIsWhole_data();
+    void overwriteKeepsTheOldFileUntilANewOneIsWhole();
     void slowAnswersEndInTime_data();
     void slowAnswersEndInTime();
     void nameAndTypeNeverAddPathParts_data();
@@ -330,6 +332,53 @@ void HostilePeersTest::zeroLimitKeepsNothing()
     QCOMPARE(m_list->at(row).state, DownloadState::Done);
     QCOMPARE(m_list->at(row).percent, QStringLiteral("大文件，跳过"));
     QCOMPARE(allFiles(), QStringList());
+}
+
+void HostilePeersTest::overwriteKeepsTheOldFileUntilANewOneIsWhole_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("replaced");
+    for (int mode : {1, 2}) {
+        QTest::addRow("mode %d: cut off halfway: the old file whole?", mode) << mode << "cut" << 4 << false;
+        QTest::addRow("mode %d: a 404: the old file whole?", mode) << mode << "404" << 4 << false;
+        QTest::addRow("mode %d: over the size limit without a length: the old file whole?", mode)
+            << mode << "too big" << 3 << false;
+        QTest::addRow("mode %d: a whole body replaces it", mode) << mode << "whole" << 3 << true;
+    }
+}
+
+// "覆盖": the old file stays until a whole body takes its place.
+void HostilePeersTest::overwriteKeepsTheOldFileUntilANewOneIsWhole()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, answer);
+    QFETCH(int, state);
+    QFETCH(bool, replaced);
+    Runtime().maxFileSizeMB = 1;
+    const QByteArray old = "%PDF-1.4 the good old page";
+    QFile file(QDir(m_folder).filePath(QStringLiteral("EP1-001.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(old);
+    file.close();
+    FixtureServer::Reply reply = FixtureServer::ok(PdfBody, "application/pdf");
+    if (answer == QLatin1String("cut")) {
+        reply.closeAfter = 500;
+    } else if (answer == QLatin1String("404")) {
+        reply.statusLine = "HTTP/1.1 404 Not Found";
+    } else if (answer == QLatin1String("too big")) {
+        reply.body = QByteArray(3 * 1024 * 1024, 'p');
+        reply.sendLength = false;
+    }
+    m_a->setReply("/EP1-001.pdf", reply);
+    const int row = addRow(m_a->url("/EP1-001.pdf"), QStringLiteral("EP1-001"));
+    runList(mode);
+
+    QCOMPARE(int(m_list->at(row).state), state);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), replaced ? PdfBody : old);
+    QCOMPARE(allFiles(), QStringList{QStringLiteral("one/two/EP1-001.pdf")});
 }
 
 void HostilePeersTest::slowAnswersEndInTime_data()

@@ -52,6 +52,7 @@ private slots:
     void autoRedownloadQueuesAgainAndStarts_data();
     void autoRedownloadQueuesAgainAndStarts();
     void switchEngine();
+    void switchToOneConnectionWhileSlotsRunGoesOn();
     void downloadsActive();
     void autoLocateScrollsToStartedRows();
     void listDownloadsUnattended();
@@ -676,6 +677,33 @@ void SchedulerTest::switchEngine()
     QCOMPARE(threads.last().at(0).toInt(), 1);
     // The stored mode is the window's business on close.
     QCOMPARE(ReadSetting(Keys::DownloadMode), QStringLiteral("2"));
+}
+
+// "切换" from 2 to 1 while slots run: the running rows finish, and then the
+// single engine takes the waiting ones, the dispatcher still on.
+void SchedulerTest::switchToOneConnectionWhileSlotsRunGoesOn()
+{
+    setMode(2, 2);
+    FixtureServer::Reply slow = FixtureServer::ok(PdfBody, "application/pdf");
+    slow.delayMs = 150;
+    for (const QByteArray path : {"/slow1", "/slow2"})
+        m_server->setReply(path, slow);
+    addRow("/slow1");
+    addRow("/slow2");
+    for (int i = 0; i < 3; ++i)
+        addRow("/later" + QByteArray::number(i));
+    m_scheduler->start();
+    m_scheduler->dispatcherTick();
+    QCOMPARE(m_scheduler->parallel().CountDownloaderSlots(), 3);
+    m_scheduler->switchEngine();
+    QVERIFY(m_scheduler->dispatcherOn());
+    for (int tick = 0; tick < 60 && !m_list->检测是否下载列表完毕(); ++tick) {
+        QTest::qWait(20);
+        m_scheduler->supervisorTick();
+        m_scheduler->dispatcherTick();
+    }
+    for (int row = 0; row < m_list->count(); ++row)
+        QCOMPARE(int(m_list->at(row).state), int(DownloadState::Done));
 }
 
 void SchedulerTest::downloadsActive()
