@@ -16,6 +16,8 @@ private slots:
     void wholeFileCountsLinesAndSkipsComments();
     void domainRulesInTheJar_data();
     void domainRulesInTheJar();
+    void spellingsOfADomainAreFound_data();
+    void spellingsOfADomainAreFound();
     void takenAllAtOnceAsOneByOne();
     void cookiesForAnAddressAsQtFindsThem_data();
     void cookiesForAnAddressAsQtFindsThem();
@@ -53,6 +55,14 @@ void CookieFileTest::goodLines_data()
     QTest::newRow("empty value without its tab") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tempty")
                                                  << "example.org" << "/" << false << false << qint64(0)
                                                  << QByteArray("empty") << QByteArray();
+    // Spelt as Qt spells the host, so the jar finds them.
+    QTest::newRow("capitals, as curl writes them") << QByteArray(".CURL.CO.UK\tTRUE\t/\tFALSE\t0\ta\t1") << ".curl.co.uk"
+                                                   << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
+    QTest::newRow("mixed case, host only") << QByteArray("WwW.example.COM\tFALSE\t/\tFALSE\t0\ta\t1") << "www.example.com"
+                                           << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
+    QTest::newRow("a name in its ASCII form") << QByteArray(".xn--85x722f.com.cn\tTRUE\t/\tFALSE\t0\ta\t1")
+                                              << QLatin1Char('.') + QUrl(QStringLiteral("http://xn--85x722f.com.cn/")).host()
+                                              << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
 }
 
 void CookieFileTest::goodLines()
@@ -101,6 +111,21 @@ void CookieFileTest::badLines_data()
     QTest::newRow("negative expiry") << QByteArray("example.org\tFALSE\t/\tFALSE\t-5\tsid\tabc")
                                      << "the expiry is not a number of seconds";
     QTest::newRow("no name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\t\tabc") << "no cookie name";
+    // Sent as they are, these would add a header line or another cookie.
+    QTest::newRow("a bare CR in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tabc\rX-Injected: yes")
+                                            << "the value holds a control character";
+    QTest::newRow("a semicolon in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tv;other=1")
+                                              << "the value holds a \";\"";
+    QTest::newRow("a NUL in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tv\0w", 35)
+                                        << "the value holds a control character";
+    QTest::newRow("a bare CR in the name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\ts\rid\tabc")
+                                           << "the name holds a control character";
+    QTest::newRow("an equals sign in the name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tother=1; sid\tabc")
+                                                << "the name holds a \";\" or \"=\"";
+    QTest::newRow("two leading dots") << QByteArray("..example.org\tTRUE\t/\tFALSE\t0\tsid\tabc")
+                                      << "the domain is not a host name";
+    QTest::newRow("a space in the domain") << QByteArray("exa mple.org\tFALSE\t/\tFALSE\t0\tsid\tabc")
+                                           << "the domain is not a host name";
 }
 
 void CookieFileTest::badLines()
@@ -163,6 +188,39 @@ void CookieFileTest::domainRulesInTheJar()
     names.sort();
     sent.sort();
     QCOMPARE(names, sent);
+}
+
+void CookieFileTest::spellingsOfADomainAreFound_data()
+{
+    QTest::addColumn<QByteArray>("domain"); // the file's first two fields
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("capitals, a subdomain") << QByteArray(".CURL.CO.UK\tTRUE") << "https://www.curl.co.uk/" << true;
+    QTest::newRow("capitals, the domain itself") << QByteArray(".CURL.CO.UK\tTRUE") << "http://curl.co.uk/" << true;
+    QTest::newRow("mixed case, host only") << QByteArray("WwW.example.COM\tFALSE") << "http://www.example.com/" << true;
+    QTest::newRow("mixed case in both") << QByteArray("WwW.example.COM\tFALSE") << "http://WWW.Example.com/" << true;
+    QTest::newRow("mixed case, host only, not its parent") << QByteArray("WwW.example.COM\tFALSE") << "http://example.com/"
+                                                           << false;
+    QTest::newRow("ASCII form, address in Unicode") << QByteArray(".xn--85x722f.com.cn\tTRUE")
+                                                    << QString::fromUtf8("http://www.食狮.com.cn/") << true;
+    QTest::newRow("ASCII form in both") << QByteArray(".XN--85X722F.com.cn\tTRUE") << "http://xn--85x722f.com.cn/" << true;
+    QTest::newRow("Unicode, address in ASCII form") << QByteArray("食狮.com.cn\tFALSE") << "http://xn--85x722f.com.cn/a"
+                                                    << true;
+}
+
+// Other programs write a domain as the server spelt it, or a name in its
+// ASCII form; Qt gives the jar the host in lower case, in Unicode.
+void CookieFileTest::spellingsOfADomainAreFound()
+{
+    QFETCH(QByteArray, domain);
+    QFETCH(QString, url);
+    QFETCH(bool, sent);
+    const CookieFile file = ReadCookieFile(domain + "\t/\tFALSE\t0\tsid\tabc\n");
+    QCOMPARE(file.problems.size(), 0);
+    SharedCookieJar jar;
+    jar.takeCookies(file.cookies);
+    QCOMPARE(jar.cookiesForUrl(QUrl(url)).size(), sent ? 1 : 0);
 }
 
 // A cookies file goes into the jar in one pass; the jar ends as it would

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a cookie must be, wherever it comes from (a server's answer, the
+// browser profile, a cookies file), before the jar keeps it or sends it.
+
+// A domain as Qt spells a host (QUrl::host(): lower case, IDNA names shown
+// as Qt shows them, an IPv6 address in its short form), with its leading
+// dot kept: so a file's ".XN--85X722F.com.cn" or "WwW.example.COM" is found
+// for the address Qt gives. Empty when it is not a host name.
+// ".CURL.CO.UK" -> ".curl.co.uk", "xn--85x722f.com.cn" -> "食狮.com.cn"
+QString CookieDomainAsHost(const QString &domain);
+
+// Why a name and value cannot go out in a Cookie header as they are, or
+// empty when they can: a control character other than a tab (a bare CR
+// starts a header line of its own) or a ";" (which starts another cookie)
+// in either, a "=" in the name.
+// ("sid", "abc\rX-Injected: yes") -> "the value holds a control character"
+QString CookieTextProblem(const QByteArray &name, const QByteArray &value);
