@@ -1,6 +1,7 @@
 #include "net/cookierules.h"
 
 #include <QHostAddress>
+#include <QNetworkCookie>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,6 +25,12 @@ QString CookieDomainAsHost(const QString &domain)
     return dotted ? QLatin1Char('.') + host : host;
 }
 
+bool IsAddressLiteral(const QString &host)
+{
+    QHostAddress address;
+    return address.setAddress(host);
+}
+
 QString CookieTextProblem(const QByteArray &name, const QByteArray &value)
 {
     // A tab is whitespace inside a header line, as browsers take it.
@@ -40,4 +47,10 @@ QString CookieTextProblem(const QByteArray &name, const QByteArray &value)
     if (value.contains(';'))
         return QStringLiteral("the value holds a \";\"");
     return {};
+}
+
+qsizetype CookieBytes(const QNetworkCookie &cookie)
+{
+    return cookie.name().size() + cookie.value().size() + cookie.domain().toUtf8().size()
+        + cookie.path().toUtf8().size();
 }

@@ -3,6 +3,16 @@
 #include "support/testmain.h"
 
 #include <QDateTime>
+#include <QNetworkCookieJar>
+
+namespace {
+// Qt's own jar, to compare with.
+class QtJar final : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::setAllCookies;
+};
+}
 
 // The Netscape cookies file of `patentdl download --load-cookies`.
 class CookieFileTest : public QObject
@@ -269,7 +279,13 @@ void CookieFileTest::cookiesForAnAddressAsQtFindsThem_data()
     QTest::addColumn<QString>("url");
     for (const char *url : {"http://example.com/", "https://example.com/a/b", "http://www.example.com/a", "http://a.b.example.com/ab",
                             "http://example.org/", "http://com/", "https://127.0.0.1/", "http://127.0.0.2/x/y", "http://sub.example.com",
-                            "http://www.example.com/a/"})
+                            "http://www.example.com/a/",
+                            // Public suffixes: their cookies only for the host itself.
+                            "http://www.curl.co.uk/", "http://co.uk/", "http://me.github.io/", "http://github.io/",
+                            "http://www.u-tokyo.ac.jp/", "http://x.y.ac.jp/",
+                            // Names that are no public suffix: a parent's cookies go to its subdomains.
+                            "http://www.fake/", "http://fake/", "http://app.localhost/", "http://localhost/",
+                            "http://www.example/"})
         QTest::newRow(url) << QString::fromLatin1(url);
 }
 
@@ -302,6 +318,10 @@ void CookieFileTest::cookiesForAnAddressAsQtFindsThem()
     add("bare-tld", "com", "/");
     add("ip", "127.0.0.1", "/");
     add("ip2", "127.0.0.2", "/x");
+    for (const char *suffix : {".co.uk", ".github.io", ".ac.jp", ".fake", ".localhost", ".example"})
+        add(suffix, suffix, "/");
+    add("curl", ".curl.co.uk", "/");
+    add("co.uk", "co.uk", "/");
     add("host", "example.com", "/"); // taken again: now the newest
     QList<QNetworkCookie> batch;
     QNetworkCookie sub("sub", "v");
@@ -316,7 +336,9 @@ void CookieFileTest::cookiesForAnAddressAsQtFindsThem()
             list << cookie.name();
         return list;
     };
-    QCOMPARE(names(jar.cookiesForUrl(QUrl(url))), names(jar.QNetworkCookieJar::cookiesForUrl(QUrl(url))));
+    QtJar qt;
+    qt.setAllCookies(jar.cookies());
+    QCOMPARE(names(jar.cookiesForUrl(QUrl(url))), names(qt.cookiesForUrl(QUrl(url))));
 }
 
 PATENTDL_TEST_MAIN(CookieFileTest)
