@@ -29,7 +29,7 @@ CookieBridge::CookieBridge(QWebEngineCookieStore *store, DownloadClient *client,
     , m_client(client)
 {
     SharedCookieJar *jar = client->cookieJar();
-    connect(store, &QWebEngineCookieStore::cookieAdded, jar, &SharedCookieJar::takeCookie);
+    connect(store, &QWebEngineCookieStore::cookieAdded, jar, &SharedCookieJar::takeBrowserCookie);
     connect(store, &QWebEngineCookieStore::cookieRemoved, jar, &SharedCookieJar::dropCookie);
     connect(jar, &SharedCookieJar::answerCookies, this, &CookieBridge::toBrowser);
     store->loadAllCookies();

@@ -1,5 +1,7 @@
 #include "download/cookiefile.h"
 
+#include "net/cookierules.h"
+
 #include <QDateTime>
 
 #include <optional>
@@ -74,9 +76,22 @@ CookieFile ReadCookieFile(const QByteArray &text)
             problem(QStringLiteral("no cookie name"));
             continue;
         }
-
+        // Sent as they are, such a name or value would add a header line or
+        // a cookie the file never named.
+        if (const QString wrong = CookieTextProblem(name, value); !wrong.isEmpty()) {
+            problem(wrong);
+            continue;
+        }
         if (domain.startsWith(QLatin1Char('.')))
             domain.remove(0, 1);
+        // Other programs keep the server's spelling (".CURL.CO.UK") or a
+        // name's ASCII form (".xn--85x722f.com.cn").
+        domain = CookieDomainAsHost(domain);
+        if (domain.isEmpty() || domain.startsWith(QLatin1Char('.'))) {
+            problem(QStringLiteral("the domain is not a host name"));
+            continue;
+        }
+
         QNetworkCookie cookie(name, value);
         cookie.setDomain(*subdomains ? QLatin1Char('.') + domain : domain);
         cookie.setPath(path.isEmpty() ? QStringLiteral("/") : path);

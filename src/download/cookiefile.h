@@ -23,8 +23,11 @@ struct CookieFile
 };
 
 // Reads the text of such a file. A line that is not a cookie is reported
-// and skipped; the others are read. With the include-subdomains flag the
-// domain gets its leading dot, without it the cookie belongs to the host
-// alone.
+// and skipped, as is one whose name or value cannot go out in a Cookie
+// header as it is (CookieTextProblem); the others are read. With the
+// include-subdomains flag the domain gets its leading dot, without it the
+// cookie belongs to the host alone; it is spelt as Qt spells a host
+// (CookieDomainAsHost).
 // "example.org\tFALSE\t/\tFALSE\t0\tsid\tabc" -> sid=abc for example.org only, a session cookie
+// "WwW.Example.COM\tFALSE\t/\tFALSE\t0\tsid\tabc" -> sid=abc for www.example.com only
 CookieFile ReadCookieFile(const QByteArray &text);

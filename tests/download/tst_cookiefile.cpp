@@ -3,6 +3,16 @@
 #include "support/testmain.h"
 
 #include <QDateTime>
+#include <QNetworkCookieJar>
+
+namespace {
+// Qt's own jar, to compare with.
+class QtJar final : public QNetworkCookieJar
+{
+public:
+    using QNetworkCookieJar::setAllCookies;
+};
+}
 
 // The Netscape cookies file of `patentdl download --load-cookies`.
 class CookieFileTest : public QObject
@@ -16,6 +26,8 @@ private slots:
     void wholeFileCountsLinesAndSkipsComments();
     void domainRulesInTheJar_data();
     void domainRulesInTheJar();
+    void spellingsOfADomainAreFound_data();
+    void spellingsOfADomainAreFound();
     void takenAllAtOnceAsOneByOne();
     void cookiesForAnAddressAsQtFindsThem_data();
     void cookiesForAnAddressAsQtFindsThem();
@@ -53,6 +65,14 @@ void CookieFileTest::goodLines_data()
     QTest::newRow("empty value without its tab") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tempty")
                                                  << "example.org" << "/" << false << false << qint64(0)
                                                  << QByteArray("empty") << QByteArray();
+    // Spelt as Qt spells the host, so the jar finds them.
+    QTest::newRow("capitals, as curl writes them") << QByteArray(".CURL.CO.UK\tTRUE\t/\tFALSE\t0\ta\t1") << ".curl.co.uk"
+                                                   << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
+    QTest::newRow("mixed case, host only") << QByteArray("WwW.example.COM\tFALSE\t/\tFALSE\t0\ta\t1") << "www.example.com"
+                                           << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
+    QTest::newRow("a name in its ASCII form") << QByteArray(".xn--85x722f.com.cn\tTRUE\t/\tFALSE\t0\ta\t1")
+                                              << QLatin1Char('.') + QUrl(QStringLiteral("http://xn--85x722f.com.cn/")).host()
+                                              << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
 }
 
 void CookieFileTest::goodLines()
@@ -101,6 +121,21 @@ void CookieFileTest::badLines_data()
     QTest::newRow("negative expiry") << QByteArray("example.org\tFALSE\t/\tFALSE\t-5\tsid\tabc")
                                      << "the expiry is not a number of seconds";
     QTest::newRow("no name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\t\tabc") << "no cookie name";
+    // Sent as they are, these would add a header line or another cookie.
+    QTest::newRow("a bare CR in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tabc\rX-Injected: yes")
+                                            << "the value holds a control character";
+    QTest::newRow("a semicolon in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tv;other=1")
+                                              << "the value holds a \";\"";
+    QTest::newRow("a NUL in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tv\0w", 35)
+                                        << "the value holds a control character";
+    QTest::newRow("a bare CR in the name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\ts\rid\tabc")
+                                           << "the name holds a control character";
+    QTest::newRow("an equals sign in the name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tother=1; sid\tabc")
+                                                << "the name holds a \";\" or \"=\"";
+    QTest::newRow("two leading dots") << QByteArray("..example.org\tTRUE\t/\tFALSE\t0\tsid\tabc")
+                                      << "the domain is not a host name";
+    QTest::newRow("a space in the domain") << QByteArray("exa mple.org\tFALSE\t/\tFALSE\t0\tsid\tabc")
+                                           << "the domain is not a host name";
 }
 
 void CookieFileTest::badLines()
@@ -165,6 +200,39 @@ void CookieFileTest::domainRulesInTheJar()
     QCOMPARE(names, sent);
 }
 
+void CookieFileTest::spellingsOfADomainAreFound_data()
+{
+    QTest::addColumn<QByteArray>("domain"); // the file's first two fields
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("capitals, a subdomain") << QByteArray(".CURL.CO.UK\tTRUE") << "https://www.curl.co.uk/" << true;
+    QTest::newRow("capitals, the domain itself") << QByteArray(".CURL.CO.UK\tTRUE") << "http://curl.co.uk/" << true;
+    QTest::newRow("mixed case, host only") << QByteArray("WwW.example.COM\tFALSE") << "http://www.example.com/" << true;
+    QTest::newRow("mixed case in both") << QByteArray("WwW.example.COM\tFALSE") << "http://WWW.Example.com/" << true;
+    QTest::newRow("mixed case, host only, not its parent") << QByteArray("WwW.example.COM\tFALSE") << "http://example.com/"
+                                                           << false;
+    QTest::newRow("ASCII form, address in Unicode") << QByteArray(".xn--85x722f.com.cn\tTRUE")
+                                                    << QString::fromUtf8("http://www.食狮.com.cn/") << true;
+    QTest::newRow("ASCII form in both") << QByteArray(".XN--85X722F.com.cn\tTRUE") << "http://xn--85x722f.com.cn/" << true;
+    QTest::newRow("Unicode, address in ASCII form") << QByteArray("食狮.com.cn\tFALSE") << "http://xn--85x722f.com.cn/a"
+                                                    << true;
+}
+
+// Other programs write a domain as the server spelt it, or a name in its
+// ASCII form; Qt gives the jar the host in lower case, in Unicode.
+void CookieFileTest::spellingsOfADomainAreFound()
+{
+    QFETCH(QByteArray, domain);
+    QFETCH(QString, url);
+    QFETCH(bool, sent);
+    const CookieFile file = ReadCookieFile(domain + "\t/\tFALSE\t0\tsid\tabc\n");
+    QCOMPARE(file.problems.size(), 0);
+    SharedCookieJar jar;
+    jar.takeCookies(file.cookies);
+    QCOMPARE(jar.cookiesForUrl(QUrl(url)).size(), sent ? 1 : 0);
+}
+
 // A cookies file goes into the jar in one pass; the jar ends as it would
 // taking the cookies one by one: a later cookie of the same name, domain and
 // path replaces the earlier, an expired one removes it, others stay.
@@ -211,7 +279,13 @@ void CookieFileTest::cookiesForAnAddressAsQtFindsThem_data()
     QTest::addColumn<QString>("url");
     for (const char *url : {"http://example.com/", "https://example.com/a/b", "http://www.example.com/a", "http://a.b.example.com/ab",
                             "http://example.org/", "http://com/", "https://127.0.0.1/", "http://127.0.0.2/x/y", "http://sub.example.com",
-                            "http://www.example.com/a/"})
+                            "http://www.example.com/a/",
+                            // Public suffixes: their cookies only for the host itself.
+                            "http://www.curl.co.uk/", "http://co.uk/", "http://me.github.io/", "http://github.io/",
+                            "http://www.u-tokyo.ac.jp/", "http://x.y.ac.jp/",
+                            // Names that are no public suffix: a parent's cookies go to its subdomains.
+                            "http://www.fake/", "http://fake/", "http://app.localhost/", "http://localhost/",
+                            "http://www.example/"})
         QTest::newRow(url) << QString::fromLatin1(url);
 }
 
@@ -244,6 +318,10 @@ void CookieFileTest::cookiesForAnAddressAsQtFindsThem()
     add("bare-tld", "com", "/");
     add("ip", "127.0.0.1", "/");
     add("ip2", "127.0.0.2", "/x");
+    for (const char *suffix : {".co.uk", ".github.io", ".ac.jp", ".fake", ".localhost", ".example"})
+        add(suffix, suffix, "/");
+    add("curl", ".curl.co.uk", "/");
+    add("co.uk", "co.uk", "/");
     add("host", "example.com", "/"); // taken again: now the newest
     QList<QNetworkCookie> batch;
     QNetworkCookie sub("sub", "v");
@@ -258,7 +336,9 @@ void CookieFileTest::cookiesForAnAddressAsQtFindsThem()
             list << cookie.name();
         return list;
     };
-    QCOMPARE(names(jar.cookiesForUrl(QUrl(url))), names(jar.QNetworkCookieJar::cookiesForUrl(QUrl(url))));
+    QtJar qt;
+    qt.setAllCookies(jar.cookies());
+    QCOMPARE(names(jar.cookiesForUrl(QUrl(url))), names(qt.cookiesForUrl(QUrl(url))));
 }
 
 PATENTDL_TEST_MAIN(CookieFileTest)

@@ -25,6 +25,9 @@ private slots:
     void redirectsFollowTheirPolicy_data();
     void redirectsFollowTheirPolicy();
     void cookiesGoOutAndComeBack();
+    void anAddressKeepsItsCookies_data();
+    void anAddressKeepsItsCookies();
+    void answersSettingCookiesKeepRequestsSmall();
     void readBufferLimitHolds();
     void abortEndsOnceAndDropsTheConnection();
 
@@ -260,6 +263,71 @@ void ClientNetworkTest::cookiesGoOutAndComeBack()
              requests.first());
     // The redirect's cookie goes with the next request.
     QVERIFY2(requests.last().contains("fromredirect=2"), requests.last());
+    m_manager->setClient(nullptr);
+}
+
+void ClientNetworkTest::anAddressKeepsItsCookies_data()
+{
+    QTest::addColumn<QByteArray>("setCookie"); // in 127.0.0.1's answer
+    QTest::addColumn<bool>("backToFirst");     // sent again to 127.0.0.1
+
+    QTest::newRow("Domain=.0.1") << QByteArray("x=1; Domain=.0.1; Path=/") << false;
+    QTest::newRow("Domain=0.1") << QByteArray("x=1; Domain=0.1; Path=/") << false;
+    QTest::newRow("Domain=.1") << QByteArray("x=1; Domain=.1; Path=/") << false;
+    QTest::newRow("Domain=127.0.0.1") << QByteArray("x=1; Domain=127.0.0.1; Path=/") << true;
+    QTest::newRow("no domain") << QByteArray("x=1; Path=/") << true;
+}
+
+// An address matches only itself: what 127.0.0.1 sets for a "domain" of
+// addresses is refused, and never reaches 127.1.0.1. Both engines send
+// through this manager and its jar.
+void ClientNetworkTest::anAddressKeepsItsCookies()
+{
+    QFETCH(QByteArray, setCookie);
+    QFETCH(bool, backToFirst);
+    DownloadClient client(QStringLiteral("TestAgent/1"));
+    m_manager->setClient(&client);
+    FixtureServer other(QHostAddress(QStringLiteral("127.1.0.1")));
+    other.setReply("/file", FixtureServer::ok("there"));
+    FixtureServer::Reply setting = FixtureServer::ok("here");
+    setting.headers.append(qMakePair(QByteArray("Set-Cookie"), setCookie));
+    m_server->setReply("/set", setting);
+    m_server->setReply("/file", FixtureServer::ok("here"));
+
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/set")), QString(), false)).body, QByteArray("here"));
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(other.url("/file")), QString(), false)).body, QByteArray("there"));
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/file")), QString(), false)).body, QByteArray("here"));
+    QCOMPARE(other.lastHeader("/file", "Cookie"), QByteArray());
+    QCOMPARE(m_server->lastHeader("/file", "Cookie"), backToFirst ? QByteArray("x=1") : QByteArray());
+    m_manager->setClient(nullptr);
+}
+
+// A server that sets 16 new cookies of 3.9 KB with every answer: its
+// cookies stay within a domain's 50 and every request within 8 KB of them.
+void ClientNetworkTest::answersSettingCookiesKeepRequestsSmall()
+{
+    DownloadClient client(QStringLiteral("TestAgent/1"));
+    m_manager->setClient(&client);
+    constexpr int Answers = 10;
+    for (int i = 0; i < Answers; ++i) {
+        FixtureServer::Reply setting = FixtureServer::ok("data");
+        for (int j = 0; j < 16; ++j) {
+            setting.headers.append(qMakePair(QByteArray("Set-Cookie"),
+                                             "a" + QByteArray::number(i) + "c" + QByteArray::number(j) + '='
+                                                 + QByteArray(3900, 'v') + "; Path=/"));
+        }
+        m_server->setReply("/file" + QByteArray::number(i), setting);
+    }
+    for (int i = 0; i < Answers; ++i) {
+        const QByteArray path = "/file" + QByteArray::number(i);
+        QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url(path)), QString(), false)).body, QByteArray("data"));
+        const QByteArray sent = m_server->lastHeader(path, "Cookie");
+        QVERIFY2(sent.size() <= 8192, QByteArray::number(sent.size()));
+        // Two at most of these fit; from the third answer on the request
+        // carries the first two that fit.
+        QCOMPARE(sent.count("=v"), qMin(2, 16 * i));
+    }
+    QCOMPARE(client.cookieJar()->cookies().size(), 50);
     m_manager->setClient(nullptr);
 }
 
