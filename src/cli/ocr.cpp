@@ -2,12 +2,15 @@
 // patentdl-ocr, a process of its own; its help says the rest.
 #include "app/terminationsignals.h"
 #include "cli/commandline.h"
+#include "pdf/helperprocess.h"
 #include "pdf/ocrlanguages.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 int runOcr(const CommandLine &line);
@@ -50,6 +53,8 @@ int runOcr(const CommandLine &line)
     QObject::connect(&ocr, &QProcess::finished, &loop, &QEventLoop::quit);
     // The recogniser ends between pages and removes what it wrote.
     QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &ocr, [&ocr] { ocr.terminate(); });
+    // Also when this program is killed outright.
+    EndWithThisProgram(ocr, SIGTERM);
     ocr.start(OcrProgram(), {QStringLiteral("--languages"), languages, QStringLiteral("--threads"),
                              QString::number(qMax(1, QThread::idealThreadCount())), files.at(0), files.at(1)});
     if (!ocr.waitForStarted()) {

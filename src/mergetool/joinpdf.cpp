@@ -1,5 +1,7 @@
 #include "joinpdf.h"
 
+#include "wholefile.h"
+
 #include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -9,29 +11,11 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <random>
-#include <system_error>
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t KeepFilesOpenLimit = 200;
-
-// A fresh name beside the output, so the final rename stays on one file
-// system and never replaces the output with a half-written file.
-std::string PartialNameFor(const std::string &output)
-{
-    std::random_device random;
-    const fs::path target(output);
-    const std::string stem = "." + target.filename().string() + ".partial-";
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const fs::path candidate = target.parent_path() / (stem + std::to_string(random()));
-        std::error_code ec;
-        if (!fs::exists(candidate, ec) && !ec)
-            return candidate.string();
-    }
-    return {};
-}
 
 void AppendPages(QPDF &joined, QPDF &source, const std::string &path)
 {
@@ -104,7 +88,6 @@ JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::strin
     if (inputs.empty())
         return {false, "no input files"};
 
-    std::string partial;
     try {
         QPDF joined;
         joined.emptyPDF();
@@ -136,28 +119,23 @@ JoinResult JoinPdfFiles(const std::vector<std::string> &inputs, const std::strin
         SetInfo(joined, info);
         SetOutline(joined, info.bookmarks);
 
-        partial = PartialNameFor(output);
-        if (partial.empty())
-            return {false, output + ": no room for a temporary file beside it"};
-        QPDFWriter writer(joined, partial.c_str());
+        // Beside the output, so the final rename stays on one file system
+        // and never replaces the output with a half-written file.
+        const fs::path target(output);
+        WholeFile file(output, (target.parent_path() / ("." + target.filename().string() + ".partial-")).string());
+        if (!file.open())
+            return {false, file.error()};
+        QPDFWriter writer(joined);
+        writer.setOutputPipeline(&file.pipeline());
         // Streams go out as they came in: no recompression, so the joined
         // file is about the size of its parts and is written quickly.
         writer.setCompressStreams(false);
         writer.setDecodeLevel(qpdf_dl_none);
         writer.write();
-
-        std::error_code ec;
-        fs::rename(partial, output, ec);
-        if (ec) {
-            fs::remove(partial, ec);
-            return {false, output + ": " + ec.message()};
-        }
+        if (!file.commit())
+            return {false, file.error()};
         return {true, {}};
     } catch (const std::exception &e) {
-        if (!partial.empty()) {
-            std::error_code ec;
-            fs::remove(partial, ec);
-        }
         return {false, e.what()};
     }
 }

@@ -15,7 +15,8 @@ struct JoinResult
 // is written beside its final place under a temporary name and renamed onto
 // it only when every input was read and the whole file was written, so the
 // output path holds a file after the call exactly when the join succeeded (a
-// file that was there before a failed join is left as it was). The info's
+// file that was there before a failed join is left as it was); every write
+// is checked, so a full disk fails the join. The info's
 // non-empty texts become the document's Title, Author, Subject and Keywords;
 // its bookmarks become the outline, each at the start of its page, those
 // past the joined document's last page left out.

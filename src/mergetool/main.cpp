@@ -5,7 +5,8 @@
 // document's title (UTF-8); --info FILE gives its information and outline
 // (see joininfo.h), its title before --title's. Both are only recognised
 // before the first input, so every command line without them means what it
-// always did. Exit status 0 on success, 1 when the join failed, 2 on a wrong
+// always did. Exit status 0 on success, 1 when the join failed (a full disk
+// among the reasons: "no space left on the disk for OUT.pdf"), 2 on a wrong
 // command line.
 #include "joinpdf.h"
 #include "mergeargs.h"

@@ -1,5 +1,8 @@
 #include "textlayer.h"
 
+#include "wholefile.h"
+#include "pdf/workfolder.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -199,8 +202,10 @@ std::string pageName(const fs::path &folder, int page)
     return (folder / ("page-" + std::to_string(page))).string();
 }
 
-// Lays each recognised page's text over the page as a form XObject.
-void layOver(QPDF &pdf, std::vector<QPDFPageObjectHelper> &pages, const std::vector<PageWork> &work, const fs::path &folder,
+// Lays each recognised page's text over the page as a form XObject. A
+// page whose layer does not read back whole (Tesseract does not say when its
+// file could not be written: a full disk) stays without one, and is named.
+void layOver(QPDF &pdf, std::vector<QPDFPageObjectHelper> &pages, std::vector<PageWork> &work, const fs::path &folder,
              std::vector<std::unique_ptr<QPDF>> &texts)
 {
     // Every page's layer draws with the same glyph-less font: one copy serves.
@@ -210,7 +215,15 @@ void layOver(QPDF &pdf, std::vector<QPDFPageObjectHelper> &pages, const std::vec
             continue;
         auto text = std::make_unique<QPDF>();
         text->setSuppressWarnings(true);
-        text->processFile((pageName(folder, int(index)) + ".pdf").c_str());
+        text->setAttemptRecovery(false);
+        try {
+            text->processFile((pageName(folder, int(index)) + ".pdf").c_str());
+        } catch (const std::exception &) {
+            work[index].layered = false;
+            work[index].problem = "page " + std::to_string(index + 1) + ": its layer was not written whole in "
+                + folder.parent_path().string();
+            continue;
+        }
         std::vector<QPDFPageObjectHelper> textPages = QPDFPageDocumentHelper(*text).getAllPages();
         if (textPages.empty())
             continue;
@@ -282,23 +295,17 @@ TextLayerResult AddTextLayer(const OcrArguments &args, const std::atomic<bool> &
         }
     }
 
+    // A folder of its own for the pages' layers, locked while this runs;
+    // those of runs that were killed go first.
     std::error_code error;
-    fs::path folder = fs::temp_directory_path(error) / "patentdl-ocr-XXXXXX";
-    std::string folderName = folder.string();
-    if (!mkdtemp(folderName.data())) {
+    const std::string temporary = fs::temp_directory_path(error).string();
+    RemoveStaleWorkFolders(temporary, "patentdl-ocr-");
+    WorkFolder workFolder;
+    if (!workFolder.create(temporary, "patentdl-ocr-")) {
         result.error = "no temporary folder";
         return result;
     }
-    folder = folderName;
-    struct Cleanup
-    {
-        fs::path folder;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } cleanup{folder};
+    const fs::path folder = workFolder.path();
 
     std::atomic<int> next{0};
     std::atomic<int> done{0};
@@ -361,6 +368,13 @@ TextLayerResult AddTextLayer(const OcrArguments &args, const std::atomic<bool> &
         result.error = workerError;
         return result;
     }
+    std::vector<std::unique_ptr<QPDF>> texts; // their streams are read when the output is written
+    try {
+        layOver(pdf, pages, work, folder, texts);
+    } catch (const std::exception &e) {
+        result.error = std::string("cannot be written: ") + e.what();
+        return result;
+    }
     for (const PageWork &page : work) {
         result.layered += page.layered;
         result.hadText += page.hadText;
@@ -369,30 +383,25 @@ TextLayerResult AddTextLayer(const OcrArguments &args, const std::atomic<bool> &
     }
 
     // Written beside the output under a name of its own, then put in its place.
-    std::string temporary = args.output + ".ocr-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        result.error = "cannot write beside " + args.output;
+    WholeFile file(args.output, args.output + ".ocr-");
+    if (!file.open()) {
+        result.error = "cannot be written: " + file.error();
         return result;
     }
-    ::close(fd);
     try {
-        std::vector<std::unique_ptr<QPDF>> texts;
-        layOver(pdf, pages, work, folder, texts);
         Pl_Flate::setCompressionLevel(9); // the layer's text streams are written plain by Tesseract
-        QPDFWriter writer(pdf, temporary.c_str());
+        QPDFWriter writer(pdf);
+        writer.setOutputPipeline(&file.pipeline());
         // The layer's many small objects (a form, its font references, a
         // content stream a page) go compressed into object streams.
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.write();
     } catch (const std::exception &e) {
-        std::remove(temporary.c_str());
         result.error = std::string("cannot be written: ") + e.what();
         return result;
     }
-    if (std::rename(temporary.c_str(), args.output.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        result.error = "cannot be written: " + args.output;
+    if (!file.commit()) {
+        result.error = "cannot be written: " + file.error();
         return result;
     }
     result.ok = true;

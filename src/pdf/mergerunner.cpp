@@ -4,22 +4,27 @@
 #include "app/programfiles.h"
 #include "app/prompter.h"
 #include "app/terminationsignals.h"
+#include "pdf/helperprocess.h"
+#include "pdf/joinedpages.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeoutput.h"
 #include "pdf/mergeview.h"
 #include "pdf/pdfcheck.h"
+#include "pdf/workfolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <csignal>
 
 namespace {
 const QString JoinedName = QStringLiteral("All11All.pdf");
+const std::string WorkFolderPrefix = ".patentdl-merge-";
 // Copying yields to the window this often, so a long list never freezes it.
 constexpr int CopySliceMs = 30;
 
@@ -47,6 +52,11 @@ MergeRunner::~MergeRunner()
         m_process->waitForFinished(2000);
         delete m_process;
     }
+    // A count under way reads files that are about to go; it takes a moment.
+    if (m_count) {
+        m_count->disconnect(this);
+        m_count->wait();
+    }
     removeWorkFolder();
 }
 
@@ -64,7 +74,12 @@ QString MergeRunner::DefaultProgram()
 
 QString MergeRunner::workFolder() const
 {
-    return m_work ? m_work->path() : QString();
+    return m_work ? QFile::decodeName(QByteArray::fromStdString(m_work->path())) : QString();
+}
+
+QString MergeRunner::workPath(const QString &name) const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_work->filePath(QFile::encodeName(name).toStdString())));
 }
 
 void MergeRunner::setStatus(const QString &text, bool completed)
@@ -124,8 +139,10 @@ void MergeRunner::start(const QString &outputPath, bool checkFirst)
     // A fresh private folder beside the output: nobody else can plant files
     // in it, and the joined file reaches the output by a rename on the same
     // file system.
-    m_work = std::make_unique<QTemporaryDir>(WithTrailingSeparator(folder) + QStringLiteral(".patentdl-merge-XXXXXX"));
-    if (!m_work->isValid()) {
+    const std::string nativeFolder = QFile::encodeName(folder).toStdString();
+    RemoveStaleWorkFolders(nativeFolder, WorkFolderPrefix);
+    m_work = std::make_unique<WorkFolder>();
+    if (!m_work->create(nativeFolder, WorkFolderPrefix)) {
         m_work.reset();
         prompter().error(ShownMergeText(MergeText::BadFolder));
         m_view.hideProgressPanel();
@@ -143,7 +160,7 @@ void MergeRunner::copyNext()
     QElapsedTimer slice;
     slice.start();
     while (m_copied < m_sources.size()) {
-        const QString copy = m_work->filePath(NumberedCopyName(m_copied + 1));
+        const QString copy = workPath(NumberedCopyName(m_copied + 1));
         QFile::remove(copy);
         // A copy that fails is left out; the merge program then finds the
         // input missing and writes nothing.
@@ -162,13 +179,14 @@ void MergeRunner::runProgram()
     setStatus(ShownMergeText(MergeText::Merging));
     QStringList arguments;
     for (int position = 1; position <= m_sources.size(); ++position)
-        arguments.append(m_work->filePath(NumberedCopyName(position)));
-    const QString joined = m_work->filePath(JoinedName);
+        arguments.append(workPath(NumberedCopyName(position)));
+    const QString joined = workPath(JoinedName);
     arguments.append(joined);
     QFile::remove(joined);
 
     auto *process = new QProcess(this);
     m_process = process;
+    EndWithThisProgram(*process, SIGKILL);
     process->setProgram(m_program);
     process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -184,18 +202,32 @@ void MergeRunner::runProgram()
 
 void MergeRunner::programEnded()
 {
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->deleteLater();
-        m_process = nullptr;
-    }
-    const QString joined = m_work->filePath(JoinedName);
+    endProcess(false);
+    const QString joined = workPath(JoinedName);
     if (!FileExists(joined)) {
         setStatus(ShownMergeText(MergeText::NoJoinedFile));
         cleanUp();
         return;
     }
-    if (!ReplaceWithJoined(joined, m_output).isEmpty()) {
+    QStringList copies;
+    for (int position = 1; position <= m_sources.size(); ++position)
+        copies.append(workPath(NumberedCopyName(position)));
+    m_count = StartCountingJoinedPages(this, joined, copies, [this](const JoinedPages &pages) {
+        m_count = nullptr;
+        joinedCounted(pages);
+    });
+}
+
+void MergeRunner::joinedCounted(const JoinedPages &pages)
+{
+    // Cut short (a full disk) or missing pages: as if nothing was joined, and
+    // the output stays as it was.
+    if (!pages.whole()) {
+        setStatus(ShownMergeText(MergeText::NoJoinedFile));
+        cleanUp();
+        return;
+    }
+    if (!ReplaceWithJoined(workPath(JoinedName), m_output).isEmpty()) {
         failureEnding();
         return;
     }
@@ -244,11 +276,7 @@ void MergeRunner::cleanUp()
 
 void MergeRunner::failureEnding()
 {
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->deleteLater();
-        m_process = nullptr;
-    }
+    endProcess(false);
     removeWorkFolder();
     setStatus(ShownMergeText(MergeText::FailedStatus));
     m_view.hideProgressPanel();
@@ -260,13 +288,9 @@ void MergeRunner::abort()
 {
     if (!m_running)
         return;
-    if (m_process) {
-        m_process->disconnect(this);
-        m_process->kill();
-        m_process->waitForFinished(2000);
-        m_process->deleteLater();
-        m_process = nullptr;
-    }
+    endProcess(true);
+    if (m_count)
+        m_count->disconnect(this); // it ends on its own
     removeWorkFolder();
     m_view.hideProgressPanel();
     stop();
@@ -281,8 +305,18 @@ void MergeRunner::stop()
 
 void MergeRunner::removeWorkFolder()
 {
-    if (!m_work)
-        return;
-    m_work->remove();
     m_work.reset();
+}
+
+void MergeRunner::endProcess(bool kill)
+{
+    if (!m_process)
+        return;
+    m_process->disconnect(this);
+    if (kill) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+    m_process->deleteLater();
+    m_process = nullptr;
 }

@@ -10,13 +10,19 @@
 class MergeListModel;
 class MergeView;
 class QProcess;
-class QTemporaryDir;
+class QThread;
+class WorkFolder;
+struct JoinedPages;
 
 // "开始合并": checks the list and the output path, copies the files under
 // numbered names into a private work folder beside the output, runs the merge
-// program on them without blocking, moves the joined file into place, judges
-// it by its size and offers to delete the sources. Every step reports through
-// the view and the prompter; the work folder is gone after every ending.
+// program on them without blocking, moves the joined file into place once it
+// reads whole with every page of the copies (a full disk may cut it short:
+// then it is no joined file), judges it by its size and offers to delete the
+// sources. Every step reports through the view and the prompter; the work
+// folder is gone after every ending, and those of merges that were killed
+// (their lock held by no one) are removed from the output's folder when a
+// merge starts.
 class MergeRunner final : public QObject
 {
     Q_OBJECT
@@ -55,10 +61,13 @@ private:
     void copyNext();
     void runProgram();
     void programEnded();
+    void joinedCounted(const JoinedPages &pages);
+    void endProcess(bool kill);
     void cleanUp();
     void failureEnding();
     void stop();
     void removeWorkFolder();
+    QString workPath(const QString &name) const;
 
     MergeListModel &m_list;
     MergeView &m_view;
@@ -70,6 +79,7 @@ private:
     QString m_output;
     QStringList m_sources; // the rows' paths when the merge started
     int m_copied = 0;
-    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<WorkFolder> m_work;
     QPointer<QProcess> m_process;
+    QPointer<QThread> m_count;
 };

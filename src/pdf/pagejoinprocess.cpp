@@ -3,18 +3,23 @@
 #include "app/placefile.h"
 #include "app/regularfile.h"
 #include "app/showntext.h"
+#include "pdf/helperprocess.h"
+#include "pdf/joinedpages.h"
 #include "pdf/mergeoutput.h"
 #include "pdf/mergerunner.h"
 #include "pdf/ocrlanguages.h"
 #include "pdf/pdfcheck.h"
 #include "pdf/recordinfo.h"
+#include "pdf/workfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -24,6 +29,7 @@ namespace {
 const QString JoinedName = QStringLiteral("joined.pdf");
 const QString SearchableName = QStringLiteral("searchable.pdf");
 const QString InfoName = QStringLiteral("info.txt");
+const std::string WorkFolderPrefix = ".patentdl-join-";
 
 // Flushes the file to the disk, so that nothing is deleted on the strength of
 // a file that only the cache holds.
@@ -79,11 +85,19 @@ PageJoinProcess::PageJoinProcess(QObject *parent)
 PageJoinProcess::~PageJoinProcess()
 {
     abort();
+    // A count under way reads files that are about to go; it takes a moment.
+    if (m_count)
+        m_count->wait();
 }
 
 QString PageJoinProcess::workFolder() const
 {
-    return m_work ? m_work->path() : QString();
+    return m_work ? QFile::decodeName(QByteArray::fromStdString(m_work->path())) : QString();
+}
+
+QString PageJoinProcess::workPath(const QString &name) const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_work->filePath(QFile::encodeName(name).toStdString())));
 }
 
 void PageJoinProcess::start(const PageJoinJob &job)
@@ -109,13 +123,8 @@ void PageJoinProcess::start(const PageJoinJob &job)
         }
     }
     if (m_layerOnly) {
-        const QString folder = QFileInfo(job.output).absolutePath();
-        m_work = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.patentdl-join-XXXXXX"));
-        if (!m_work->isValid()) {
-            m_work.reset();
-            finish(GroupOutcome::Error, Shown(FolderNotWritableText));
+        if (!makeWorkFolder())
             return;
-        }
         startOcr(job.output);
         return;
     }
@@ -143,20 +152,17 @@ void PageJoinProcess::start(const PageJoinJob &job)
         finish(GroupOutcome::Error, Shown(NoMergeProgramText));
         return;
     }
-    const QString folder = QFileInfo(job.output).absolutePath();
-    m_work = std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.patentdl-join-XXXXXX"));
-    if (!m_work->isValid()) {
-        m_work.reset();
-        finish(GroupOutcome::Error, Shown(FolderNotWritableText));
+    if (!makeWorkFolder())
         return;
-    }
 
     QStringList arguments{QStringLiteral("--title"), job.title};
     arguments += recordArguments();
     arguments += job.inputs;
-    arguments.append(m_work->filePath(JoinedName));
+    arguments.append(workPath(JoinedName));
     auto *process = new QProcess(this);
     m_process = process;
+    // Killed with this program: its half-written file dies with the work folder.
+    EndWithThisProgram(*process, SIGKILL);
     process->setProgram(m_program);
     process->setArguments(arguments);
     process->setStandardInputFile(QProcess::nullDevice());
@@ -179,16 +185,36 @@ void PageJoinProcess::programEnded()
     const QString message = ProgramMessage(m_process->readAllStandardError(), m_process->exitCode());
     endProcess();
 
-    const QString joined = m_work->filePath(JoinedName);
+    const QString joined = workPath(JoinedName);
     if (!normal || !QFileInfo::exists(joined)) {
         finish(GroupOutcome::Error, normal ? Shown(NoJoinedFileText) : message);
         return;
     }
-    if (!m_job.ocrLanguages.isEmpty()) {
-        startOcr(joined);
+    countPages(joined, m_job.inputs, &PageJoinProcess::joinedCounted);
+}
+
+void PageJoinProcess::countPages(const QString &file, const QStringList &inputs,
+                                 void (PageJoinProcess::*done)(const JoinedPages &))
+{
+    m_count = StartCountingJoinedPages(this, file, inputs, [this, done](const JoinedPages &pages) {
+        m_count = nullptr;
+        (this->*done)(pages);
+    });
+}
+
+// Nothing is placed, and no page trashed, on the strength of a joined file
+// that does not read whole: a full disk may have cut it short.
+void PageJoinProcess::joinedCounted(const JoinedPages &pages)
+{
+    if (!pages.whole()) {
+        finish(GroupOutcome::Error, IncompleteJoinDetail(pages));
         return;
     }
-    place(joined);
+    if (!m_job.ocrLanguages.isEmpty()) {
+        startOcr(workPath(JoinedName));
+        return;
+    }
+    place(workPath(JoinedName));
 }
 
 void PageJoinProcess::startOcr(const QString &input)
@@ -198,20 +224,22 @@ void PageJoinProcess::startOcr(const QString &input)
         if (m_layerOnly)
             finish(GroupOutcome::Exists, QFileInfo(m_job.output).fileName());
         else
-            place(m_work->filePath(JoinedName));
+            place(workPath(JoinedName));
         return;
     }
     m_ocrThreads = TakeOcrThreads();
     auto *process = new QProcess(this);
     m_ocr = process;
+    // Told to end with this program: it removes its own temporary files.
+    EndWithThisProgram(*process, SIGTERM);
     // Its own temporary files go into the work folder, which a stop removes.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), m_work->path());
+    environment.insert(QStringLiteral("TMPDIR"), workFolder());
     environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     process->setProcessEnvironment(environment);
     process->setProgram(m_ocrProgram);
     process->setArguments({QStringLiteral("--languages"), m_job.ocrLanguages, QStringLiteral("--threads"),
-                           QString::number(m_ocrThreads), QStringLiteral("--progress"), input, m_work->filePath(SearchableName)});
+                           QString::number(m_ocrThreads), QStringLiteral("--progress"), input, workPath(SearchableName)});
     process->setStandardInputFile(QProcess::nullDevice());
     connect(process, &QProcess::readyReadStandardOutput, this, &PageJoinProcess::readOcrOutput);
     connect(process, &QProcess::finished, this, &PageJoinProcess::ocrEnded);
@@ -247,14 +275,37 @@ void PageJoinProcess::ocrEnded()
         ? m_ocrProgram
         : ProgramMessage(errors, m_ocr->exitCode(), QStringLiteral("patentdl-ocr"));
     endOcr();
-    const QString searchable = m_work->filePath(SearchableName);
-    const bool layered = normal && QFileInfo::exists(searchable);
+    const bool layered = normal && QFileInfo::exists(workPath(SearchableName));
     // Written, but pages it could not do are named ("page 3: cannot be rendered").
     if (!layered || !errors.trimmed().isEmpty())
         m_note = Shown(NoLayerText).arg(message);
+    // Every page had text already: the file there stays as it is.
+    if (layered && m_layerOnly && m_layered == 0) {
+        finish(GroupOutcome::Exists, QFileInfo(m_job.output).fileName());
+        return;
+    }
+    if (!layered) {
+        afterOcr(false);
+        return;
+    }
+    // The layered file has each page of the one it was laid over, or none of it is used.
+    countPages(workPath(SearchableName), {m_layerOnly ? m_job.output : workPath(JoinedName)},
+               &PageJoinProcess::layeredCounted);
+}
+
+void PageJoinProcess::layeredCounted(const JoinedPages &pages)
+{
+    if (!pages.whole())
+        m_note = Shown(NoLayerText).arg(IncompleteJoinDetail(pages));
+    afterOcr(pages.whole());
+}
+
+void PageJoinProcess::afterOcr(bool layered)
+{
+    const QString searchable = workPath(SearchableName);
     if (m_layerOnly) {
-        // Every page had text already, or no layer could be made: it stays.
-        if (!layered || m_layered == 0) {
+        // No layer could be made: the file there stays as it is.
+        if (!layered) {
             finish(GroupOutcome::Exists, QFileInfo(m_job.output).fileName());
             return;
         }
@@ -267,7 +318,7 @@ void PageJoinProcess::ocrEnded()
         finish(GroupOutcome::Done, JoinedSizeText(bytes), bytes);
         return;
     }
-    place(layered ? searchable : m_work->filePath(JoinedName));
+    place(layered ? searchable : workPath(JoinedName));
 }
 
 void PageJoinProcess::endOcr()
@@ -308,12 +359,27 @@ void PageJoinProcess::place(const QString &joined)
     finish(GroupOutcome::Done, JoinedSizeText(bytes), bytes);
 }
 
+bool PageJoinProcess::makeWorkFolder()
+{
+    const QString folder = QFileInfo(m_job.output).absolutePath();
+    const std::string native = QFile::encodeName(folder).toStdString();
+    if (!m_tidiedFolders.contains(folder)) {
+        m_tidiedFolders.insert(folder);
+        RemoveStaleWorkFolders(native, WorkFolderPrefix);
+    }
+    m_work = std::make_unique<WorkFolder>();
+    if (!m_work->create(native, WorkFolderPrefix)) {
+        m_work.reset();
+        finish(GroupOutcome::Error, Shown(FolderNotWritableText));
+        return false;
+    }
+    return true;
+}
+
 void PageJoinProcess::finish(GroupOutcome outcome, const QString &detail, qint64 bytes)
 {
-    if (m_work) {
-        m_work->remove();
-        m_work.reset();
-    }
+    endCount();
+    m_work.reset();
     m_running = false;
     emit finished(PageJoinResult{outcome, detail, bytes, m_note});
 }
@@ -331,7 +397,7 @@ QStringList PageJoinProcess::recordArguments()
             m_note = Shown(RecordIgnoredText).arg(QFileInfo(m_job.record).fileName(), problem);
         return {};
     }
-    const QString path = m_work->filePath(InfoName);
+    const QString path = workPath(InfoName);
     QFile info(path);
     const QByteArray text = JoinInfoText(JoinedInfoOf(*record));
     if (!info.open(QIODevice::WriteOnly) || info.write(text) != text.size()) {
@@ -360,13 +426,18 @@ void PageJoinProcess::endChild(QPointer<QProcess> &child)
     child = nullptr;
 }
 
+// A count under way says nothing more; it ends on its own.
+void PageJoinProcess::endCount()
+{
+    if (m_count)
+        m_count->disconnect(this);
+}
+
 void PageJoinProcess::abort()
 {
     endProcess();
     endOcr();
-    if (m_work) {
-        m_work->remove();
-        m_work.reset();
-    }
+    endCount();
+    m_work.reset();
     m_running = false;
 }

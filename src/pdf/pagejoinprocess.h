@@ -4,13 +4,16 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 class QProcess;
-class QTemporaryDir;
+class QThread;
+class WorkFolder;
+struct JoinedPages;
 
 // One patent's pages to join into one file.
 struct PageJoinJob
@@ -43,9 +46,12 @@ QString ResultDetailText(const PageJoinResult &result);
 // Joins one patent through the merge program, never blocking the thread it
 // lives on: the pages are checked as the merge window checks them, the
 // program writes into a private work folder beside the output, and the
-// joined file is renamed onto the output only when complete, so the output
-// path never holds a half-written file. The pages go to the trash only after
-// that rename, when asked. finished() follows every start(), possibly
+// joined file is renamed onto the output only when it reads whole with as
+// many pages as were joined, so the output path never holds a half-written
+// file (a full disk is an error). The pages go to the trash only after that
+// rename, when asked. Work folders of joins that were killed (their lock
+// held by no one) are removed from the output's folder first; the helper
+// programs end with this program. finished() follows every start(), possibly
 // before start() returns; after abort() it does not come. With a text layer
 // asked for, the joined file then goes through the OCR program in the same
 // work folder; when that fails, the join still ends, without a layer.
@@ -79,9 +85,17 @@ signals:
 
 private:
     void programEnded();
+    // Counts the pages of file against those of inputs, then calls done
+    // with the count.
+    void countPages(const QString &file, const QStringList &inputs, void (PageJoinProcess::*done)(const JoinedPages &));
+    void joinedCounted(const JoinedPages &pages);
+    void layeredCounted(const JoinedPages &pages);
+    void endCount();
     // The OCR program over input, into the work folder.
     void startOcr(const QString &input);
     void ocrEnded();
+    // After the OCR program: the file with the layer, else without.
+    void afterOcr(bool layered);
     void readOcrOutput();
     void endOcr();
     // Puts the joined file in the output's place.
@@ -90,6 +104,10 @@ private:
     void endProcess();
     void endChild(QPointer<QProcess> &child);
     QStringList recordArguments();
+    QString workPath(const QString &name) const;
+    // Removes the stale work folders beside the output (once a folder),
+    // then makes this join's; false, with the join finished, when it cannot.
+    bool makeWorkFolder();
 
     QString m_program;
     QString m_ocrProgram;
@@ -99,9 +117,11 @@ private:
     int m_layered = -1;       // pages the OCR program gave a layer, once it said
     bool m_running = false;
     QString m_note;
-    std::unique_ptr<QTemporaryDir> m_work;
+    std::unique_ptr<WorkFolder> m_work;
+    QSet<QString> m_tidiedFolders; // stale work folders removed from these
     QPointer<QProcess> m_process;
     QPointer<QProcess> m_ocr;
+    QPointer<QThread> m_count;
 };
 
 inline const QString NoMergeProgramText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "找不到合并程序"));

@@ -1,8 +1,12 @@
+#include "support/childprocesses.h"
 #include "support/cliprocess.h"
+#include "support/filesizelimit.h"
 #include "support/scannedpage.h"
 #include "support/testmain.h"
 #include "../pdf/pdfreader.h"
 #include "../pdf/pdfsamples.h"
+
+#include "app/eventwait.h"
 
 #include <QDir>
 #include <QProcess>
@@ -25,13 +29,23 @@ private slots:
     void usage();
     void signalsLeaveNothingBehind_data();
     void signalsLeaveNothingBehind();
+    void killedJoinEndsItsHelperAndIsTidiedAfter_data();
+    void killedJoinEndsItsHelperAndIsTidiedAfter();
     void textLayer();
     void fullDiskKeepsTheJoinedFileWhole();
+    void fullDiskIsNoJoin();
 
 private:
     void page(const QString &name, const QByteArray &bytes = {});
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QStringList hidden(const QString &folder) const;
+    // A copy of patentdl beside its helper programs, in a folder of its own,
+    // `stalls` one that writes half its output, says its process in
+    // "OUTPUT.started" and waits to be ended.
+    QString fakeBin(const QString &stalls);
+    // patentdl from fakeBin() at work on `command` over pages/a-001.pdf and
+    // a-002.pdf, its stalling helper started.
+    bool startStalled(QProcess &process, const QString &command, const QString &stalls, const QString &workFolders);
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -154,49 +168,114 @@ void MergePagesTest::signalsLeaveNothingBehind_data()
                                                                 << "patentdl-ocr";
 }
 
+QString MergePagesTest::fakeBin(const QString &stalls)
+{
+    const QString bin = path(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const QString &program : {QStringLiteral("patentdl"), QStringLiteral("patentdl-merge"), QStringLiteral("patentdl-ocr")}) {
+        const QString copy = bin + QLatin1Char('/') + program;
+        if (program == stalls)
+            WriteBytes(copy, "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\necho $$ > \"$last.started\"\nexec sleep 600\n");
+        else
+            QFile::copy(QFileInfo(PatentdlProgram()).absolutePath() + QLatin1Char('/') + program, copy);
+        QFile::setPermissions(copy, executable);
+    }
+    return bin;
+}
+
+bool MergePagesTest::startStalled(QProcess &process, const QString &command, const QString &stalls, const QString &workFolders)
+{
+    const QString bin = fakeBin(stalls);
+    const QString pages = path(QStringLiteral("pages"));
+    page(QStringLiteral("pages/a-001.pdf"));
+    page(QStringLiteral("pages/a-002.pdf"));
+    process.start(bin + QStringLiteral("/patentdl"),
+                  command == QLatin1String("merge")
+                      ? QStringList{"merge", "--output", pages + QStringLiteral("/all.pdf"), pages + QStringLiteral("/a-001.pdf"),
+                                    pages + QStringLiteral("/a-002.pdf")}
+                      : command.split(QLatin1Char(' ')) + QStringList{pages});
+    if (!process.waitForStarted())
+        return false;
+    auto started = [&] {
+        const QStringList work = QDir(pages).entryList({workFolders}, QDir::Dirs | QDir::Hidden);
+        return !work.isEmpty()
+            && !QDir(pages + QLatin1Char('/') + work.first()).entryList({QStringLiteral("*.started")}, QDir::Files).isEmpty();
+    };
+    return WaitProcessingEvents(started, 20000) == WaitEnd::Done;
+}
+
 void MergePagesTest::signalsLeaveNothingBehind()
 {
     QFETCH(QString, command);
     QFETCH(int, signalNumber);
     QFETCH(QString, workFolders);
     QFETCH(QString, stalls);
-    // patentdl runs its helper programs beside itself: a copy of it beside
-    // the real ones and one that writes half an output and then waits to be
-    // ended.
-    const QString bin = path(QStringLiteral("bin"));
-    QVERIFY(QDir().mkpath(bin));
-    const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    for (const QString &program : {QStringLiteral("patentdl"), QStringLiteral("patentdl-merge"), QStringLiteral("patentdl-ocr")}) {
-        if (program == stalls)
-            QVERIFY(WriteBytes(bin + QLatin1Char('/') + program,
-                               "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n"));
-        else
-            QVERIFY(QFile::copy(QFileInfo(PatentdlProgram()).absolutePath() + QLatin1Char('/') + program, bin + QLatin1Char('/') + program));
-        QVERIFY(QFile::setPermissions(bin + QLatin1Char('/') + program, executable));
-    }
-    const QString pages = path(QStringLiteral("pages"));
-    page(QStringLiteral("pages/a-001.pdf"));
-    page(QStringLiteral("pages/a-002.pdf"));
-
     QProcess process;
-    process.start(bin + QStringLiteral("/patentdl"),
-                  command == QLatin1String("merge")
-                      ? QStringList{"merge", "--output", pages + QStringLiteral("/all.pdf"), pages + QStringLiteral("/a-001.pdf"),
-                                    pages + QStringLiteral("/a-002.pdf")}
-                      : command.split(QLatin1Char(' ')) + QStringList{pages});
-    QVERIFY(process.waitForStarted());
-    auto started = [&] {
-        const QStringList work = QDir(pages).entryList({workFolders}, QDir::Dirs | QDir::Hidden);
-        return !work.isEmpty()
-            && !QDir(pages + QLatin1Char('/') + work.first()).entryList({QStringLiteral("*.started")}, QDir::Files).isEmpty();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(started(), 20000);
+    QVERIFY(startStalled(process, command, stalls, workFolders));
     ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + signalNumber);
+    const QString pages = path(QStringLiteral("pages"));
     QCOMPARE(hidden(pages), QStringList());
     QCOMPARE(QDir(pages).entryList(QDir::Files), (QStringList{"a-001.pdf", "a-002.pdf"}));
+}
+
+void MergePagesTest::killedJoinEndsItsHelperAndIsTidiedAfter_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("workFolders");
+    QTest::addColumn<QString>("stalls");
+    QTest::newRow("merge-pages") << "merge-pages" << ".patentdl-join-*" << "patentdl-merge";
+    QTest::newRow("merge-pages --ocr, while recognising") << "merge-pages --ocr" << ".patentdl-join-*" << "patentdl-ocr";
+    QTest::newRow("merge") << "merge" << ".patentdl-merge-*" << "patentdl-merge";
+}
+
+// kill -9 (a crash, an OOM kill) while a helper program works: the helper
+// ends with patentdl, and the next join there removes the work folder left
+// behind, but not one whose lock is held (a second copy of patentdl at work).
+void MergePagesTest::killedJoinEndsItsHelperAndIsTidiedAfter()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, workFolders);
+    QFETCH(QString, stalls);
+    QProcess process;
+    QVERIFY(startStalled(process, command, stalls, workFolders));
+    const QString pages = path(QStringLiteral("pages"));
+    const QString left = QDir(pages).entryList({workFolders}, QDir::Dirs | QDir::Hidden).first();
+    const QString marker = QDir(pages + QLatin1Char('/') + left).entryList({QStringLiteral("*.started")}, QDir::Files).first();
+    QFile started(pages + QLatin1Char('/') + left + QLatin1Char('/') + marker);
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    const pid_t helper = pid_t(started.readAll().trimmed().toInt());
+    QVERIFY(helper > 0);
+    struct EndHelper
+    {
+        pid_t pid;
+        ~EndHelper() { ::kill(pid, SIGKILL); } // whatever the test found
+    } endHelper{helper};
+
+    const QString held = QString(workFolders).replace(QLatin1Char('*'), QStringLiteral("held"));
+    QVERIFY(QDir(pages).mkdir(held));
+    HeldLock lock(pages + QLatin1Char('/') + held + QStringLiteral("/lock"));
+    QVERIFY(lock.held());
+
+    ::kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessEnded(helper), 20000);
+    QStringList both{held, left};
+    both.sort();
+    QStringList found = hidden(pages);
+    found.sort();
+    QCOMPARE(found, both);
+
+    const CliRun again = command == QLatin1String("merge")
+        ? RunPatentdl({"merge", "--output", pages + QStringLiteral("/all.pdf"), pages + QStringLiteral("/a-001.pdf"),
+                       pages + QStringLiteral("/a-002.pdf")})
+        : RunPatentdl({"merge-pages", pages});
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(hidden(pages), QStringList{held});
 }
 
 // --ocr: each joined file gets a text layer; one that has it already
@@ -265,6 +344,26 @@ void MergePagesTest::fullDiskKeepsTheJoinedFileWhole()
     QCOMPARE(hidden(m_dir->path()), QStringList());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
              (QStringList{"Clamp-EP1000003A1-001.pdf", "Clamp-EP1000003A1.pdf"}));
+}
+
+// The disk fills up while a patent is joined: no "ok", no joined file, and
+// the pages stay where they are.
+void MergePagesTest::fullDiskIsNoJoin()
+{
+    page(QStringLiteral("t-001.pdf"), MakePdf({"t-001"}, 20000));
+    page(QStringLiteral("t-002.pdf"), MakePdf({"t-002"}, 20000));
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files")));
+    QProcess process;
+    LimitFileSize(process, 30000); // each page fits, the two together do not
+    process.start(PatentdlProgram(), {QStringLiteral("merge-pages"), QStringLiteral("--trash-pages"), m_dir->path()});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    const QString joined = path(QStringLiteral("t.pdf"));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("error\t%1\t2\n").arg(joined));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.startsWith(joined + QStringLiteral(": 出错 no space left on the disk for ")), qPrintable(err));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"t-001.pdf", "t-002.pdf"}));
 }
 
 PATENTDL_TEST_MAIN(MergePagesTest)

@@ -41,6 +41,20 @@ inline QByteArray MakePdf(const QStringList &pageMarkers, int padding = 0)
     return out;
 }
 
+// A MakePdf of exactly that many bytes, its first page padded; empty when
+// the pages alone take more.
+inline QByteArray MakePdfOfSize(const QStringList &pageMarkers, qint64 bytes)
+{
+    qint64 padding = bytes - MakePdf(pageMarkers).size() - 2; // "%" and a line end
+    for (int attempt = 0; attempt < 8 && padding > 0; ++attempt) {
+        const QByteArray pdf = MakePdf(pageMarkers, int(padding));
+        if (pdf.size() == bytes)
+            return pdf;
+        padding += bytes - pdf.size(); // longer numbers in the table and lengths
+    }
+    return {};
+}
+
 inline bool WriteBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

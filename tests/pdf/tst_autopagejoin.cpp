@@ -38,6 +38,7 @@ private slots:
     void onceOnly();
     void rowsDoneBeforeSwitchingOnDoNotCount();
     void trashOnlyWhenTicked();
+    void joinedFileCutShortKeepsThePages();
     void textLayerSaysHowFarItIs();
 
 private:
@@ -254,6 +255,30 @@ void AutoPageJoinTest::trashOnlyWhenTicked()
     QVERIFY(joined.wait(30000));
     QCOMPARE(PageMarkers(path(QStringLiteral("U.pdf"))), QStringList{"U-001"});
     QVERIFY(!QFile::exists(path(QStringLiteral("U-001.pdf"))));
+}
+
+// The merge program says it joined, but its file is cut short (as a full disk
+// leaves it): the status bar says so and the pages stay.
+void AutoPageJoinTest::joinedFileCutShortKeepsThePages()
+{
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files")));
+    WritePageJoinOptions({false, true});
+    const QByteArray whole = MakePdf({"C-001"});
+    const QString made = path(QStringLiteral("made.bin"));
+    QVERIFY(WriteBytes(made, whole.left(whole.size() / 2)));
+    const QString script = path(QStringLiteral("copy.sh"));
+    QVERIFY(WriteBytes(script, "#!/bin/sh\nfor last; do :; done\ncp '" + QFile::encodeName(made) + "' \"$last\"\n"));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_join->setProgram(script);
+    QSignalSpy status(m_join.get(), &AutoPageJoin::statusText);
+    addPatent(QStringLiteral("C"), 1);
+    finishRow(0);
+    QTRY_VERIFY(!status.isEmpty() && !m_join->isJoining());
+    QCOMPARE(status.last().first().toString(), QStringLiteral("自动合并未完成：C.pdf 出错 合并后的文件不完整：读出 0 页，应为 1 页"));
+    QVERIFY(QFile::exists(path(QStringLiteral("C-001.pdf"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("C.pdf"))));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"C-001.pdf", "copy.sh", "made.bin"}));
 }
 
 // With the text layer ticked, the status bar follows the recognition and

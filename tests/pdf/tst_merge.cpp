@@ -31,9 +31,10 @@ QString WriteScript(const QString &path, const QByteArray &body)
     return path;
 }
 
-QByteArray WriteJoinedOfSize(qint64 bytes)
+// A stand-in merge program's body that writes the file at `joined` as its output.
+QByteArray WriteJoined(const QString &joined)
 {
-    return "for last; do :; done\nhead -c " + QByteArray::number(bytes) + " /dev/zero > \"$last\"";
+    return "for last; do :; done\ncp '" + QFile::encodeName(joined) + "' \"$last\"";
 }
 }
 
@@ -58,6 +59,8 @@ private slots:
     void damagedInputsGiveNoJoinedFile_data();
     void damagedInputsGiveNoJoinedFile();
     void destroyedMidMergeLeavesNothingBehind();
+    void joinedFileThatIsNotWholeIsNoJoinedFile_data();
+    void joinedFileThatIsNotWholeIsNoJoinedFile();
 
 private:
     // Runs a merge to its end; false when it never ended.
@@ -239,9 +242,12 @@ void MergeRunnerTest::sizeTest()
     QFETCH(bool, plausible);
     QStringList names{"a.pdf", "b.pdf", "c.pdf"};
     for (const QString &name : names)
-        QVERIFY(WriteBytes(path(name), "%PDF" + QByteArray(100 * 1024 - 4, 'x')));
+        QVERIFY(WriteBytes(path(name), MakePdfOfSize({name}, 100 * 1024)));
     m_list->addFiles(m_dir->path(), names);
-    m_runner->setProgram(WriteScript(path(QStringLiteral("fake.sh")), WriteJoinedOfSize(joined)));
+    // Joined whole, of that size.
+    const QString made = path(QStringLiteral("made.pdf"));
+    QVERIFY(WriteBytes(made, MakePdfOfSize({"A", "B", "C"}, joined)));
+    m_runner->setProgram(WriteScript(path(QStringLiteral("fake.sh")), WriteJoined(made)));
     const QString output = path(QStringLiteral("out.pdf"));
     QVERIFY(runMerge(output));
     QCOMPARE(QFileInfo(output).size(), joined); // the joined file stays either way
@@ -324,6 +330,38 @@ void MergeRunnerTest::destroyedMidMergeLeavesNothingBehind()
     QTRY_COMPARE(m_view->status, MergeText::Merging);
     QVERIFY(!leftovers().isEmpty());
     m_runner.reset(); // the window closed
+    QVERIFY(leftovers().isEmpty());
+}
+
+// The merge program ended well, but its file does not read whole with every
+// page (as a full disk leaves it): nothing joined, the older output stays and
+// no source is offered for deleting.
+void MergeRunnerTest::joinedFileThatIsNotWholeIsNoJoinedFile_data()
+{
+    QTest::addColumn<QByteArray>("joined");
+    const QByteArray whole = MakePdf({"A", "B"});
+    QTest::newRow("cut short") << whole.left(whole.size() / 2);
+    QTest::newRow("cut before its last line") << whole.left(whole.lastIndexOf("startxref"));
+    QTest::newRow("a page short") << MakePdf({"A"});
+}
+
+void MergeRunnerTest::joinedFileThatIsNotWholeIsNoJoinedFile()
+{
+    QFETCH(QByteArray, joined);
+    addSamples({{"A"}, {"B"}});
+    const QString made = path(QStringLiteral("made.pdf"));
+    QVERIFY(WriteBytes(made, joined));
+    m_runner->setProgram(WriteScript(path(QStringLiteral("fake.sh")), WriteJoined(made)));
+    const QString output = path(QStringLiteral("out.pdf"));
+    QVERIFY(WriteBytes(output, "an older file"));
+    QVERIFY(runMerge(output));
+    QCOMPARE(m_runner->status(), MergeText::NoJoinedFile);
+    QVERIFY(!m_runner->succeeded());
+    QVERIFY(m_prompter->calls().isEmpty());
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("an older file"));
+    QCOMPARE(m_list->rowCount(), 2);
     QVERIFY(leftovers().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 #include "pdfreader.h"
 #include "pdfsamples.h"
 #include "support/cliprocess.h"
+#include "support/filesizelimit.h"
 #include "support/testmain.h"
 
 #include <qpdf/QPDFWriter.hh>
@@ -65,6 +66,8 @@ private slots:
     void joins_data();
     void joins();
     void failedJoinLeavesAnExistingOutputAlone();
+    void fullDiskWritesNothing_data();
+    void fullDiskWritesNothing();
     void thousandInputs();
     void wrongCommandLine();
     void commandLine_data();
@@ -146,6 +149,42 @@ void MergeToolTest::failedJoinLeavesAnExistingOutputAlone()
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("keep me"));
+}
+
+void MergeToolTest::fullDiskWritesNothing_data()
+{
+    QTest::addColumn<double>("share"); // of the joined file that fits
+    QTest::addColumn<int>("less");     // bytes less than that
+    QTest::newRow("nothing fits") << 0.0 << 0;
+    QTest::newRow("half fits") << 0.5 << 0;
+    QTest::newRow("all but the last byte fits") << 1.0 << 1;
+}
+
+// The disk fills up while the joined file is written: the join fails and
+// says why, nothing is left of it, and a file there before stays as it was.
+void MergeToolTest::fullDiskWritesNothing()
+{
+    QFETCH(double, share);
+    QFETCH(int, less);
+    const QStringList inputs{path(QStringLiteral("a.pdf")), path(QStringLiteral("b.pdf")), path(QStringLiteral("c.pdf"))};
+    const QString whole = path(QStringLiteral("whole.pdf"));
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), QStringList(inputs) << whole).exitCode, 0);
+    const qint64 size = QFileInfo(whole).size();
+    const QString output = path(QStringLiteral("out.pdf"));
+    QVERIFY(WriteBytes(output, "keep me"));
+
+    QProcess process;
+    LimitFileSize(process, qint64(double(size) * share) - less);
+    process.start(Bin(QStringLiteral("patentdl-merge")), QStringList(inputs) << output);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("patentdl-merge: no space left on the disk for %1\n").arg(output));
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("keep me"));
+    QVERIFY(strays().isEmpty());
 }
 
 void MergeToolTest::thousandInputs()

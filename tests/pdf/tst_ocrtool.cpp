@@ -1,6 +1,8 @@
 #include "pdf/ocrlanguages.h"
 #include "search/democatalogue.h"
 #include "search/demopages.h"
+#include "support/childprocesses.h"
+#include "support/filesizelimit.h"
 #include "support/scannedpage.h"
 #include "support/testmain.h"
 
@@ -28,6 +30,9 @@ private slots:
     void badInputWritesNothing_data();
     void badInputWritesNothing();
     void stopLeavesNoFile();
+    void fullDiskWritesNothing_data();
+    void fullDiskWritesNothing();
+    void killedRunEndsTheRecogniserAndIsTidiedAfter();
     void commandLineTakesTheLanguagesFromTheNumber();
     void languagesByOffice_data();
     void languagesByOffice();
@@ -271,6 +276,91 @@ void OcrToolTest::stopLeavesNoFile()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 143);
     QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
+}
+
+void OcrToolTest::fullDiskWritesNothing_data()
+{
+    QTest::addColumn<int>("less"); // the bytes that fit: the output's size, less these; -1: none
+    QTest::addColumn<bool>("layerFits");
+    QTest::newRow("nothing fits") << -1 << false;
+    QTest::newRow("all but the output's last byte fits") << 1 << true;
+}
+
+// "patentdl ocr" into a full disk: exit 1 with the reason, no output, nothing
+// left beside it or in the temporary folder.
+void OcrToolTest::fullDiskWritesNothing()
+{
+    QFETCH(int, less);
+    QFETCH(bool, layerFits);
+    QList<ScannedPage> pages{{1200, 400, {{QStringLiteral("Spring clamp"), {}}}}};
+    write(QStringLiteral("in.pdf"), ScannedPdf(pages));
+    const QString whole = path(QStringLiteral("whole.pdf"));
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), whole}).exitCode, 0);
+    const qint64 size = QFileInfo(whole).size();
+    QVERIFY(QFile::remove(whole));
+    QVERIFY(QDir().mkdir(path(QStringLiteral("tmp"))));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+    process.setProcessEnvironment(environment);
+    LimitFileSize(process, less < 0 ? 0 : size - less);
+    process.start(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(err.endsWith(QStringLiteral("patentdl-ocr: cannot be written: no space left on the disk for %1\n")
+                              .arg(path(QStringLiteral("out.pdf")))),
+             qPrintable(err));
+    // Tesseract says nothing when it cannot write a page's layer; it is named.
+    QCOMPARE(err.contains(QStringLiteral("patentdl-ocr: page 1: its layer was not written whole in ") + path(QStringLiteral("tmp"))),
+             !layerFits);
+    QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
+    QCOMPARE(QDir(path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// kill -9 of "patentdl ocr" while it recognises: the recogniser ends too,
+// writes nothing and leaves nothing in the temporary folder; the temporary
+// folder a killed recogniser left (its lock held by no one) goes when the
+// next one starts, one whose lock is held stays.
+void OcrToolTest::killedRunEndsTheRecogniserAndIsTidiedAfter()
+{
+    QList<ScannedPage> pages;
+    for (int i = 0; i < 6; ++i)
+        pages.append({1200, 700, {{QStringLiteral("Page %1 of the claims").arg(i + 1), {}}}});
+    write(QStringLiteral("in.pdf"), ScannedPdf(pages));
+    const QString tmp = path(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmp + QStringLiteral("/patentdl-ocr-stale")));
+    write(QStringLiteral("tmp/patentdl-ocr-stale/page-0.pdf"), "half");
+    QVERIFY(QDir().mkpath(tmp + QStringLiteral("/patentdl-ocr-held")));
+    HeldLock lock(tmp + QStringLiteral("/patentdl-ocr-held/lock"));
+    QVERIFY(lock.held());
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tmp);
+    process.setProcessEnvironment(environment);
+    process.start(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QVERIFY(process.waitForStarted());
+    const auto entries = [&tmp] { return QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const auto recognising = [&entries] {
+        QStringList own = entries();
+        own.removeAll(QStringLiteral("patentdl-ocr-held"));
+        own.removeAll(QStringLiteral("patentdl-ocr-stale"));
+        return !own.isEmpty(); // the recogniser's folder
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recognising(), 60000);
+    QTRY_VERIFY(!ChildrenOf(pid_t(process.processId())).isEmpty());
+    const pid_t recogniser = ChildrenOf(pid_t(process.processId())).first();
+    struct EndRecogniser
+    {
+        pid_t pid;
+        ~EndRecogniser() { ::kill(pid, SIGKILL); } // whatever the test found
+    } endRecogniser{recogniser};
+    ::kill(pid_t(process.processId()), SIGKILL);
+    QVERIFY(process.waitForFinished(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(ProcessEnded(recogniser), 60000);
+    QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
+    QCOMPARE(entries(), QStringList{QStringLiteral("patentdl-ocr-held")});
 }
 
 // "patentdl ocr": an EP publication is read in English, German and French.

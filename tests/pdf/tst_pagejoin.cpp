@@ -51,6 +51,8 @@ private slots:
     void thousandPagesInPageOrder();
     void overwriteReplacesTheOldOutput();
     void trashOnlyAfterASuccessfulJoin();
+    void joinedFileThatIsNotWholeKeepsThePages_data();
+    void joinedFileThatIsNotWholeKeepsThePages();
     void recordsGiveTheJoinedFileItsOutlineAndInformation();
     void nothingIsReadOrWrittenThroughWhatIsNoFile_data();
     void nothingIsReadOrWrittenThroughWhatIsNoFile();
@@ -69,6 +71,8 @@ private:
     QStringList leftovers() const;
     // A merge program that says it started and then waits to be ended.
     QString hangingProgram();
+    // A merge program that ends well, its output a copy of `joined`.
+    QString copyingProgram(const QByteArray &joined);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -117,6 +121,17 @@ QString PageJoinTest::hangingProgram()
     // The last argument is the output: write half of it, then wait.
     const QByteArray text = "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n";
     if (!WriteBytes(script, text))
+        return {};
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
+
+QString PageJoinTest::copyingProgram(const QByteArray &joined)
+{
+    const QString made = path(QStringLiteral("made.bin"));
+    const QString script = path(QStringLiteral("copy.sh"));
+    if (!WriteBytes(made, joined)
+        || !WriteBytes(script, "#!/bin/sh\nfor last; do :; done\ncp '" + QFile::encodeName(made) + "' \"$last\"\n"))
         return {};
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return script;
@@ -227,6 +242,48 @@ void PageJoinTest::trashOnlyAfterASuccessfulJoin()
     // Every group that was not joined keeps its pages.
     for (const char *name : {"trashbad-001.pdf", "trashbad-002.pdf", "trashgap-002.pdf", "trashcut-001.pdf"})
         QVERIFY2(QFile::exists(path(QString::fromLatin1(name))), name);
+}
+
+void PageJoinTest::joinedFileThatIsNotWholeKeepsThePages_data()
+{
+    QTest::addColumn<QByteArray>("joined");
+    QTest::addColumn<int>("found");
+    const QByteArray whole = MakePdf({"w-001", "w-002"});
+    QTest::newRow("cut short, as a full disk leaves it") << whole.left(whole.size() / 2) << 0;
+    QTest::newRow("cut before its last line") << whole.left(whole.lastIndexOf("startxref")) << 0;
+    QTest::newRow("a page short") << MakePdf({"w-001"}) << 1;
+}
+
+// The merge program says it joined, but its file does not read whole with
+// every page: the group is an error, nothing takes the output's place, and
+// no page or record goes to the trash.
+void PageJoinTest::joinedFileThatIsNotWholeKeepsThePages()
+{
+    QFETCH(QByteArray, joined);
+    QFETCH(int, found);
+    QVERIFY(QDir().mkpath(TrashFolder()));
+    page(QStringLiteral("w-001.pdf"));
+    page(QStringLiteral("w-002.pdf"));
+    PatentRecordFile record;
+    record.number = QStringLiteral("EP1");
+    QCOMPARE(WritePatentRecord(path(QStringLiteral("w.json")), record), QString());
+    PageJoinBatch batch;
+    PageJoinBatch::Options options;
+    options.trashPages = true;
+    const QString program = copyingProgram(joined);
+    QVERIFY(!program.isEmpty());
+    batch.setProgram(program);
+    QSignalSpy finished(&batch, &PageJoinBatch::finished);
+    QVERIFY(batch.start(m_dir->path(), options));
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(batch.results().size(), 1);
+    QCOMPARE(batch.results().first().outcome, GroupOutcome::Error);
+    QCOMPARE(batch.results().first().detail,
+             QStringLiteral("合并后的文件不完整：读出 %1 页，应为 2 页").arg(found));
+    for (const char *name : {"w-001.pdf", "w-002.pdf", "w.json"})
+        QVERIFY2(QFile::exists(path(QString::fromLatin1(name))) && !QFile::exists(TrashFolder() + QString::fromLatin1(name)), name);
+    QVERIFY(!QFile::exists(path(QStringLiteral("w.pdf"))));
+    QCOMPARE(leftovers(), QStringList());
 }
 
 // The record beside the pages gives the joined file its outline and
