@@ -779,6 +779,13 @@
     </message>
 </context>
 <context>
+    <name>JoinedPages</name>
+    <message>
+        <source>合并后的文件不完整：读出 %1 页，应为 %2 页</source>
+        <translation>The joined file is incomplete: %1 of %2 pages could be read</translation>
+    </message>
+</context>
+<context>
     <name>ListCommands</name>
     <message>
         <source>停止下载后方可设置！</source>
