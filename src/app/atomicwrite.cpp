@@ -33,19 +33,6 @@ QByteArray randomSuffix()
     return suffix;
 }
 
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
 
 // The rename itself reaches the disk with its folder; a failure here is no
 // failure of the write, which readers already see whole.
@@ -87,7 +74,7 @@ QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
     struct stat old {};
     if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
-    if (!writeAll(fd, bytes.constData(), bytes.size()) || ::fsync(fd) != 0)
+    if (!WriteAllToFile(fd, bytes.constData(), bytes.size()) || ::fsync(fd) != 0)
         return systemText(errno);
     isOpen = false;
     if (::close(fd) != 0)
@@ -114,3 +101,17 @@ QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
     return {};
 }
 #endif
+
+bool WriteAllToFile(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}

@@ -16,3 +16,7 @@
 // and nothing left beside it. A file-size limit reads as a full disk ("No
 // space left on device").
 QString WriteFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Writes all of data to the open file, going on after a signal or a short
+// write; false (errno set) when the file takes no more.
+bool WriteAllToFile(int fd, const char *data, qsizetype size);

@@ -48,19 +48,6 @@ QByteArray record(const DownloadItem &row)
     return bytes.append(body);
 }
 
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
 }
 
 FinishedJournal::FinishedJournal(QString path)
@@ -146,7 +133,7 @@ bool FinishedJournal::append(const DownloadItem &row)
         return false;
     QByteArray bytes = record(row);
     const off_t end = ::lseek(m_fd, 0, SEEK_END);
-    if (!writeAll(m_fd, bytes.constData(), bytes.size())) {
+    if (!WriteAllToFile(m_fd, bytes.constData(), bytes.size())) {
         // Disk full: a cut record would hide nothing but itself, yet none is
         // better.
         if (end >= 0 && ::ftruncate(m_fd, end) != 0)

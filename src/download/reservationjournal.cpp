@@ -1,5 +1,6 @@
 #include "download/reservationjournal.h"
 
+#include "app/atomicwrite.h"
 #include "app/regularfile.h"
 #include "app/settingskeys.h"
 #include "download/transferfiles.h"
@@ -21,19 +22,6 @@ const QString Suffix = QStringLiteral(".reserved");
 // Far more than a run reserves; a larger file is no journal of ours.
 constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
 
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
 
 // The paths a journal names as reserved and not let go since.
 QSet<QString> stillReserved(const QByteArray &bytes)
@@ -116,7 +104,7 @@ bool ReservationJournal::append(char op, const QString &path)
     // A record that went only half way names nothing; the next one starts
     // where it began.
     const off_t end = ::lseek(m_fd, 0, SEEK_END);
-    if (writeAll(m_fd, record.constData(), record.size()))
+    if (WriteAllToFile(m_fd, record.constData(), record.size()))
         return true;
     if (end >= 0 && ::ftruncate(m_fd, end) != 0) {
         ::close(m_fd);
