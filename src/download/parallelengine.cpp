@@ -5,6 +5,7 @@
 #include "download/downloader.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
+#include "download/rowendtext.h"
 #include "download/transfer.h"
 #include "net/networkpolicy.h"
 #include "download/transferfiles.h"
@@ -159,7 +160,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal, c
         CorrectFileType(m_list, row);
 
     const DownloadItem &item = m_list.at(row);
-    m_session.showStatus(2, QCoreApplication::translate("DownloadSession", "完成下载:%1").arg(item.name));
+    m_session.showStatus(2, RowEndedText(item.name, item.state == DownloadState::Failed));
     if (IsWebPageType(item.type))
         m_session.playCue(CueWebPage);
     if (item.state == DownloadState::Failed)
@@ -181,6 +182,7 @@ void ParallelEngine::onError(int slot)
             if (!text.isEmpty())
                 item.percent = text;
         });
+        m_session.showStatus(2, RowEndedText(m_list.at(row).name, true));
     }
     removeSlot(slot);
     if (row >= 0)
