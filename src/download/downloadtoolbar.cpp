@@ -100,8 +100,6 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     Combo4 = named(new QComboBox(this), "Combo4");
     Combo4->addItems(DownloadScheduler::redownloadCaptions());
     Check5 = named(new QCheckBox(tr("有5个以上下载出错或者网页文件，就停止下载"), this), "Check5");
-    Check4 = named(new QCheckBox(tr("当有待下载项时，自动启动下载"), this), "Check4");
-    Check6 = named(new QCheckBox(tr("声音提示"), this), "Check6");
     // Made in the order of the rows, so that Tab follows them.
     auto *policyLabel = named(new QLabel(tr("同名文件："), this), "Label3");
     Option1 = named(new QRadioButton(policyCaption(DuplicatePolicy::Skip), this), "Option1");
@@ -112,6 +110,8 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     m_policies->addButton(Option1, int(DuplicatePolicy::Skip));
     m_policies->addButton(Option2, int(DuplicatePolicy::Overwrite));
     m_policies->addButton(Option3, int(DuplicatePolicy::Rename));
+    Check4 = named(new QCheckBox(tr("当有待下载项时，自动启动下载"), this), "Check4");
+    Check6 = named(new QCheckBox(tr("声音提示"), this), "Check6");
     auto *countLead = named(new QLabel(tr("下载列表："), this), "Label5");
     Label1 = named(new QLabel(ListCountText(0), this), "Label1");
     Label1->setMinimumWidth(metrics.horizontalAdvance(ListCountText(999999))); // room for six digits
