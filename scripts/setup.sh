@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev libgl-dev
   qt6-tools-dev qt6-l10n-tools
   libqpdf-dev qpdf qtkeychain-qt6-dev poppler-utils tinyproxy
-  fonts-wqy-microhei qt6-translations-l10n
+  fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n
   libtesseract-dev libleptonica-dev libpoppler-cpp-dev
   tesseract-ocr-eng tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-chi-sim tesseract-ocr-osd
   appstream desktop-file-utils lintian help2man bash-completion

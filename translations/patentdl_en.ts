@@ -347,6 +347,10 @@
         <source>正在下载:%1</source>
         <translation>Downloading: %1</translation>
     </message>
+    <message>
+        <source>下载失败:%1</source>
+        <translation>Download failed: %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadToolbar</name>

@@ -68,15 +68,6 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
 
     Label7 = named(new QLabel(ModeLabelText(2), this), "Label7");
     CommandSwitch = named(new QPushButton(tr("切换"), this), "CommandSwitch");
-    auto *policyLabel = named(new QLabel(tr("同名文件："), this), "Label3");
-    Option1 = named(new QRadioButton(policyCaption(DuplicatePolicy::Skip), this), "Option1");
-    Option2 = named(new QRadioButton(policyCaption(DuplicatePolicy::Overwrite), this), "Option2");
-    Option3 = named(new QRadioButton(policyCaption(DuplicatePolicy::Rename), this), "Option3");
-    Option3->setChecked(true);
-    m_policies = new QButtonGroup(this);
-    m_policies->addButton(Option1, int(DuplicatePolicy::Skip));
-    m_policies->addButton(Option2, int(DuplicatePolicy::Overwrite));
-    m_policies->addButton(Option3, int(DuplicatePolicy::Rename));
 
     // The interval box sits in the gap the caption's spaces leave for it.
     auto *interval = new QWidget(this);
@@ -109,6 +100,16 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     Combo4 = named(new QComboBox(this), "Combo4");
     Combo4->addItems(DownloadScheduler::redownloadCaptions());
     Check5 = named(new QCheckBox(tr("有5个以上下载出错或者网页文件，就停止下载"), this), "Check5");
+    // Made in the order of the rows, so that Tab follows them.
+    auto *policyLabel = named(new QLabel(tr("同名文件："), this), "Label3");
+    Option1 = named(new QRadioButton(policyCaption(DuplicatePolicy::Skip), this), "Option1");
+    Option2 = named(new QRadioButton(policyCaption(DuplicatePolicy::Overwrite), this), "Option2");
+    Option3 = named(new QRadioButton(policyCaption(DuplicatePolicy::Rename), this), "Option3");
+    Option3->setChecked(true);
+    m_policies = new QButtonGroup(this);
+    m_policies->addButton(Option1, int(DuplicatePolicy::Skip));
+    m_policies->addButton(Option2, int(DuplicatePolicy::Overwrite));
+    m_policies->addButton(Option3, int(DuplicatePolicy::Rename));
     Check4 = named(new QCheckBox(tr("当有待下载项时，自动启动下载"), this), "Check4");
     Check6 = named(new QCheckBox(tr("声音提示"), this), "Check6");
     auto *countLead = named(new QLabel(tr("下载列表："), this), "Label5");
@@ -126,11 +127,6 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     top->addWidget(Label7);
     top->addWidget(CommandSwitch);
     top->addSpacing(8);
-    top->addWidget(policyLabel);
-    top->addWidget(Option1);
-    top->addWidget(Option2);
-    top->addWidget(Option3);
-    top->addSpacing(8);
     top->addWidget(interval);
     top->addSpacing(8);
     top->addWidget(threadsLabel);
@@ -140,8 +136,9 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     top->addWidget(Command31);
     top->addWidget(Command1);
     top->addStretch();
-    // The switches take two rows, so that every caption is whole in a
-    // 1024-pixel-wide window in either language.
+    // The switches and the duplicate policy take two rows, so that no row
+    // is wider than a 1024-pixel-wide window in either language: a row that
+    // is squeezes its controls over each other.
     auto *middle = new QHBoxLayout;
     middle->addWidget(Check3);
     middle->addWidget(Combo4);
@@ -149,6 +146,11 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     middle->addWidget(Check5);
     middle->addStretch();
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(policyLabel);
+    bottom->addWidget(Option1);
+    bottom->addWidget(Option2);
+    bottom->addWidget(Option3);
+    bottom->addSpacing(12);
     bottom->addWidget(Check4);
     bottom->addSpacing(12);
     bottom->addWidget(Check6);

@@ -6,12 +6,12 @@
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/failurereason.h"
+#include "download/rowendtext.h"
 #include "download/transfer.h"
 #include "net/networkpolicy.h"
 #include "download/transferfiles.h"
 #include "download/typecorrection.h"
 
-#include <QCoreApplication>
 
 ParallelEngine::ParallelEngine(DownloadList &list, DownloadSession &session, QObject *parent)
     : QObject(parent)
@@ -161,7 +161,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal, c
         CorrectFileType(m_list, row);
 
     const DownloadItem &item = m_list.at(row);
-    m_session.showStatus(2, QCoreApplication::translate("DownloadSession", "完成下载:%1").arg(item.name));
+    m_session.showStatus(2, RowEndedText(item.name, item.state == DownloadState::Failed));
     if (IsWebPageType(item.type))
         m_session.playCue(CueWebPage);
     if (item.state == DownloadState::Failed)
@@ -186,6 +186,7 @@ void ParallelEngine::onError(int slot)
             if (!text.isEmpty())
                 item.percent = text;
         });
+        m_session.showStatus(2, RowEndedText(m_list.at(row).name, true));
     }
     removeSlot(slot);
     if (row >= 0) {

@@ -5,6 +5,7 @@
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/numerictext.h"
+#include "download/rowendtext.h"
 #include "download/transferfiles.h"
 #include "download/typecorrection.h"
 #include "net/networkpolicy.h"
@@ -196,11 +197,12 @@ SingleRowStatus::End SingleRowStatus::end(bool done, bool correctType)
     const DownloadItem item = row >= 0 ? m_list.at(row) : DownloadItem{};
     if (row >= 0)
         m_name = item.name;
-    m_session.showStatus(2, QCoreApplication::translate("DownloadSession", "完成下载:%1").arg(m_name));
+    const bool failed = row >= 0 ? item.state == DownloadState::Failed : !done;
+    m_session.showStatus(2, RowEndedText(m_name, failed));
     m_session.markCompletion();
     if (row >= 0 && IsWebPageOrXmlType(item.type))
         m_session.playCue(CueWebPage);
-    if (row >= 0 ? item.state == DownloadState::Failed : !done)
+    if (failed)
         m_session.playCue(CueDownloadFailed);
     m_row.clear();
     return {row, item.type};

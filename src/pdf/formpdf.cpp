@@ -96,7 +96,7 @@ void Form_PDF::connectControls()
     connect(Command11, &QPushButton::clicked, this, &Form_PDF::Command11_Click);
     connect(Command1, &QPushButton::clicked, this, &Form_PDF::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    connect(CommandPageJoin, &QPushButton::clicked, this, [] { PageJoinWindow::showWindow(); });
+    connect(CommandPageJoin, &QPushButton::clicked, this, [this] { PageJoinWindow::showWindow(this); });
 }
 
 bool Form_PDF::showFolder(const QString &folder)

@@ -1,13 +1,26 @@
 #include "pdf/pagejoinsettings.h"
 
+#include "app/folders.h"
+#include "app/runtimesettings.h"
+#include "app/savefolder.h"
 #include "app/settingskeys.h"
 #include "pdf/ocrlanguages.h"
+
+#include <QDir>
 
 namespace {
 QString Flag(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
+}
+
+QString PageJoinStartFolder()
+{
+    const QString run = QDir::cleanPath(Runtime().saveFolder);
+    if (!Runtime().saveFolder.isEmpty() && run != QDir::rootPath() && FolderExists(run))
+        return run;
+    return QDir::cleanPath(StoredSaveFolder());
 }
 
 PageJoinOptions ReadPageJoinOptions()

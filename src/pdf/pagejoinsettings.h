@@ -15,6 +15,12 @@ struct PageJoinOptions
 // patent's office. A stored value that is no language list counts as empty.
 QString ReadOcrLanguages();
 
+// The folder the window opens on: the save folder of this run's analysis
+// when it still exists, else the stored "下载文件保存路径", where the pages
+// go. The root the merge window puts in place of a missing save folder is
+// no save folder.
+QString PageJoinStartFolder();
+
 PageJoinOptions ReadPageJoinOptions();
 void WritePageJoinOptions(const PageJoinOptions &options);
 

@@ -4,8 +4,8 @@
 
 #include "app/formregistry.h"
 #include "app/prompter.h"
-#include "app/runtimesettings.h"
 #include "app/showntext.h"
+#include "app/windowfit.h"
 #include "download/downloadlistowner.h"
 #include "pdf/autopagejoin.h"
 #include "pdf/ocrlanguages.h"
@@ -55,6 +55,13 @@ QString ShownPageJoinText(const QString &text)
 {
     return ShownText("PageJoinText", text);
 }
+
+// A reason is often longer than its column: the tip shows it whole.
+void ShowOutcome(QTreeWidgetItem *item, const QString &text)
+{
+    item->setText(OutcomeColumn, text);
+    item->setToolTip(OutcomeColumn, text);
+}
 }
 
 PageJoinWindow::PageJoinWindow(QWidget *parent)
@@ -68,7 +75,7 @@ PageJoinWindow::PageJoinWindow(QWidget *parent)
     m_overwrite->setChecked(options.overwrite);
     m_trash->setChecked(options.trashPages);
     m_ocr->setChecked(options.ocr);
-    setFolder(Runtime().saveFolder);
+    setFolder(PageJoinStartFolder());
 
     connect(m_browse, &QPushButton::clicked, this, &PageJoinWindow::chooseFolder);
     connect(m_start, &QPushButton::clicked, this, &PageJoinWindow::startJoin);
@@ -80,7 +87,7 @@ PageJoinWindow::PageJoinWindow(QWidget *parent)
     connect(m_batch, &PageJoinBatch::groupEnded, this, &PageJoinWindow::groupEnded);
     connect(m_batch, &PageJoinBatch::groupProgress, this, [this](int group, const QString &text) {
         if (QTreeWidgetItem *item = m_groups->topLevelItem(group))
-            item->setText(OutcomeColumn, text);
+            ShowOutcome(item, text);
     });
     connect(m_batch, &PageJoinBatch::finished, this, &PageJoinWindow::runEnded);
     resize(820, 560);
@@ -88,13 +95,15 @@ PageJoinWindow::PageJoinWindow(QWidget *parent)
 
 PageJoinWindow::~PageJoinWindow() = default;
 
-PageJoinWindow *PageJoinWindow::showWindow()
+PageJoinWindow *PageJoinWindow::showWindow(const QWidget *opener)
 {
     static QPointer<PageJoinWindow> window;
     if (!window) {
         window = new PageJoinWindow;
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
+    if (!window->isVisible())
+        PlaceOverOpener(window, opener);
     window->show();
     window->raise();
     window->activateWindow();
@@ -214,7 +223,7 @@ void PageJoinWindow::showGroups()
     for (const QString &name : scan.skipped) {
         auto *item = new QTreeWidgetItem;
         item->setText(FilesColumn, name);
-        item->setText(OutcomeColumn, tr("跳过"));
+        ShowOutcome(item, tr("跳过"));
         items.append(item);
     }
     m_groups->addTopLevelItems(items);
@@ -226,7 +235,7 @@ void PageJoinWindow::showGroups()
 void PageJoinWindow::groupEnded(int group)
 {
     if (QTreeWidgetItem *item = m_groups->topLevelItem(group))
-        item->setText(OutcomeColumn, Shown(m_batch->results().at(group)));
+        ShowOutcome(item, Shown(m_batch->results().at(group)));
     m_progress->setValue(m_batch->groupsEnded());
 }
 

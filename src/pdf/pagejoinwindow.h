@@ -23,8 +23,9 @@ public:
     explicit PageJoinWindow(QWidget *parent = nullptr);
     ~PageJoinWindow() override;
 
-    // The one window, created and shown as needed.
-    static PageJoinWindow *showWindow();
+    // The one window, created and shown as needed, in front; a window that
+    // was not shown comes up over the opener, whole on its screen.
+    static PageJoinWindow *showWindow(const QWidget *opener);
 
     PageJoinBatch *batch() const { return m_batch; }
     void setFolder(const QString &folder);

@@ -388,6 +388,9 @@ void fPatentWebEuropean::bringUpDownloadWindow()
         downloads->show();
     if (downloads->isMinimized())
         downloads->setWindowState((downloads->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    // In front, also when it was open already behind this window.
+    downloads->raise();
+    downloads->activateWindow();
 }
 
 void fPatentWebEuropean::closeEvent(QCloseEvent *event)

@@ -47,6 +47,13 @@ void fPatentWebEuropean::buildListPane()
     Command4 = button(ShownText("fPatentWebEuropean", CollectCaption), "Command4");
     Command7 = button(tr("导出数据..."), "Command7");
     Command2 = button(tr("分析下载"), "Command2");
+    // One column of one width, as wide as the widest caption needs in the
+    // interface font when that is more than the form's width.
+    int width = TwipsToPixels(1800);
+    for (QPushButton *b : {Command9, Command4, Command7, Command2})
+        width = qMax(width, b->sizeHint().width());
+    for (QPushButton *b : {Command9, Command4, Command7, Command2})
+        b->resize(width, b->height());
     connect(Command9, &QPushButton::clicked, this, &fPatentWebEuropean::addThisPage);
     connect(Command4, &QPushButton::clicked, this, &fPatentWebEuropean::addAllPages);
     connect(Command7, &QPushButton::clicked, this, [this] { ExportPatentList(*m_patents); });

@@ -33,7 +33,7 @@ void InstallPageJoinEntries()
         // The entries' texts are kept in Chinese and shown translated.
         QAction *batch = tools->addAction(
             ShownText("PageJoinText", PageJoinText::MenuEntry), &window,
-            [] { PageJoinWindow::showWindow(); });
+            [&window] { PageJoinWindow::showWindow(&window); });
         batch->setObjectName(QStringLiteral("menuPageJoin"));
         auto *autoJoin = new AutoPageJoin(window.downloadList(), &window);
         autoJoin->setObjectName(QStringLiteral("autoPageJoin"));

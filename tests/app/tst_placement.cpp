@@ -1,5 +1,6 @@
 #include "app/maximise.h"
 #include "app/settingsstore.h"
+#include "app/windowfit.h"
 #include "app/windowplacement.h"
 #include "support/testmain.h"
 
@@ -18,6 +19,8 @@ private slots:
     void store();
     void roundTripThroughAWindow();
     void maximisedWindowsGetTheScreenAsNormalGeometry();
+    void overTheOpener_data();
+    void overTheOpener();
 };
 
 void PlacementTest::restore_data()
@@ -116,6 +119,35 @@ void PlacementTest::maximisedWindowsGetTheScreenAsNormalGeometry()
     window.show();
     window.setWindowState(Qt::WindowNoState);
     QCOMPARE(window.size(), screen.size());
+}
+
+void PlacementTest::overTheOpener_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QSize>("minimum");
+    QTest::addColumn<QRect>("opener");
+    QTest::addColumn<QRect>("placed");
+    const QSize none(0, 0);
+    // The free area is 1600 x 1000 below a 40-pixel panel.
+    QTest::newRow("room all round: centred over the opener")
+        << QSize(400, 300) << none << QRect(100, 140, 1000, 680) << QRect(400, 330, 400, 300);
+    QTest::newRow("opener low on the screen: moved up to end at the bottom")
+        << QSize(853, 560) << none << QRect(300, 500, 1000, 680) << QRect(373, 480, 853, 560);
+    QTest::newRow("opener off the right edge: moved left to end at the edge")
+        << QSize(600, 400) << none << QRect(1400, 300, 600, 400) << QRect(1000, 300, 600, 400);
+    QTest::newRow("taller than the free area: cut to it")
+        << QSize(800, 1200) << none << QRect(400, 300, 800, 400) << QRect(400, 40, 800, 1000);
+    QTest::newRow("a minimum larger than the area: kept, top left in the area")
+        << QSize(800, 1200) << QSize(700, 1100) << QRect(400, 300, 800, 400) << QRect(400, 40, 800, 1100);
+}
+
+void PlacementTest::overTheOpener()
+{
+    QFETCH(QSize, frame);
+    QFETCH(QSize, minimum);
+    QFETCH(QRect, opener);
+    QFETCH(QRect, placed);
+    QCOMPARE(FrameOverOpener(frame, minimum, opener, QRect(0, 40, 1600, 1000)), placed);
 }
 
 PATENTDL_TEST_MAIN(PlacementTest)

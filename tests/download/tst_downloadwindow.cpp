@@ -100,6 +100,8 @@ private slots:
     void downloadListOption_data();
     void downloadListOption();
     void statusPanelTwo();
+    void panelTwoSaysHowARowEnded_data();
+    void panelTwoSaysHowARowEnded();
     void importListFile();
     void layoutCoversTheListWithTheLoginPanel();
     void downloadsEndToEnd();
@@ -688,6 +690,46 @@ void DownloadWindowTest::statusPanelTwo()
     QCOMPARE(w->statusPanelText(2), QString());
     w->scheduler().session().showStatus(2, QStringLiteral("正在下载:x"));
     QCOMPARE(w->statusPanelText(2), QStringLiteral("正在下载:x"));
+}
+
+void DownloadWindowTest::panelTwoSaysHowARowEnded_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::addColumn<int>("closeAfter");
+    QTest::addColumn<QString>("panel");
+    for (const char *mode : {"1", "2"}) {
+        QTest::addRow("mode %s, done", mode) << mode << QByteArray("HTTP/1.1 200 OK") << -1 << "完成下载:EP1";
+        QTest::addRow("mode %s, HTTP 404", mode) << mode << QByteArray("HTTP/1.1 404 Not Found") << -1 << "下载失败:EP1";
+        QTest::addRow("mode %s, body cut short", mode) << mode << QByteArray("HTTP/1.1 200 OK") << 10 << "下载失败:EP1";
+    }
+}
+
+void DownloadWindowTest::panelTwoSaysHowARowEnded()
+{
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, statusLine);
+    QFETCH(int, closeAfter);
+    QFETCH(QString, panel);
+    FixtureServer server;
+    FixtureServer::Reply reply = FixtureServer::ok(PdfBody, "application/pdf");
+    reply.statusLine = statusLine;
+    reply.closeAfter = closeAfter;
+    server.setReply("/EP1.pdf", reply);
+    WriteSetting(Keys::DownloadMode, mode);
+    fFileDownload *w = window();
+    w->scheduler().setTickInterval(20);
+    DownloadItem item;
+    item.name = QStringLiteral("EP1");
+    item.type = QStringLiteral("pdf");
+    item.folder = m_dir->path() + QLatin1Char('/');
+    item.key = server.url("/EP1.pdf");
+    QVERIFY(w->downloadList().append(item));
+    child<QPushButton>(w, "Command4")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w->downloadList().at(0).state == DownloadState::Done
+                                 || w->downloadList().at(0).state == DownloadState::Failed,
+                             10000);
+    QTRY_COMPARE(w->statusPanelText(2), panel);
 }
 
 void DownloadWindowTest::importListFile()

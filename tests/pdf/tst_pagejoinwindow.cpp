@@ -5,6 +5,7 @@
 #include "download/downloadlist.h"
 #include "download/downloadwindow.h"
 #include "pdf/autopagejoin.h"
+#include "pdf/formpdf.h"
 #include "pdf/ocrlanguages.h"
 #include "pdf/pagejoinbatch.h"
 #include "pdf/pagejoinwindow.h"
@@ -15,11 +16,15 @@
 #include "support/testmain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 QString Bin(const QString &name)
@@ -38,6 +43,10 @@ private slots:
     void unfinishedRowsOfTheList_data();
     void unfinishedRowsOfTheList();
     void joinsAFolderAndShowsTheOutcomes();
+    void outcomesShowWholeInTheirTips();
+    void opensOnTheSaveFolder_data();
+    void opensOnTheSaveFolder();
+    void openedFromTheMergeWindowComesUpOverItOnTheScreen();
     void optionsAreStored();
     void downloadWindowMenuEntries();
 
@@ -132,6 +141,99 @@ void PageJoinWindowTest::joinsAFolderAndShowsTheOutcomes()
     start->click();
     QCOMPARE(m_prompter->calls(), (QList<FakePrompter::Call>{{QStringLiteral("error"),
                                    PageJoinText::FolderUnreadable + m_dir->filePath(QStringLiteral("nothere"))}}));
+}
+
+void PageJoinWindowTest::outcomesShowWholeInTheirTips()
+{
+    // Two pages claim page 1: the reason names both, longer than the column.
+    const QString prefix(60, QLatin1Char('p'));
+    for (const QString &name : {prefix + QStringLiteral("-001.pdf"), prefix + QStringLiteral("-0001.pdf")})
+        QVERIFY(WriteBytes(m_dir->filePath(name), MakePdf({name})));
+    QVERIFY(WriteBytes(m_dir->filePath(QStringLiteral("q-001[001].pdf")), MakePdf({"copy"})));
+    PageJoinWindow window;
+    window.resize(820, 560);
+    window.show();
+    window.setFolder(m_dir->path());
+    window.batch()->setProgram(Bin(QStringLiteral("patentdl-merge")));
+    window.setUnfinishedSource({});
+    QSignalSpy finished(window.batch(), &PageJoinBatch::finished);
+    window.startJoin();
+    QVERIFY(finished.wait(30000));
+    const QString reason = window.outcomeShown(0);
+    QVERIFY2(reason.startsWith(QStringLiteral("出错 页码重复或为0：")), qPrintable(reason));
+    auto *groups = window.findChild<QTreeWidget *>();
+    QVERIFY(groups->fontMetrics().horizontalAdvance(reason) > groups->columnWidth(3)); // cut in its column
+    QCOMPARE(groups->topLevelItem(0)->toolTip(3), reason);
+    QCOMPARE(groups->topLevelItem(1)->toolTip(3), window.outcomeShown(1)); // the skipped copy
+}
+
+// "@" is the test folder; the stored folder ends in the separator, as the
+// save-folder dialog writes it.
+void PageJoinWindowTest::opensOnTheSaveFolder_data()
+{
+    QTest::addColumn<QString>("runFolder");
+    QTest::addColumn<QString>("storedFolder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("this run's save folder") << "@/run" << "@/stored/" << "@/run";
+    QTest::newRow("no analysis yet: the stored save folder") << "" << "@/stored/" << "@/stored";
+    QTest::newRow("the merge window's root: the stored save folder") << "/" << "@/stored/" << "@/stored";
+    QTest::newRow("the run's folder is gone: the stored one") << "@/gone" << "@/stored/" << "@/stored";
+    QTest::newRow("nothing stored: the default save folder") << "" << "" << "~";
+}
+
+void PageJoinWindowTest::opensOnTheSaveFolder()
+{
+    QFETCH(QString, runFolder);
+    QFETCH(QString, storedFolder);
+    QFETCH(QString, shown);
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("run")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("stored")));
+    const auto resolve = [this](QString folder) {
+        if (folder == QLatin1String("~"))
+            return QDir::cleanPath(DefaultSaveFolder());
+        return folder.replace(QLatin1Char('@'), m_dir->path());
+    };
+    Runtime().saveFolder = resolve(runFolder);
+    if (!storedFolder.isEmpty())
+        WriteSetting(Keys::SaveFolder, resolve(storedFolder));
+    const PageJoinWindow window;
+    QCOMPARE(window.folder(), resolve(shown));
+}
+
+// Opened from the merge window before any analysis: over that window, whole
+// on the screen, on the save folder where the downloads put the pages (not
+// the root the merge window shows without one).
+void PageJoinWindowTest::openedFromTheMergeWindowComesUpOverItOnTheScreen()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("stored")));
+    WriteSetting(Keys::SaveFolder, m_dir->filePath(QStringLiteral("stored/")));
+    FolderTreeEnvironment tree;
+    tree.desktop = m_dir->filePath(QStringLiteral("desk"));
+    tree.documents = m_dir->filePath(QStringLiteral("docs"));
+    tree.drives = [] { return QList<DriveInfo>(); };
+    auto *merge = new Form_PDF(nullptr, tree);
+    const QRect available = merge->screen()->availableGeometry();
+    merge->show();
+    merge->resize(400, 300);
+    merge->move(available.center() - QPoint(200, 150));
+    QVERIFY(QTest::qWaitForWindowExposed(merge));
+    merge->findChild<QPushButton *>(QStringLiteral("CommandPageJoin"))->click();
+    PageJoinWindow *join = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        join = join ? join : qobject_cast<PageJoinWindow *>(window);
+    QVERIFY(join);
+    QVERIFY(join->isVisible());
+    const QRect frame = join->frameGeometry();
+    QVERIFY2(available.contains(frame), qPrintable(QDebug::toString(frame) + QStringLiteral(" outside ") + QDebug::toString(available)));
+    // Centred over the merge window unless a screen edge stops it.
+    const QPoint centre = merge->frameGeometry().center();
+    QVERIFY2(qAbs(frame.center().x() - centre.x()) <= 1 || frame.left() == available.left() || frame.right() == available.right(),
+             qPrintable(QDebug::toString(frame)));
+    QVERIFY2(qAbs(frame.center().y() - centre.y()) <= 1 || frame.top() == available.top() || frame.bottom() == available.bottom(),
+             qPrintable(QDebug::toString(frame)));
+    QCOMPARE(join->folder(), m_dir->filePath(QStringLiteral("stored")));
+    join->close();
+    delete merge;
 }
 
 void PageJoinWindowTest::optionsAreStored()

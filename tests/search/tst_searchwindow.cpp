@@ -254,18 +254,25 @@ void SearchWindowTest::harvestButtons()
     QCOMPARE(m_window->patentList().count(), 30);
 }
 
+// Also the second time, with the download window open behind this one: it
+// comes to the front.
 void SearchWindowTest::cancelledSaveFolderStillBringsUpTheDownloadWindow()
 {
     openWindow();
     loadResults(2);
     child<QPushButton>("Command9")->click();
-    answerSaveFolder(QString());
-    child<QPushButton>("Command2")->click(); // nothing selected: every row
-    QVERIFY(m_window->patentList().at(0).status.isEmpty());
-    QVERIFY(FormIsLoaded(FormNames::Download));
-    QVERIFY(LoadedForm(FormNames::Download)->isVisible());
-    QVERIFY(!child<QWidget>("PicPanPrograss")->isVisible());
-    QVERIFY(child<QPushButton>("Command2")->isEnabled());
+    for (int run = 1; run <= 2; ++run) {
+        m_window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_window.data());
+        answerSaveFolder(QString());
+        child<QPushButton>("Command2")->click(); // nothing selected: every row
+        QVERIFY(m_window->patentList().at(0).status.isEmpty());
+        QVERIFY(FormIsLoaded(FormNames::Download));
+        QVERIFY(LoadedForm(FormNames::Download)->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), LoadedForm(FormNames::Download));
+        QVERIFY(!child<QWidget>("PicPanPrograss")->isVisible());
+        QVERIFY(child<QPushButton>("Command2")->isEnabled());
+    }
 }
 
 void SearchWindowTest::analysisOfSelectedRowsThroughThePopUpMenu()

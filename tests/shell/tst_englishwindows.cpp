@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,9 +70,11 @@
 // header, combo item, tip, status text or title shows a Chinese character,
 // save the fixed bilingual language menu; in Chinese the same walk finds
 // Chinese texts, so it does see them. In both languages the captions of
-// labels, buttons, check boxes and radio buttons fit their widgets at two
-// window sizes. Installed translators stay for the process, so each
-// language runs as a test of its own (see tests/CMakeLists.txt).
+// labels, buttons, check boxes and radio buttons fit their widgets, and no
+// two controls draw over each other, at two window sizes with each Chinese
+// font of Debian's desktops as the interface font. Installed translators
+// stay for the process, so each language runs as a test of its own (see
+// tests/CMakeLists.txt).
 namespace {
 
 bool RunsInEnglish()
@@ -324,6 +327,62 @@ QStringList CutCaptions(QWidget *window, const QString &size)
     return cut;
 }
 
+bool IsControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
+        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w);
+}
+
+// What of a widget can show, in the window's coordinates: its rectangle cut
+// by each of its parents'.
+QRect ShownRect(const QWidget *w, const QWidget *window)
+{
+    QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget *up = w->parentWidget(); up && up != window; up = up->parentWidget())
+        shown &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
+    return shown;
+}
+
+// A box sitting in the blank its caption's run of spaces leaves for it.
+bool SitsInBlank(const QWidget *box, const QRect &boxRect, const QWidget *caption, const QRect &captionRect)
+{
+    const auto *label = qobject_cast<const QLabel *>(caption);
+    return label && !qobject_cast<const QLabel *>(box) && label->text().contains(QStringLiteral("  "))
+        && captionRect.contains(boxRect);
+}
+
+// The controls of a shown window that draw over each other.
+QStringList OverlappingControls(QWidget *window, const QString &size)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isVisible() && IsControl(w) && !qobject_cast<QWebEngineView *>(w->parentWidget())
+            && !ShownRect(w, window).isEmpty())
+            controls.append(w);
+    }
+    QStringList overlapping;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QWidget *a = controls.at(i);
+            QWidget *b = controls.at(j);
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect ra = ShownRect(a, window);
+            const QRect rb = ShownRect(b, window);
+            if (!ra.intersects(rb) || SitsInBlank(a, ra, b, rb) || SitsInBlank(b, rb, a, ra))
+                continue;
+            overlapping.append(QStringLiteral("%1 at %2 and %3 at %4 overlap at %5")
+                                   .arg(Describe(a, window), QDebug::toString(ra), Describe(b, window), QDebug::toString(rb), size));
+        }
+    }
+    return overlapping;
+}
+
+const char *const WindowNames[] = {"launcher", "launcher with version notice", "search window", "OPS search dialog",
+                                   "OPS account dialog", "download window", "download window login panel",
+                                   "URL replace dialog", "merge window", "per-patent join window", "cache viewer",
+                                   "copy dialog", "options dialog", "save folder dialog", "about box"};
+
 class UrlRecorder final : public QObject
 {
     Q_OBJECT
@@ -349,6 +408,7 @@ private slots:
     void captionsFit();
 
 private:
+    QFont m_font; // the application's, restored after each test
     // Opens the named window shown, as the program opens it; null on failure.
     QWidget *open(const QString &name);
     void addWindowRows();
@@ -394,6 +454,7 @@ void EnglishWindowsTest::init()
     m_prompter = std::make_unique<FakePrompter>();
     m_patents = std::make_unique<PatentList>();
     m_downloads = std::make_unique<DownloadList>();
+    m_font = QApplication::font();
 }
 
 void EnglishWindowsTest::cleanup()
@@ -418,6 +479,7 @@ void EnglishWindowsTest::cleanup()
     m_patents.reset();
     m_prompter.reset();
     m_dir.reset();
+    QApplication::setFont(m_font);
 }
 
 QWidget *EnglishWindowsTest::open(const QString &name)
@@ -512,10 +574,7 @@ QWidget *EnglishWindowsTest::open(const QString &name)
 void EnglishWindowsTest::addWindowRows()
 {
     QTest::addColumn<QString>("window");
-    for (const char *name : {"launcher", "launcher with version notice", "search window", "OPS search dialog",
-                             "OPS account dialog", "download window", "download window login panel",
-                             "URL replace dialog", "merge window", "per-patent join window", "cache viewer",
-                             "copy dialog", "options dialog", "save folder dialog", "about box"})
+    for (const char *name : WindowNames)
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -540,14 +599,27 @@ void EnglishWindowsTest::texts()
     }
 }
 
+// The Chinese fonts of Debian's desktops, each in turn the interface font
+// (its figures and Latin letters are wider or narrower than the other's).
 void EnglishWindowsTest::captionsFit_data()
 {
-    addWindowRows();
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("font");
+    for (const char *font : {"Noto Sans CJK SC", "WenQuanYi Micro Hei"}) {
+        for (const char *name : WindowNames)
+            QTest::addRow("%s, %s", name, font) << QString::fromLatin1(name) << QString::fromLatin1(font);
+    }
 }
 
 void EnglishWindowsTest::captionsFit()
 {
     QFETCH(QString, window);
+    QFETCH(QString, font);
+    QFont interfaceFont = QApplication::font();
+    interfaceFont.setFamilies(QStringList{font} + UiFontFamilies());
+    QApplication::setFont(interfaceFont);
+    QVERIFY2(QFontInfo(QApplication::font()).family() == font,
+             qPrintable(QStringLiteral("%1 is not installed: run scripts/setup.sh").arg(font)));
     QWidget *shown = open(window);
     QVERIFY2(shown, qPrintable(window));
     QStringList cut;
@@ -556,10 +628,12 @@ void EnglishWindowsTest::captionsFit()
         shown->resize(size.expandedTo(shown->minimumSize()).boundedTo(shown->maximumSize()));
         QTest::qWait(50);
         QCoreApplication::processEvents();
-        cut += CutCaptions(shown, QStringLiteral("%1x%2 (window %3x%4)")
-                                      .arg(size.width()).arg(size.height()).arg(shown->width()).arg(shown->height()));
+        const QString at = QStringLiteral("%1x%2 (window %3x%4)")
+                               .arg(size.width()).arg(size.height()).arg(shown->width()).arg(shown->height());
+        cut += CutCaptions(shown, at);
+        cut += OverlappingControls(shown, at);
     }
-    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 cut captions:\n  %2").arg(cut.size()).arg(cut.join(QStringLiteral("\n  ")))));
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 cut or overlapping captions:\n  %2").arg(cut.size()).arg(cut.join(QStringLiteral("\n  ")))));
 }
 
 int main(int argc, char **argv)
