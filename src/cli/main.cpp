@@ -3,10 +3,12 @@
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
 #include "app/interfacelanguage.h"
+#include "app/linereader.h"
 #include "app/terminationsignals.h"
 #include "app/uifont.h"
 #include "cli/commandline.h"
 #include "download/downloadwindow.h"
+#include "download/listfile.h"
 #include "search/searchhost.h"
 #include "shell/composition.h"
 #include "shell/launcher.h"
@@ -14,7 +16,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <memory>
@@ -171,12 +172,10 @@ int main(int argc, char **argv)
                                               : QStringLiteral("--download-list takes one file; %1 is more")
                                                     .arg(QString::fromLocal8Bit(argv[3])));
         const QString listFile = QString::fromLocal8Bit(argv[2]);
-        QFile readable(listFile);
-        if (!readable.open(QIODevice::ReadOnly)) {
-            PrintErr(QStringLiteral("patentdl: cannot read %1: %2").arg(listFile, readable.errorString()));
+        if (LineReader readable; !readable.open(listFile, ListFileMaxBytes())) {
+            PrintErr(QStringLiteral("patentdl: cannot read %1: %2").arg(listFile, readable.problem()));
             return 1;
         }
-        readable.close();
         return runGui(1, argv, [&] {
             fCover launcher;
             launcher.load();
