@@ -40,7 +40,8 @@ const Subcommand &analyseCommand()
                                  "Patent Services (from \"patentdl ops-search\") are analysed through that service "
                                  "with the credentials in PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET."),
                   QStringLiteral("Exit status: 0, 1 when a patent's analysis failed or no patent was read, 2 on a "
-                                 "usage error, 130 or 143 when stopped by SIGINT or SIGTERM while the input is read.")}};
+                                 "usage error, 130 or 143 when stopped by SIGINT or SIGTERM (the rows queued so far "
+                                 "are printed).")}};
     return command;
 }
 
@@ -143,11 +144,17 @@ int runAnalyse(const CommandLine &line)
                 PrintErr(record.status + QLatin1Char('\t') + record.numberAndDate + QLatin1Char('\t') + record.title);
         }
     });
-    analyser.run(AnalysisSelection::All);
+    // SIGINT or SIGTERM ends the analysis as "停止" does; the rows queued so
+    // far are printed.
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &analyser, [&analyser] { analyser.stop(); });
+    if (!TerminationSignals::instance().receivedSignal())
+        analyser.run(AnalysisSelection::All);
     setPrompter(nullptr);
 
     for (int row = 0; row < downloads.count(); ++row)
         PrintOut(DownloadRowLine(downloads.at(row)));
+    if (const int signal = TerminationSignals::instance().receivedSignal())
+        return TerminationSignals::ExitStatusFor(signal);
     for (int row = 0; row < patents.count(); ++row) {
         if (patents.at(row).status == PatentStatus::Failed)
             return 1;

@@ -278,7 +278,8 @@ private:
 };
 
 // Rows of Open Patent Services need the credentials and a token before
-// they start; without them nothing is downloaded.
+// they start; without them nothing is downloaded. SIGINT or SIGTERM ends
+// the wait for the token: true then, the caller sees the signal.
 bool prepareOpsRows(const DownloadList &list)
 {
     bool anyOps = false;
@@ -292,12 +293,16 @@ bool prepareOpsRows(const DownloadList &list)
     }
     std::optional<QString> error;
     QObject context;
+    TerminationSignals &signalWatch = TerminationSignals::instance();
+    QObject::connect(&signalWatch, &TerminationSignals::received, &context, [] { QCoreApplication::quit(); });
     PrepareOpsToken(&context, [&error](const QString &e) {
         error = e;
         QCoreApplication::quit();
     });
-    if (!error)
+    if (!error && !signalWatch.receivedSignal())
         QCoreApplication::exec();
+    if (signalWatch.receivedSignal())
+        return true;
     if (!error->isEmpty()) {
         PrintErr(QStringLiteral("patentdl download: ") + *error);
         return false;
@@ -478,6 +483,9 @@ int runDownload(const CommandLine &line)
         PrintErr(QStringLiteral("patentdl download: stopped by signal %1 before any download began").arg(signalNumber));
     } else if (!prepareOpsRows(list)) {
         return 1;
+    } else if (const int signalNumber = signalWatch.receivedSignal()) {
+        signalStatus = TerminationSignals::ExitStatusFor(signalNumber);
+        PrintErr(QStringLiteral("patentdl download: stopped by signal %1 while the OPS token was awaited").arg(signalNumber));
     }
     // Connected for as long as the scheduler lives.
     QObject::connect(&signalWatch, &TerminationSignals::received, &scheduler, [&](int signal) {

@@ -99,6 +99,20 @@ std::optional<InterfaceLanguage> &languageForRun()
     return language;
 }
 
+// SIGINT and SIGTERM are watched from the start of every subcommand, so
+// that none ends half way through its cleanup; each ends its own waits on
+// them. Stopped by one, it exits with 130 or 143 whatever it would
+// have returned.
+int runSubcommand(const Subcommand &command, const CommandLine &line)
+{
+    TerminationSignals &signalWatch = TerminationSignals::instance();
+    signalWatch.install();
+    const int status = command.run(line);
+    if (const int signalNumber = signalWatch.receivedSignal())
+        return TerminationSignals::ExitStatusFor(signalNumber);
+    return status;
+}
+
 enum class Shows { Windows, Subcommand };
 
 int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows = Shows::Windows)
@@ -238,8 +252,8 @@ int main(int argc, char **argv)
         break;
     }
     if (command->needsGui)
-        return runGui(argc, argv, [&] { return command->run(line); }, Shows::Subcommand);
+        return runGui(argc, argv, [&] { return runSubcommand(*command, line); }, Shows::Subcommand);
     QCoreApplication app(argc, argv);
     ApplyApplicationIdentity();
-    return command->run(line);
+    return runSubcommand(*command, line);
 }
