@@ -26,6 +26,9 @@ bool IsRegularFile(const QString &path)
 
 QString BoundSizeText(qint64 bytes)
 {
+    constexpr qint64 GiB = qint64(1) << 30;
+    if (bytes >= GiB && bytes % GiB == 0)
+        return QStringLiteral("%1 GB").arg(bytes / GiB);
     return bytes >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(bytes / 1024 / 1024)
                                 : QStringLiteral("%1 KB").arg(bytes / 1024);
 }

@@ -16,7 +16,7 @@ bool IsRegularFile(const QString &path);
 // The Chinese source; ReadRegularFile gives it in the interface's language
 // (context "RegularFile"), as it does FileTooLargeText.
 inline const QString NotRegularFileText = QString::fromUtf8(QT_TRANSLATE_NOOP("RegularFile", "不是普通文件"));
-// A bound as the messages give it: "16 MB", "64 KB".
+// A bound as the messages give it: "1 GB", "16 MB", "64 KB".
 QString BoundSizeText(qint64 bytes);
 // "文件过大(超过16 MB)"
 QString FileTooLargeText(qint64 maxBytes);

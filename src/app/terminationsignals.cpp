@@ -3,8 +3,10 @@
 #include <QSocketNotifier>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -51,6 +53,29 @@ int TerminationSignals::receivedSignal() const
     return int(g_first);
 #else
     return 0;
+#endif
+}
+
+bool TerminationSignals::waitForReadable(int descriptor) const
+{
+#ifdef Q_OS_UNIX
+    // The byte of a signal stays in the pipe until the event loop reads it;
+    // one read already is in g_first.
+    for (;;) {
+        if (g_first != 0)
+            return false;
+        pollfd watched[2] = {{descriptor, POLLIN, 0}, {m_notifier ? g_pipe[0] : -1, POLLIN, 0}};
+        const int ready = ::poll(watched, 2, -1);
+        if (ready < 0 && errno != EINTR)
+            return true; // the read that follows reports the error
+        if (g_first != 0 || (watched[1].revents & POLLIN) != 0)
+            return false;
+        if (watched[0].revents != 0)
+            return true;
+    }
+#else
+    Q_UNUSED(descriptor);
+    return true;
 #endif
 }
 

@@ -22,6 +22,11 @@ public:
     bool install();
     // The first signal received, or 0.
     int receivedSignal() const;
+    // Blocks until the descriptor has something to read (or its end) or a
+    // watched signal has come; false for the signal. A read outside the event
+    // loop that nothing may ever feed (standard input) waits here, so such a
+    // signal still ends it.
+    bool waitForReadable(int descriptor) const;
 
     // 128 + the signal number: 130 for SIGINT, 143 for SIGTERM.
     static int ExitStatusFor(int signalNumber);

@@ -2,22 +2,20 @@
 // analysed as "分析全部" does, into the download rows of "patentdl download";
 // its help says what it prints.
 #include "app/folders.h"
+#include "app/linereader.h"
 #include "app/prompter.h"
+#include "app/terminationsignals.h"
 #include "browser/webenginepane.h"
 #include "cli/stderrprompter.h"
 #include "cli/commandline.h"
 #include "cli/pacingoptions.h"
 #include "download/downloadlist.h"
+#include "download/listfile.h"
 #include "search/analyser.h"
 #include "search/opsbiblio.h"
 #include "search/opssession.h"
 #include "search/patentlines.h"
 #include "search/patentlist.h"
-
-#include <QFile>
-#include <QTextStream>
-
-#include <cstdio>
 
 namespace {
 int runAnalyse(const CommandLine &line);
@@ -36,31 +34,54 @@ const Subcommand &analyseCommand()
             + QList<CommandOption>{{QStringLiteral("full-text"), {},
                                     QStringLiteral("also keep the claims and description of OPS rows in "
                                                    "<prefix>.fulltext.json (default: off)")}},
-        .notes = {QStringLiteral("Reads patent-list lines from FILE, or stdin without one, and prints the queued "
+        .notes = {QStringLiteral("Reads patent-list lines from FILE, or stdin without one or for -, and prints the queued "
                                  "download rows: KEY<TAB>NAME<TAB>TYPE<TAB>FOLDER<TAB>REFERER. Each patent's status "
                                  "goes to stderr as STATUS<TAB>NUMBERANDDATE<TAB>TITLE as it is found. Rows of Open "
                                  "Patent Services (from \"patentdl ops-search\") are analysed through that service "
                                  "with the credentials in PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET."),
                   QStringLiteral("Exit status: 0, 1 when a patent's analysis failed or no patent was read, 2 on a "
-                                 "usage error.")}};
+                                 "usage error, 130 or 143 when stopped by SIGINT or SIGTERM (the rows queued so far "
+                                 "are printed).")}};
     return command;
 }
 
 const Subcommand::Registrar registrar(analyseCommand());
 
-
-std::optional<QString> readInput(const QString &path)
+// The patent-list lines of FILE, or of stdin without one or for "-", as
+// they come and within the bound of a list file; what was read when a
+// signal ends the wait for stdin. Lines that are no row are reported.
+std::optional<QList<PatentRecord>> readRecords(const QString &path)
 {
-    QFile file;
-    if (path.isEmpty()) {
-        if (!file.open(stdin, QIODevice::ReadOnly))
-            return std::nullopt;
-    } else {
-        file.setFileName(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
+    const QString shown = path.isEmpty() || path == QLatin1String("-") ? QStringLiteral("stdin") : path;
+    LineReader reader;
+    const auto failed = [&reader, &shown]() -> std::optional<QList<PatentRecord>> {
+        PrintErr(QStringLiteral("patentdl analyse: %1: %2").arg(shown, reader.problem()));
+        return std::nullopt;
+    };
+    if (!reader.open(path.isEmpty() ? QStringLiteral("-") : path, ListFileMaxBytes(), StandardInput::Allowed))
+        return failed();
+    QList<PatentRecord> records;
+    QByteArray bytes;
+    for (;;) {
+        switch (reader.next(bytes)) {
+        case LineReader::Step::Line: {
+            const QString line = QString::fromUtf8(bytes);
+            if (line.trimmed().isEmpty())
+                continue;
+            if (const std::optional<PatentRecord> record = ParsePatentRecordLine(line))
+                records.append(*record);
+            else
+                PrintErr(QStringLiteral("patentdl analyse: line %1 skipped: not eight or nine tab-separated fields with an address")
+                             .arg(reader.lineNumber()));
+            continue;
+        }
+        case LineReader::Step::Failed:
+            return failed();
+        case LineReader::Step::End:
+        case LineReader::Step::Stopped:
+            return records;
+        }
     }
-    return QString::fromUtf8(file.readAll());
 }
 
 int runAnalyse(const CommandLine &line)
@@ -77,23 +98,15 @@ int runAnalyse(const CommandLine &line)
     if (folder.trimmed().isEmpty())
         return line.usageError(QStringLiteral("--folder DIR is required"));
 
-    const std::optional<QString> text = readInput(input);
-    if (!text) {
-        PrintErr(QStringLiteral("patentdl analyse: cannot read %1").arg(input.isEmpty() ? QStringLiteral("stdin") : input));
+    const std::optional<QList<PatentRecord>> records = readRecords(input);
+    if (!records)
         return 1;
+    if (const int signal = TerminationSignals::instance().receivedSignal()) {
+        PrintErr(QStringLiteral("patentdl analyse: stopped by signal %1 before any analysis began").arg(signal));
+        return TerminationSignals::ExitStatusFor(signal);
     }
     PatentList patents;
-    QList<PatentRecord> records;
-    const QStringList lines = text->split(QLatin1Char('\n'));
-    for (int n = 0; n < lines.size(); ++n) {
-        if (lines.at(n).trimmed().isEmpty())
-            continue;
-        if (const std::optional<PatentRecord> record = ParsePatentRecordLine(lines.at(n)))
-            records.append(*record);
-        else
-            PrintErr(QStringLiteral("patentdl analyse: line %1 skipped: not eight or nine tab-separated fields with an address").arg(n + 1));
-    }
-    patents.addRecords(records);
+    patents.addRecords(*records);
     if (patents.isEmpty()) {
         PrintErr(QStringLiteral("patentdl analyse: no patents to analyse"));
         return 1;
@@ -131,11 +144,17 @@ int runAnalyse(const CommandLine &line)
                 PrintErr(record.status + QLatin1Char('\t') + record.numberAndDate + QLatin1Char('\t') + record.title);
         }
     });
-    analyser.run(AnalysisSelection::All);
+    // SIGINT or SIGTERM ends the analysis as "停止" does; the rows queued so
+    // far are printed.
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &analyser, [&analyser] { analyser.stop(); });
+    if (!TerminationSignals::instance().receivedSignal())
+        analyser.run(AnalysisSelection::All);
     setPrompter(nullptr);
 
     for (int row = 0; row < downloads.count(); ++row)
         PrintOut(DownloadRowLine(downloads.at(row)));
+    if (const int signal = TerminationSignals::instance().receivedSignal())
+        return TerminationSignals::ExitStatusFor(signal);
     for (int row = 0; row < patents.count(); ++row) {
         if (patents.at(row).status == PatentStatus::Failed)
             return 1;

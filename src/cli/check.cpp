@@ -1,6 +1,7 @@
 // patentdl check [--pdf] FILE...: the sniffed type of files, or the merge
 // window's check of PDFs; its help says what it prints.
 #include "app/tablines.h"
+#include "app/terminationsignals.h"
 #include "cli/commandline.h"
 #include "download/sniff.h"
 #include "pdf/pdfcheck.h"
@@ -19,7 +20,8 @@ const Subcommand &checkCommand()
         .notes = {QStringLiteral("One line per file on stdout. Without --pdf: TYPE<TAB>PATH, TYPE being the "
                                  "sniffed type word or \"-\" when unknown or missing. With --pdf: ok, bad or skip "
                                  "(a name whose extension is not pdf), a tab and the path."),
-                  QStringLiteral("Exit status: 0, 1 when any line is bad, 2 on a usage error.")}};
+                  QStringLiteral("Exit status: 0, 1 when any line is bad, 2 on a usage error, 130 or 143 when "
+                                 "stopped by SIGINT or SIGTERM.")}};
     return command;
 }
 
@@ -41,6 +43,9 @@ int runCheck(const CommandLine &line)
 
     bool anyBad = false;
     for (const QString &path : std::as_const(files)) {
+        // SIGINT or SIGTERM ends the run between two files.
+        if (TerminationSignals::instance().receivedSignal())
+            break;
         QString verdict;
         if (pdf) {
             verdict = pdfVerdict(path);

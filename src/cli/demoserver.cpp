@@ -30,7 +30,8 @@ const Subcommand &demoServerCommand()
                                  "(http://127.0.0.1:PORT) as its one line on stdout once it listens. The faults can "
                                  "also be switched while it runs with GET "
                                  "/demo/faults?reject=1&rejectEvery=3&slow=500&hang=0&nopages=0."),
-                  QStringLiteral("Exit status: 1 when it cannot listen, 2 on a usage error.")}};
+                  QStringLiteral("Exit status: 1 when it cannot listen, 2 on a usage error, 130 or 143 when "
+                                 "ended by SIGINT or SIGTERM.")}};
     return command;
 }
 

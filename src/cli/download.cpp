@@ -3,6 +3,7 @@
 // ends. Settings are not read: the defaults are those of the store. No
 // browser is started: the cookies come only from --load-cookies (kept in
 // memory; a line that is no cookie is reported with its number and skipped).
+#include "app/linereader.h"
 #include "app/prompter.h"
 #include "app/runtimesettings.h"
 #include "app/settingskeys.h"
@@ -27,7 +28,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QTimer>
 
@@ -73,8 +73,8 @@ const Subcommand &downloadCommand()
             {QStringLiteral("ca-certificate"), QStringLiteral("FILE"),
              QStringLiteral("also trust the authorities in a PEM or DER file (default: the system's only)")},
             {QStringLiteral("list"), QStringLiteral("FILE"),
-             QStringLiteral("download the rows of a list file, as \"patentdl analyse\" prints them (default: the "
-                            "addresses given)")},
+             QStringLiteral("download the rows of a list file, as \"patentdl analyse\" prints them, - for stdin "
+                            "(default: the addresses given)")},
         },
         .notes = {QStringLiteral("Progress goes to stderr (a bar on a terminal, the status line otherwise); when the "
                                  "list has finished, one line per row on stdout, in list order: STATE<TAB>NAME<TAB>"
@@ -279,7 +279,8 @@ private:
 };
 
 // Rows of Open Patent Services need the credentials and a token before
-// they start; without them nothing is downloaded.
+// they start; without them nothing is downloaded. SIGINT or SIGTERM ends
+// the wait for the token: true then, the caller sees the signal.
 bool prepareOpsRows(const DownloadList &list)
 {
     bool anyOps = false;
@@ -293,17 +294,66 @@ bool prepareOpsRows(const DownloadList &list)
     }
     std::optional<QString> error;
     QObject context;
+    TerminationSignals &signalWatch = TerminationSignals::instance();
+    QObject::connect(&signalWatch, &TerminationSignals::received, &context, [] { QCoreApplication::quit(); });
     PrepareOpsToken(&context, [&error](const QString &e) {
         error = e;
         QCoreApplication::quit();
     });
-    if (!error)
+    if (!error && !signalWatch.receivedSignal())
         QCoreApplication::exec();
+    if (signalWatch.receivedSignal())
+        return true;
     if (!error->isEmpty()) {
         PrintErr(QStringLiteral("patentdl download: ") + *error);
         return false;
     }
     return true;
+}
+
+// The cookies of a cookies file, read as its lines come (a regular file of
+// at most ListFileMaxBytes) and handed to the parser some thousand lines at
+// a time; nullopt with the reason in *problem when it can't be read.
+std::optional<CookieFile> readCookieFile(const QString &path, QString *problem)
+{
+    LineReader reader;
+    if (!reader.open(path, ListFileMaxBytes())) {
+        *problem = reader.problem();
+        return std::nullopt;
+    }
+    constexpr int LinesAtOnce = 4096;
+    CookieFile file;
+    QByteArray chunk; // whole lines joined by "\n"
+    int chunkLines = 0;
+    const auto parse = [&] {
+        const qint64 before = reader.lineNumber() - chunkLines;
+        CookieFile part = ReadCookieFile(chunk);
+        file.cookies += part.cookies;
+        for (CookieFileProblem &skipped : part.problems) {
+            skipped.line += int(before);
+            file.problems.append(skipped);
+        }
+        chunk.clear();
+        chunkLines = 0;
+    };
+    QByteArray line;
+    for (;;) {
+        const LineReader::Step step = reader.next(line);
+        if (step == LineReader::Step::Failed) {
+            *problem = reader.problem();
+            return std::nullopt;
+        }
+        if (step != LineReader::Step::Line)
+            break;
+        if (chunkLines > 0)
+            chunk += '\n';
+        chunk += line;
+        if (++chunkLines == LinesAtOnce)
+            parse();
+    }
+    if (chunkLines > 0)
+        parse();
+    return file;
 }
 
 int runDownload(const CommandLine &line)
@@ -335,7 +385,7 @@ int runDownload(const CommandLine &line)
     QList<DownloadItem> rows;
     if (!options.listFile.isEmpty()) {
         QString error;
-        const auto read = ReadDownloadListFile(options.listFile, folder, &error);
+        const auto read = ReadDownloadListFile(options.listFile, folder, &error, StandardInput::Allowed);
         if (!read) {
             PrintErr(QStringLiteral("patentdl download: %1: %2").arg(options.listFile, error));
             setPrompter(nullptr);
@@ -365,19 +415,19 @@ int runDownload(const CommandLine &line)
 
     DownloadClient client(options.userAgent.value_or(BrowserUserAgentText()));
     if (!options.cookieFile.isEmpty()) {
-        QFile file(options.cookieFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            PrintErr(QStringLiteral("patentdl download: %1: %2").arg(options.cookieFile, file.errorString()));
+        QString problem;
+        const std::optional<CookieFile> cookies = readCookieFile(options.cookieFile, &problem);
+        if (!cookies) {
+            PrintErr(QStringLiteral("patentdl download: %1: %2").arg(options.cookieFile, problem));
             setPrompter(nullptr);
             return 2;
         }
-        const CookieFile cookies = ReadCookieFile(file.readAll());
-        for (const CookieFileProblem &problem : cookies.problems)
+        for (const CookieFileProblem &problem : cookies->problems)
             PrintErr(QStringLiteral("patentdl download: %1:%2: %3; line skipped")
                          .arg(options.cookieFile)
                          .arg(problem.line)
                          .arg(problem.reason));
-        client.cookieJar()->takeCookies(cookies.cookies);
+        client.cookieJar()->takeCookies(cookies->cookies);
     }
 
     RuntimeSettings &runtime = Runtime();
@@ -440,6 +490,9 @@ int runDownload(const CommandLine &line)
         PrintErr(QStringLiteral("patentdl download: stopped by signal %1 before any download began").arg(signalNumber));
     } else if (!prepareOpsRows(list)) {
         return 1;
+    } else if (const int signalNumber = signalWatch.receivedSignal()) {
+        signalStatus = TerminationSignals::ExitStatusFor(signalNumber);
+        PrintErr(QStringLiteral("patentdl download: stopped by signal %1 while the OPS token was awaited").arg(signalNumber));
     }
     // Connected for as long as the scheduler lives.
     QObject::connect(&signalWatch, &TerminationSignals::received, &scheduler, [&](int signal) {

@@ -1,6 +1,7 @@
 // patentdl harvest: search results into patent-list lines, as the search
 // window's "加入本页到列表" and "加入全部到列表" do; its help says what it prints.
 #include "app/eventwait.h"
+#include "app/terminationsignals.h"
 #include "browser/browserpane.h"
 #include "browser/webenginepane.h"
 #include "cli/commandline.h"
@@ -29,7 +30,7 @@ const Subcommand &harvestCommand()
                                  "prints one line per patent: TITLE<TAB>NUMBERANDDATE<TAB>INVENTORS<TAB>APPLICANTS"
                                  "<TAB>CPC<TAB>IPC<TAB>PRIORITYDATE<TAB>DETAILURL."),
                   QStringLiteral("Exit status: 0, 1 when the page does not load in time or yields no patent, 2 on a "
-                                 "usage error.")}};
+                                 "usage error, 130 or 143 when stopped by SIGINT or SIGTERM (the rows so far are printed).")}};
     return command;
 }
 
@@ -58,28 +59,37 @@ int runHarvest(const CommandLine &line)
             pane.navigate(target.trimmed());
     });
 
+    // SIGINT or SIGTERM ends the wait for the page or the walk; the rows
+    // harvested so far are printed.
+    bool stopped = TerminationSignals::instance().receivedSignal() != 0;
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &pane, [&stopped] {
+        stopped = true;
+        WakeWaits();
+    });
     pane.navigate(address);
     const WaitEnd loaded = WaitProcessingEvents([&] { return !pane.busy() && counter.value() > 0; },
-                                                int(pacing.timeoutSeconds * 1000));
-    if (loaded != WaitEnd::Done)
+                                                int(pacing.timeoutSeconds * 1000), &stopped);
+    if (loaded == WaitEnd::TimedOut)
         PrintErr(QStringLiteral("patentdl harvest: the page did not finish loading in %1 s; harvesting what arrived")
                      .arg(pacing.timeoutSeconds));
 
-    if (all) {
+    if (all && !stopped) {
         PageCollector collector(&pane, &counter, &list);
+        QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &collector,
+                         [&collector] { collector.stop(); });
         collector.timeoutSeconds = pacing.timeoutSeconds;
         collector.delaySeconds = pacing.delaySeconds;
         QObject::connect(&collector, &PageCollector::harvested, &collector, [&list] {
             PrintErr(QStringLiteral("%1 patents").arg(list.count()));
         });
         collector.run();
-    } else {
+    } else if (!stopped) {
         HarvestResultPage(&pane, list);
     }
 
     for (int row = 0; row < list.count(); ++row)
         PrintOut(PatentRecordLine(list.at(row)));
-    if (list.isEmpty()) {
+    if (list.isEmpty() && !stopped) {
         PrintErr(QStringLiteral("patentdl harvest: no patents on the page"));
         return 1;
     }

@@ -3,10 +3,12 @@
 #include "app/formregistry.h"
 #include "app/mainwindows.h"
 #include "app/interfacelanguage.h"
+#include "app/linereader.h"
 #include "app/terminationsignals.h"
 #include "app/uifont.h"
 #include "cli/commandline.h"
 #include "download/downloadwindow.h"
+#include "download/listfile.h"
 #include "search/searchhost.h"
 #include "shell/composition.h"
 #include "shell/launcher.h"
@@ -14,7 +16,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 
 #include <algorithm>
 #include <memory>
@@ -98,6 +99,20 @@ std::optional<InterfaceLanguage> &languageForRun()
     return language;
 }
 
+// SIGINT and SIGTERM are watched from the start of every subcommand, so
+// that none ends half way through its cleanup; each ends its own waits on
+// them. Stopped by one, it exits with 130 or 143 whatever it would
+// have returned.
+int runSubcommand(const Subcommand &command, const CommandLine &line)
+{
+    TerminationSignals &signalWatch = TerminationSignals::instance();
+    signalWatch.install();
+    const int status = command.run(line);
+    if (const int signalNumber = signalWatch.receivedSignal())
+        return TerminationSignals::ExitStatusFor(signalNumber);
+    return status;
+}
+
 enum class Shows { Windows, Subcommand };
 
 int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows = Shows::Windows)
@@ -171,12 +186,10 @@ int main(int argc, char **argv)
                                               : QStringLiteral("--download-list takes one file; %1 is more")
                                                     .arg(QString::fromLocal8Bit(argv[3])));
         const QString listFile = QString::fromLocal8Bit(argv[2]);
-        QFile readable(listFile);
-        if (!readable.open(QIODevice::ReadOnly)) {
-            PrintErr(QStringLiteral("patentdl: cannot read %1: %2").arg(listFile, readable.errorString()));
+        if (LineReader readable; !readable.open(listFile, ListFileMaxBytes())) {
+            PrintErr(QStringLiteral("patentdl: cannot read %1: %2").arg(listFile, readable.problem()));
             return 1;
         }
-        readable.close();
         return runGui(1, argv, [&] {
             fCover launcher;
             launcher.load();
@@ -239,8 +252,8 @@ int main(int argc, char **argv)
         break;
     }
     if (command->needsGui)
-        return runGui(argc, argv, [&] { return command->run(line); }, Shows::Subcommand);
+        return runGui(argc, argv, [&] { return runSubcommand(*command, line); }, Shows::Subcommand);
     QCoreApplication app(argc, argv);
     ApplyApplicationIdentity();
-    return command->run(line);
+    return runSubcommand(*command, line);
 }

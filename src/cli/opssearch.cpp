@@ -1,5 +1,6 @@
 // patentdl ops-search: a CQL query on Open Patent Services into patent-list
 // lines; its help says what it prints.
+#include "app/terminationsignals.h"
 #include "cli/commandline.h"
 #include "search/familyfilter.h"
 #include "search/opssearch.h"
@@ -32,7 +33,9 @@ const Subcommand &opsSearchCommand()
                                  "the service's order, each with its family id as a ninth field. The credentials come "
                                  "from PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET."),
                   QStringLiteral("Exit status: 0, also for a search without results; 1 when the credentials are "
-                                 "missing or refused or the search fails; 2 on a usage error.")}};
+                                 "missing or refused or the search fails (a request unanswered for %1 s fails); 2 on a "
+                                 "usage error; 130 or 143 when stopped by SIGINT or SIGTERM (the rows so far are "
+                                 "printed).").arg(OpsClient::AnswerTimeoutMs / 1000)}};
     return command;
 }
 
@@ -76,7 +79,10 @@ int runOpsSearch(const CommandLine &line)
         error = message;
         QCoreApplication::quit();
     });
-    search.start(query, wanted);
+    // SIGINT or SIGTERM ends the search; the rows so far are printed.
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &search, [&search] { search.stop(); });
+    if (!TerminationSignals::instance().receivedSignal())
+        search.start(query, wanted);
     if (search.running())
         QCoreApplication::exec();
     if (onePerFamily) {

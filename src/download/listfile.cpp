@@ -1,10 +1,10 @@
 #include "download/listfile.h"
 
 #include "app/filenames.h"
+#include "app/loweredfortests.h"
 #include "download/downloadlist.h"
 #include "download/urlalternatives.h"
 
-#include <QFile>
 #include <QSet>
 #include <QUrl>
 
@@ -45,52 +45,96 @@ QString DefaultTypeOf(const QString &address)
     return lastSegment(address).extension;
 }
 
-QList<DownloadItem> ParseDownloadListText(const QString &text, const QString &defaultFolder)
+namespace {
+// Rows share one text of each Type, Folder and Referer they repeat: a list
+// of a million rows names a handful of each.
+class ListLines
 {
-    QList<DownloadItem> rows;
-    // Rows share one text of each Type, Folder and Referer they repeat: a
-    // list of a million rows names a handful of each.
-    QSet<QString> shared;
-    const auto share = [&shared](const QString &value) { return *shared.insert(value); };
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = QStringView(text).mid(start, end - start);
-        start = end + 1;
+public:
+    explicit ListLines(const QString &defaultFolder)
+        : m_defaultFolder(defaultFolder)
+    {
+    }
+
+    void add(QStringView line)
+    {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
+            return;
         const QList<QStringView> fields = line.split(QLatin1Char('\t'));
         DownloadItem item;
         item.key = fields.value(0).trimmed().toString();
         if (item.key.isEmpty())
-            continue;
+            return;
         item.name = fields.value(1).toString();
         item.type = fields.size() > 2 ? fields.at(2).trimmed().toString() : DefaultTypeOf(item.key);
         // A list file is outside input: NAME and TYPE name a file in FOLDER
         // and nothing else.
         CleanNameAndType(item);
         item.type = share(item.type);
-        item.folder = share(fields.size() > 3 && !fields.at(3).trimmed().isEmpty() ? fields.at(3).trimmed().toString() : defaultFolder);
+        item.folder = share(fields.size() > 3 && !fields.at(3).trimmed().isEmpty() ? fields.at(3).trimmed().toString()
+                                                                                   : m_defaultFolder);
         item.referer = share(fields.value(4).trimmed().toString());
         rows.append(item);
     }
-    return rows;
+
+    QList<DownloadItem> rows;
+
+private:
+    QString share(const QString &value) { return *m_shared.insert(value); }
+
+    QString m_defaultFolder;
+    QSet<QString> m_shared;
+};
+}
+
+QList<DownloadItem> ParseDownloadListText(const QString &text, const QString &defaultFolder)
+{
+    ListLines lines(defaultFolder);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        lines.add(QStringView(text).mid(start, end - start));
+        start = end + 1;
+    }
+    return lines.rows;
 }
 
 std::optional<QList<DownloadItem>> ReadDownloadListFile(const QString &path, const QString &defaultFolder,
-                                                        QString *error)
+                                                        QString *error, StandardInput standardInput)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    LineReader reader;
+    const auto failed = [&reader, error]() -> std::optional<QList<DownloadItem>> {
         if (error)
-            *error = file.errorString();
+            *error = reader.problem();
         return std::nullopt;
+    };
+    if (!reader.open(path, ListFileMaxBytes(), standardInput))
+        return failed();
+    ListLines lines(defaultFolder);
+    QByteArray line;
+    for (;;) {
+        switch (reader.next(line)) {
+        case LineReader::Step::Line:
+            // UTF-8 never has a line feed inside a character: line by line
+            // decodes as the whole text would.
+            lines.add(QString::fromUtf8(line));
+            continue;
+        case LineReader::Step::Failed:
+            return failed();
+        case LineReader::Step::End:
+        case LineReader::Step::Stopped:
+            return lines.rows;
+        }
     }
-    return ParseDownloadListText(QString::fromUtf8(file.readAll()), defaultFolder);
+}
+
+qint64 ListFileMaxBytes()
+{
+    return LoweredForTests("LIST_FILE_BYTES", LongestListFileBytes);
 }
 
 int AppendDownloadRows(DownloadList &list, const QList<DownloadItem> &rows)

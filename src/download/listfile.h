@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/linereader.h"
 #include "download/downloaditem.h"
 
 #include <QList>
@@ -19,9 +20,17 @@ class DownloadList;
 // as empty, so that neither adds a path part.
 QList<DownloadItem> ParseDownloadListText(const QString &text, const QString &defaultFolder);
 
-// Reads a list file; nullopt with the reason in *error when it can't be read.
+// Reads a list file as its lines come (LineReader: a regular file, or
+// standard input for "-" where allowed), at most ListFileMaxBytes; nullopt
+// with the reason in *error when it can't be read. A watched signal ends a
+// read of standard input early with the rows so far.
 std::optional<QList<DownloadItem>> ReadDownloadListFile(const QString &path, const QString &defaultFolder,
-                                                        QString *error = nullptr);
+                                                        QString *error = nullptr,
+                                                        StandardInput standardInput = StandardInput::Refused);
+// Far more than a list of a million rows takes (the benchmark's are 40 MB).
+inline constexpr qint64 LongestListFileBytes = qint64(1) << 30;
+// LongestListFileBytes, or less for a test (LoweredForTests).
+qint64 ListFileMaxBytes();
 
 // The name and type a bare address gives.
 QString DefaultNameOf(const QString &address);

@@ -1,15 +1,17 @@
 #include "net/trustedcertificates.h"
 
-#include <QFile>
+#include "app/regularfile.h"
+
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
 QString TrustCertificatesFrom(const QString &file)
 {
-    QFile readable(file);
-    if (!readable.open(QIODevice::ReadOnly))
-        return readable.errorString();
-    const QByteArray bytes = readable.readAll();
+    QString problem;
+    const std::optional<QByteArray> read = ReadRegularFile(file, CertificateFileMaxBytes, &problem);
+    if (!read)
+        return problem;
+    const QByteArray &bytes = *read;
     QList<QSslCertificate> certificates = QSslCertificate::fromData(bytes, QSsl::Pem);
     if (certificates.isEmpty())
         certificates = QSslCertificate::fromData(bytes, QSsl::Der);

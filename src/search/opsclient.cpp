@@ -1,5 +1,6 @@
 #include "search/opsclient.h"
 
+#include "app/loweredfortests.h"
 #include "app/regularfile.h"
 #include "net/boundedreply.h"
 #include "net/networkpolicy.h"
@@ -10,8 +11,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <algorithm>
+
+namespace {
+// Set on a reply ended for want of an answer: the time it had.
+const char *const AnswerTimeoutProperty = "opsAnswerTimeoutMs";
+}
 
 QByteArray OpsAnswer::header(const QByteArray &name) const
 {
@@ -29,6 +36,7 @@ OpsClient::OpsClient(QNetworkAccessManager *network, const QString &base, const 
     , m_base(base)
     , m_credentials(credentials)
     , m_now([] { return QDateTime::currentMSecsSinceEpoch(); })
+    , m_answerTimeoutMs(int(LoweredForTests("OPS_ANSWER_MS", AnswerTimeoutMs)))
 {
     while (m_base.endsWith(QLatin1Char('/')))
         m_base.chop(1);
@@ -69,6 +77,11 @@ std::optional<OpsToken> ParseTokenAnswer(const QByteArray &body)
 QString OpsClient::answerTooLargeText(qint64 bound)
 {
     return tr("OPS服务的应答过大(超过%1)，已放弃").arg(BoundSizeText(bound));
+}
+
+QString OpsClient::noAnswerText(int timeoutMs)
+{
+    return tr("OPS服务%1秒内没有应答").arg(QString::number(timeoutMs / 1000.0));
 }
 
 QString OpsClient::redirectedTokenText(const QString &host)
@@ -147,11 +160,13 @@ void OpsClient::requestToken()
     ++m_requests;
     QNetworkReply *reply = m_network->post(request, QByteArray("grant_type=client_credentials"));
     BoundReply(reply, TokenAnswerBytes);
+    startAnswerClock(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         const OpsAnswer answer = answerOf(reply, TokenAnswerBytes);
         if (answer.status == 0) {
-            finishToken({}, connectionFailedText(answer.networkError));
+            finishToken({}, reply->property(AnswerTimeoutProperty).isValid() ? answer.networkError
+                                                                              : connectionFailedText(answer.networkError));
             return;
         }
         if (answer.status >= 300 && answer.status < 400) {
@@ -219,6 +234,7 @@ void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
         ++m_requests;
         QNetworkReply *reply = m_network->get(request);
         BoundReply(reply, maxBytes);
+        startAnswerClock(reply);
         connect(reply, &QNetworkReply::finished, this, [this, reply, context, address, headers, maxBytes, done, retried] {
             reply->deleteLater();
             if (!context)
@@ -234,9 +250,26 @@ void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
     });
 }
 
+void OpsClient::startAnswerClock(QNetworkReply *reply) const
+{
+    auto *clock = new QTimer(reply);
+    clock->setSingleShot(true);
+    const int timeoutMs = m_answerTimeoutMs;
+    connect(clock, &QTimer::timeout, reply, [reply, timeoutMs] {
+        reply->setProperty(AnswerTimeoutProperty, timeoutMs);
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, clock, &QTimer::stop);
+    clock->start(timeoutMs);
+}
+
 OpsAnswer OpsClient::answerOf(QNetworkReply *reply, qint64 bound)
 {
     OpsAnswer answer;
+    if (const QVariant timeoutMs = reply->property(AnswerTimeoutProperty); timeoutMs.isValid()) {
+        answer.networkError = noAnswerText(timeoutMs.toInt());
+        return answer;
+    }
     if (ExceedsBound(*reply)) {
         answer.networkError = answerTooLargeText(bound);
         return answer;

@@ -83,6 +83,13 @@ public:
     // How many requests went to the service, token requests included.
     int requestCount() const { return m_requests; }
 
+    // Every request (the token's too) fails with noAnswerText() when its
+    // answer is not in whole within this time of being sent; the wait for
+    // a token before it is not counted. Tests shorten it.
+    static constexpr int AnswerTimeoutMs = 60 * 1000;
+    void setAnswerTimeoutMs(int milliseconds) { m_answerTimeoutMs = milliseconds; }
+    static QString noAnswerText(int timeoutMs);
+
     static QString wrongCredentialsText();
     static QString missingCredentialsText();
     // A key without its secret (none found in the keyring or its file).
@@ -113,6 +120,7 @@ private:
     void finishToken(const QString &token, const QString &error);
     void sendGet(QPointer<QObject> context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers, qint64 maxBytes,
                  AnswerDone done, bool retried);
+    void startAnswerClock(QNetworkReply *reply) const;
     static OpsAnswer answerOf(QNetworkReply *reply, qint64 bound);
 
     QNetworkAccessManager *m_network;
@@ -124,4 +132,5 @@ private:
     bool m_tokenRequested = false;
     QList<QPair<QPointer<QObject>, TokenDone>> m_waiting;
     int m_requests = 0;
+    int m_answerTimeoutMs;
 };

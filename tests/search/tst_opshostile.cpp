@@ -5,10 +5,12 @@
 
 #include <QNetworkAccessManager>
 
+#include <limits>
 #include <memory>
 
 // The OPS client against a service that misbehaves: a token request sent
-// elsewhere, answers without end, token lifetimes beyond reason. The
+// elsewhere, answers without end, token lifetimes beyond reason, requests
+// never answered. The
 // service runs on 127.0.0.1, anything it points to on 127.0.0.2.
 class OpsHostileTest : public QObject
 {
@@ -23,6 +25,8 @@ private slots:
     void answersAreBounded();
     void absurdTokenLifetimeKeepsTheToken_data();
     void absurdTokenLifetimeKeepsTheToken();
+    void unansweredRequestsFail_data();
+    void unansweredRequestsFail();
 
 private:
     OpsAnswer get(const QString &path);
@@ -145,6 +149,39 @@ void OpsHostileTest::absurdTokenLifetimeKeepsTheToken()
     QCOMPARE(m_client->unexpiredToken(), QStringLiteral("tok"));
     now += 1;
     QCOMPARE(m_client->unexpiredToken(), QString());
+}
+
+namespace {
+constexpr int Never = std::numeric_limits<int>::max();
+constexpr int TimeoutMs = 2000;
+}
+
+void OpsHostileTest::unansweredRequestsFail_data()
+{
+    QTest::addColumn<int>("tokenDelayMs");
+    QTest::addColumn<int>("answerDelayMs");
+    QTest::addColumn<int>("status");
+    QTest::newRow("the token request unanswered") << Never << 0 << 0;
+    QTest::newRow("the search unanswered") << 0 << Never << 0;
+    QTest::newRow("token and answer slow, each in time: the wait for the token is not the request's")
+        << TimeoutMs * 6 / 10 << TimeoutMs * 6 / 10 << 200;
+}
+
+void OpsHostileTest::unansweredRequestsFail()
+{
+    QFETCH(int, tokenDelayMs);
+    QFETCH(int, answerDelayMs);
+    QFETCH(int, status);
+    FixtureServer::Reply token = tokenAnswer("\"1199\"");
+    token.delayMs = tokenDelayMs;
+    m_ops->setReply("/3.2/auth/accesstoken", token);
+    FixtureServer::Reply answer = FixtureServer::ok("<ok/>", "application/xml");
+    answer.delayMs = answerDelayMs;
+    m_ops->setReply("/3.2/rest-services/search", answer);
+    m_client->setAnswerTimeoutMs(TimeoutMs);
+    const OpsAnswer got = get(QStringLiteral("/3.2/rest-services/search"));
+    QCOMPARE(got.status, status);
+    QCOMPARE(got.networkError, status == 0 ? OpsClient::noAnswerText(TimeoutMs) : QString());
 }
 
 PATENTDL_TEST_MAIN(OpsHostileTest)
