@@ -790,6 +790,13 @@
     </message>
 </context>
 <context>
+    <name>LineReader</name>
+    <message>
+        <source>第%1行过长(超过%2)</source>
+        <translation>line %1 is too long (over %2)</translation>
+    </message>
+</context>
+<context>
     <name>ListCommands</name>
     <message>
         <source>停止下载后方可设置！</source>
@@ -1085,6 +1092,10 @@ Save the secret in a file that only the current user can read?
     <message>
         <source>未知地址</source>
         <translation>an unknown address</translation>
+    </message>
+    <message>
+        <source>OPS服务%1秒内没有应答</source>
+        <translation>Open Patent Services did not answer within %1 s</translation>
     </message>
 </context>
 <context>
