@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 
 // patentdl-ocr: a text layer over scanned pages, found by a search where the
 // words are drawn; pictures untouched, typed pages left alone, bad input
@@ -30,6 +31,8 @@ private slots:
     void badInputWritesNothing_data();
     void badInputWritesNothing();
     void stopLeavesNoFile();
+    void outputFollowsTheUmask_data();
+    void outputFollowsTheUmask();
     void fullDiskWritesNothing_data();
     void fullDiskWritesNothing();
     void killedRunEndsTheRecogniserAndIsTidiedAfter();
@@ -276,6 +279,29 @@ void OcrToolTest::stopLeavesNoFile()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 143);
     QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
+}
+
+void OcrToolTest::outputFollowsTheUmask_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("permissions");
+    QTest::newRow("umask 022: 0644, as every other output") << 022 << 0644;
+    QTest::newRow("umask 077: 0600") << 077 << 0600;
+}
+
+void OcrToolTest::outputFollowsTheUmask()
+{
+    QFETCH(int, mask);
+    QFETCH(int, permissions);
+    QList<ScannedPage> pages{{600, 300, {{QStringLiteral("Valve seat"), {}}}}};
+    write(QStringLiteral("in.pdf"), ScannedPdf(pages));
+    const mode_t previous = ::umask(mode_t(mask)); // the child's, as a shell would hand it on
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    ::umask(previous);
+    QCOMPARE(run.exitCode, 0);
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(path(QStringLiteral("out.pdf"))).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), permissions);
 }
 
 void OcrToolTest::fullDiskWritesNothing_data()
