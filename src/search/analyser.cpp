@@ -23,6 +23,18 @@
 
 namespace {
 const QString BlankPage = QStringLiteral("about:blank");
+
+// The keys of the rows a run takes, in list order, as the list stands when
+// it starts: a row added later is not taken, one removed is passed over.
+QStringList TakenKeys(const PatentList &list, AnalysisSelection selection)
+{
+    QStringList keys;
+    for (int row = 0; row < list.count(); ++row) {
+        if (RowIsTaken(list.at(row), selection))
+            keys.append(list.at(row).detailUrl);
+    }
+    return keys;
+}
 }
 
 QString AnalysingPatentText(int position, const QString &compactNumber)
@@ -64,11 +76,14 @@ void PatentAnalyser::run(AnalysisSelection selection)
         if (chosen) {
             Runtime().saveFolder = EnsureFolder(*chosen);
             const QString folder = Runtime().saveFolder;
-            const int count = m_list ? m_list->count() : 0;
-            for (int row = 0; row < count && m_list; ++row) {
-                // Rows removed meanwhile shorten the list; positions past its
-                // end are skipped.
-                if (!m_list->isValidRow(row) || !RowIsTaken(m_list->at(row), selection))
+            // Patents are followed by key: rows may be removed, and others
+            // move up, while the run waits for pages.
+            const QStringList keys = m_list ? TakenKeys(*m_list, selection) : QStringList();
+            for (const QString &key : keys) {
+                if (!m_list)
+                    break;
+                const int row = m_list->rowOfKey(key);
+                if (row < 0)
                     continue;
                 if (SelectionResetsStatus(selection))
                     m_list->setStatus(row, QString());

@@ -67,7 +67,9 @@ public:
     bool stopRequested() const { return m_stop; }
     void stop();
 
-    // One run of a menu entry. Ignored while a run is going on.
+    // One run of a menu entry. Ignored while a run is going on. The rows
+    // the entry takes when the run starts are analysed wherever the clear
+    // commands move them; those removed meanwhile are not.
     void run(AnalysisSelection selection);
     // Analyses the row (position is 1-based, for the progress text), writes
     // its status and pauses; returns the status.

@@ -6,9 +6,11 @@
 #include "search/analyser.h"
 #include "search/democatalogue.h"
 #include "search/demoservice.h"
+#include "search/familyfilter.h"
 #include "search/opsbiblio.h"
 #include "search/opsclient.h"
 #include "search/patentlist.h"
+#include "search/patentlistcommands.h"
 #include "search/searchhost.h"
 #include "support/fakeprompter.h"
 #include "support/fixtureserver.h"
@@ -38,7 +40,8 @@ private slots:
     void stopDuringAPageLoadEndsTheRun();
     void pageThatNeverFinishesIsAnalysedAsFarAsItLoaded();
     void secondAnalysisQueuesNothingNew();
-    void rowsRemovedMidRun();
+    void patentsMovedUpByARemovalAreStillAnalysed_data();
+    void patentsMovedUpByARemovalAreStillAnalysed();
     void paneIsMadeSafe();
     void publicationsOfOneNumberAreTwoDocuments_data();
     void publicationsOfOneNumberAreTwoDocuments();
@@ -270,20 +273,113 @@ void AnalyserTest::secondAnalysisQueuesNothingNew()
     QCOMPARE(m_list->at(0).status, PatentStatus::Success);
 }
 
-void AnalyserTest::rowsRemovedMidRun()
+namespace {
+// The commands of the search window that remove patent rows.
+enum class RowRemoval { Selected, Successful, TitleContains, TitleLacks, All, OnePerFamily };
+
+void removeRows(PatentList &list, RowRemoval removal, const QString &text)
 {
-    for (int i = 0; i < 3; ++i) {
-        addRow(QStringLiteral("Row %1").arg(i), QStringLiteral("?NR=%1").arg(i));
-        m_pane->pages.insert(documentUrl(QStringLiteral("NR=%1").arg(i)), FakePane::page(options(1 + i)));
+    FakePrompter answers;
+    switch (removal) {
+    case RowRemoval::Selected:
+        // Choosing the row to clear unselects the others.
+        for (int row = 0; row < list.count(); ++row)
+            list.setSelected(row, row == 0);
+        ClearPatentRowsAsking(list, ClearRule::Selected);
+        break;
+    case RowRemoval::Successful: ClearPatentRowsAsking(list, ClearRule::Successful); break;
+    case RowRemoval::TitleContains:
+        answers.queueAnswer(text);
+        ClearPatentRowsAsking(list, ClearRule::TitleContains);
+        break;
+    case RowRemoval::TitleLacks:
+        answers.queueAnswer(text);
+        ClearPatentRowsAsking(list, ClearRule::TitleLacks);
+        break;
+    case RowRemoval::All:
+        answers.queueAnswer(true);
+        ClearAllPatentRowsAsking(list);
+        break;
+    case RowRemoval::OnePerFamily: KeepOnePerFamily(list, FamilyAuthorities(QStringLiteral("EP"))); break;
     }
-    m_pane->pages[documentUrl("NR=0")].loadMs = 300;
-    // While row 0 loads, rows 0 and 1 are removed: row 0's result finds no
-    // row to land on, and row 2, moved up behind the walk, is left alone.
-    QTimer::singleShot(100, this, [this] { m_list->removeRowsWhere([](const PatentRecord &r) { return !r.title.endsWith(QLatin1Char('2')); }); });
-    m_analyser->run(AnalysisSelection::All);
-    QCOMPARE(m_list->count(), 1);
-    QVERIFY(m_list->at(0).status.isEmpty());
-    QCOMPARE(m_downloads->count(), 1);
+}
+}
+
+void AnalyserTest::patentsMovedUpByARemovalAreStillAnalysed_data()
+{
+    QTest::addColumn<int>("analysis"); // the rows of the run: all, or the four selected
+    QTest::addColumn<int>("removal");
+    QTest::addColumn<QString>("text");         // the answer to "请输入字符："
+    QTest::addColumn<QStringList>("remaining"); // the rows of the run's start still there
+    const QStringList third{QStringLiteral("Pump rotor"), QStringLiteral("Pump seal")};
+    const QStringList fromSecond = QStringList{QStringLiteral("Valve stem")} + third;
+    const int all = int(AnalysisSelection::All);
+    QTest::newRow("清除选中项 of the first row: are the rows behind still analysed?")
+        << all << int(RowRemoval::Selected) << QString() << fromSecond;
+    QTest::newRow("分析选中项, then the first row alone selected and cleared: are the other three analysed?")
+        << int(AnalysisSelection::Selected) << int(RowRemoval::Selected) << QString() << fromSecond;
+    QTest::newRow("清除分析成功项 of the first row: are the rows behind still analysed?")
+        << all << int(RowRemoval::Successful) << QString() << fromSecond;
+    QTest::newRow("清除专利名称含指定字符项 of the first row: are the rows behind still analysed?")
+        << all << int(RowRemoval::TitleContains) << QStringLiteral("SEAT") << fromSecond;
+    QTest::newRow("清除专利名称不含指定字符项, the row being analysed too: are the rows behind still analysed?")
+        << all << int(RowRemoval::TitleLacks) << QStringLiteral("pump") << third;
+    QTest::newRow("清空全部: is none of the rows harvested afterwards analysed?")
+        << all << int(RowRemoval::All) << QString() << QStringList();
+    QTest::newRow("每个同族只保留一个 keeps the later row: are the rows behind still analysed?")
+        << all << int(RowRemoval::OnePerFamily) << QString() << fromSecond;
+}
+
+// Rows removed while a run goes on move the others up: every patent taken
+// at the start that is still in the list is analysed and its page queued,
+// and rows harvested meanwhile are not taken.
+void AnalyserTest::patentsMovedUpByARemovalAreStillAnalysed()
+{
+    QFETCH(int, analysis);
+    QFETCH(int, removal);
+    QFETCH(QString, text);
+    QFETCH(QStringList, remaining);
+    const auto add = [this](const QString &title, const QString &number, const QString &family) {
+        PatentRecord record;
+        record.title = title;
+        record.numberAndDate = number + QStringLiteral("(A1)2020-01-01");
+        record.familyId = family;
+        record.detailUrl = Host + QStringLiteral("/publicationDetails/biblio?NR=") + number;
+        m_list->addRecords({record});
+        m_pane->pages.insert(documentUrl(QStringLiteral("NR=") + number), FakePane::page(options(1)));
+    };
+    add(QStringLiteral("Valve seat"), QStringLiteral("US1000001"), QStringLiteral("7"));
+    add(QStringLiteral("Valve stem"), QStringLiteral("EP1000002"), QString());
+    add(QStringLiteral("Pump rotor"), QStringLiteral("EP1000003"), QString());
+    add(QStringLiteral("Pump seal"), QStringLiteral("EP1000004"), QStringLiteral("7"));
+    for (int row = 0; row < m_list->count(); ++row)
+        m_list->setSelected(row, row == 0 || AnalysisSelection(analysis) == AnalysisSelection::Selected);
+
+    // As the second patent starts, the rows go and a harvest adds three.
+    int started = 0;
+    connect(m_analyser.get(), &PatentAnalyser::progress, this, [&](const QString &progress) {
+        if (!progress.startsWith(QStringLiteral("正在分析欧洲专利：")) || ++started != 2)
+            return;
+        removeRows(*m_list, RowRemoval(removal), text);
+        for (int i = 1; i <= 3; ++i)
+            add(QStringLiteral("Harvested later"), QStringLiteral("EP200000%1").arg(i), QString());
+    });
+    m_analyser->run(AnalysisSelection(analysis));
+
+    QStringList kept, queued;
+    for (int row = 0; row < m_downloads->count(); ++row)
+        queued << m_downloads->at(row).name;
+    for (int row = 0; row < m_list->count(); ++row) {
+        const PatentRecord &record = m_list->at(row);
+        const QString page = NamePrefix(record.title, CompactNumber(record.numberAndDate)) + QStringLiteral("-001");
+        if (record.title == QLatin1String("Harvested later")) {
+            QVERIFY2(record.status.isEmpty() && !queued.contains(page), qPrintable(page));
+            continue;
+        }
+        kept << record.title;
+        QVERIFY2(record.status == PatentStatus::Success && queued.contains(page), qPrintable(page));
+    }
+    QCOMPARE(kept, remaining);
 }
 
 void AnalyserTest::paneIsMadeSafe()
