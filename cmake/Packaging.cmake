@@ -31,8 +31,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
 # which the default build and scripts/package.sh build. -n leaves the name
 # and time stamp out, so the same input gives the same bytes.
 find_program(PATENTDL_GZIP gzip REQUIRED)
+# Make does not create an output's folder as Ninja does: the command makes it.
 function(patentdl_gzip source output)
+  get_filename_component(folder ${output} DIRECTORY)
   add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${PATENTDL_GZIP} -9nc ${source} > ${output}
     DEPENDS ${source}
     COMMENT "Compressing ${output}"

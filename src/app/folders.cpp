@@ -21,6 +21,15 @@ QString WithTrailingSeparator(const QString &path)
     return path + PathSeparator();
 }
 
+Qt::CaseSensitivity PathCaseSensitivity()
+{
+#ifdef Q_OS_WIN
+    return Qt::CaseInsensitive;
+#else
+    return Qt::CaseSensitive;
+#endif
+}
+
 bool FileExists(const QString &path)
 {
     if (path.isEmpty())

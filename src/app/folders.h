@@ -7,6 +7,10 @@ QString PathSeparator();
 // Appends the separator unless the path already ends in one.
 QString WithTrailingSeparator(const QString &path);
 
+// How this platform tells names apart: exactly here, where a.pdf and A.pdf
+// are two files; letter case ignored on Windows.
+Qt::CaseSensitivity PathCaseSensitivity();
+
 bool FileExists(const QString &path);
 bool FolderExists(const QString &path);
 

@@ -7,6 +7,7 @@
 #include "pdf/mergelist.h"
 #include "pdf/mergerunner.h"
 #include "pdf/mergeview.h"
+#include "pdf/recyclebin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,14 +30,34 @@ const Subcommand &mergeCommand()
                      QStringLiteral("delete the joined files afterwards (default: keep them)")}},
         .notes = {QStringLiteral("Every message the window would show goes to stderr, the final status line to "
                                  "stdout. A file listed twice is joined once."),
-                  QStringLiteral("Exit status: 0 when the merge completed, 1 otherwise, 2 on a usage error, 130 or 143 "
-                                 "when ended by SIGINT or SIGTERM (the merge program is ended and its work folder "
-                                 "removed first).")}};
+                  QStringLiteral("Exit status: 0 when the merge completed (and with --delete-sources every joined "
+                                 "file went), 1 otherwise, with a line on stderr for each file that stayed; 2 on a usage "
+                                 "error, 130 or 143 when ended by SIGINT or SIGTERM (the merge program is ended and its "
+                                 "work folder removed first).")}};
     return command;
 }
 
 const Subcommand::Registrar registrar(mergeCommand());
 
+// The window's delete, with every file that stayed on a line of its own.
+class CommandLineMergeView final : public MergeView
+{
+public:
+    void deleteSourceFiles(MergeListModel &list, const QList<int> &rows) override
+    {
+        m_stayed = RecycleRows(list, rows);
+        if (m_stayed.isEmpty()) {
+            ReportDeleted(m_stayed); // "删除文件完毕!"
+            return;
+        }
+        for (const QString &path : std::as_const(m_stayed))
+            PrintErr(QStringLiteral("patentdl merge: cannot delete %1").arg(QDir::toNativeSeparators(path)));
+    }
+    bool allDeleted() const { return m_stayed.isEmpty(); }
+
+private:
+    QStringList m_stayed;
+};
 
 int runMerge(const CommandLine &line)
 {
@@ -62,7 +83,7 @@ int runMerge(const CommandLine &line)
     signalWatch.install();
     StderrPrompter messages(deleteSources);
     setPrompter(&messages);
-    MergeView view;
+    CommandLineMergeView view;
     MergeRunner runner(list, view);
     QObject::connect(&runner, &MergeRunner::finished, QCoreApplication::instance(), &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -74,6 +95,6 @@ int runMerge(const CommandLine &line)
     if (const int signalNumber = signalWatch.receivedSignal())
         return TerminationSignals::ExitStatusFor(signalNumber);
     PrintOut(runner.status());
-    return runner.succeeded() ? 0 : 1;
+    return runner.succeeded() && view.allDeleted() ? 0 : 1;
 }
 }

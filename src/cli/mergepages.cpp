@@ -37,8 +37,10 @@ const Subcommand &mergePagesCommand()
                                  "file that looks like a page of no group. Details of gap, bad and error go to stderr. "
                                  "A language that is not installed is said first and the files are joined without a "
                                  "layer."),
-                  QStringLiteral("Exit status: 0 when every group is ok or exists, 1 otherwise, 2 on a usage error, "
-                                 "130 or 143 when ended by SIGINT or SIGTERM (nothing half-written is left).")}};
+                  QStringLiteral("Exit status: 0 when every group is ok or exists and, with --trash-pages, every "
+                                 "file of each joined patent went to the trash (a file that stayed is named on stderr), "
+                                 "1 otherwise, 2 on a usage error, 130 or 143 when ended by SIGINT or SIGTERM (nothing "
+                                 "half-written is left).")}};
     return command;
 }
 
@@ -96,7 +98,7 @@ int runMergePages(const CommandLine &line)
                 if (!result.note.isEmpty())
                     PrintErr(output + QStringLiteral(": ") + result.note);
             }
-            if (result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists)
+            if ((result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists) || !result.stayed.isEmpty())
                 allFine = false;
             ++printed;
         }

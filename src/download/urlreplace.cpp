@@ -30,12 +30,19 @@ UrlReplaceResult ReplaceInAddresses(DownloadList &list, const QString &find, con
     return result;
 }
 
-bool UrlReplaceCommand(DownloadList &list, const QString &find, const QString &replacement)
+std::optional<UrlReplaceResult> UrlReplaceCommand(DownloadList &list, const QString &find, const QString &replacement)
 {
     if (find.trimmed().isEmpty()) {
         prompter().error(ShownText("UrlReplace", EnterFindTextText));
-        return false;
+        return std::nullopt;
     }
-    ReplaceInAddresses(list, find, replacement);
-    return true;
+    return ReplaceInAddresses(list, find, replacement);
+}
+
+void ReportUrlReplace(const UrlReplaceResult &result)
+{
+    if (result.keysKept == 0)
+        prompter().info(ShownText("UrlReplace", UrlReplaceDoneText));
+    else
+        prompter().error(ShownText("UrlReplace", KeysKeptText).arg(result.keysKept));
 }

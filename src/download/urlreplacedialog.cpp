@@ -1,6 +1,5 @@
 #include "download/urlreplacedialog.h"
 
-#include "app/prompter.h"
 #include "download/urlreplace.h"
 
 #include <QGridLayout>
@@ -56,8 +55,9 @@ UrlReplace::UrlReplace(DownloadList &list, QWidget *parent)
 
 void UrlReplace::replace()
 {
-    if (!UrlReplaceCommand(m_list, Text1->text(), Text2->text()))
+    const std::optional<UrlReplaceResult> result = UrlReplaceCommand(m_list, Text1->text(), Text2->text());
+    if (!result)
         return;
     accept();
-    prompter().info(tr(UrlReplaceDoneText.toUtf8().constData()));
+    ReportUrlReplace(*result);
 }

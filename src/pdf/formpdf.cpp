@@ -234,12 +234,12 @@ void Form_PDF::Command3_Click()
         return;
     Command3->setEnabled(false);
     ListView1->setEnabled(false);
-    RecycleRows(*m_list, selectedRows());
+    const QStringList stayed = RecycleRows(*m_list, selectedRows());
     ListView1->setEnabled(true);
     Command3->setEnabled(true);
     refreshFiles();
     updateCount();
-    prompter().info(ShownText("RecycleBin", DeleteDoneText));
+    ReportDeleted(stayed);
 }
 
 void Form_PDF::Command13_Click()
@@ -309,11 +309,10 @@ void Form_PDF::deleteFiles()
         if (FileExists(m_fileFolder + name))
             existing << m_fileFolder + name;
     }
-    if (!existing.isEmpty())
-        SendToRecycleBin(existing);
+    const QStringList stayed = existing.isEmpty() ? QStringList() : SendToRecycleBin(existing);
     File1->setEnabled(true);
     refreshFiles();
-    prompter().info(ShownText("RecycleBin", DeleteDoneText));
+    ReportDeleted(stayed);
 }
 
 void Form_PDF::showEvent(QShowEvent *event)

@@ -29,6 +29,7 @@ public:
     virtual void refreshFileList() {}
 
     // Sends the rows' files to the recycle bin, drops the rows whose files
-    // are gone and says so. The window does it as its "删除" button does.
+    // are gone and says so, naming the files that stayed. The window does it
+    // as its "删除" button does.
     virtual void deleteSourceFiles(MergeListModel &list, const QList<int> &rows);
 };

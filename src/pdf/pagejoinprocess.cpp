@@ -10,6 +10,7 @@
 #include "pdf/ocrlanguages.h"
 #include "pdf/pdfcheck.h"
 #include "pdf/recordinfo.h"
+#include "pdf/recyclebin.h"
 #include "pdf/workfolder.h"
 
 #include <QCoreApplication>
@@ -350,13 +351,21 @@ void PageJoinProcess::place(const QString &joined)
         return;
     }
     const qint64 bytes = QFileInfo(m_job.output).size();
-    if (m_job.trashPages) {
-        for (const QString &page : std::as_const(m_job.inputs))
-            QFile::moveToTrash(page);
-        if (!m_job.record.isEmpty() && QFileInfo::exists(m_job.record))
-            QFile::moveToTrash(m_job.record);
-    }
+    if (m_job.trashPages)
+        trashPages();
     finish(GroupOutcome::Done, JoinedSizeText(bytes), bytes);
+}
+
+void PageJoinProcess::trashPages()
+{
+    QStringList files = m_job.inputs;
+    if (!m_job.record.isEmpty() && QFileInfo::exists(m_job.record))
+        files.append(m_job.record);
+    m_stayed = SendToRecycleBin(files);
+    if (m_stayed.isEmpty())
+        return;
+    const QString stayed = Shown(PagesStayedText).arg(QFileInfo(m_stayed.constFirst()).fileName()).arg(m_stayed.size());
+    m_note = m_note.isEmpty() ? stayed : QCoreApplication::translate("PageJoinProcess", "%1；%2").arg(m_note, stayed);
 }
 
 bool PageJoinProcess::makeWorkFolder()
@@ -381,7 +390,7 @@ void PageJoinProcess::finish(GroupOutcome outcome, const QString &detail, qint64
     endCount();
     m_work.reset();
     m_running = false;
-    emit finished(PageJoinResult{outcome, detail, bytes, m_note});
+    emit finished(PageJoinResult{outcome, detail, bytes, m_note, std::exchange(m_stayed, {})});
 }
 
 // "--info FILE" with what the patent's record gives the joined file; nothing

@@ -37,7 +37,8 @@ struct PageJoinResult
     GroupOutcome outcome = GroupOutcome::Error;
     QString detail;   // the failing page, the merge program's message, the size
     qint64 bytes = 0; // the joined file's size when Done
-    QString note;     // a record that could not be used; the join went on without it
+    QString note;     // a record that could not be used, pages that stayed; the join went on
+    QStringList stayed; // files asked to go to the trash that could not be moved
 };
 
 // The detail and the note, as the result column and the status bar show them.
@@ -49,7 +50,7 @@ QString ResultDetailText(const PageJoinResult &result);
 // joined file is renamed onto the output only when it reads whole with as
 // many pages as were joined, so the output path never holds a half-written
 // file (a full disk is an error). The pages go to the trash only after that
-// rename, when asked. Work folders of joins that were killed (their lock
+// rename, when asked; those that stay are named in the result's note. Work folders of joins that were killed (their lock
 // held by no one) are removed from the output's folder first; the helper
 // programs end with this program. finished() follows every start(), possibly
 // before start() returns; after abort() it does not come. With a text layer
@@ -100,6 +101,8 @@ private:
     void endOcr();
     // Puts the joined file in the output's place.
     void place(const QString &joined);
+    // After the join, its pages and record to the trash.
+    void trashPages();
     void finish(GroupOutcome outcome, const QString &detail, qint64 bytes = 0);
     void endProcess();
     void endChild(QPointer<QProcess> &child);
@@ -117,6 +120,7 @@ private:
     int m_layered = -1;       // pages the OCR program gave a layer, once it said
     bool m_running = false;
     QString m_note;
+    QStringList m_stayed;
     std::unique_ptr<WorkFolder> m_work;
     QSet<QString> m_tidiedFolders; // stale work folders removed from these
     QPointer<QProcess> m_process;
@@ -129,3 +133,5 @@ inline const QString FolderNotWritableText = QStringLiteral(QT_TRANSLATE_NOOP("P
 inline const QString NoJoinedFileText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "合并程序没有写出文件"));
 // %1 the record's file name, %2 why it was not used.
 inline const QString RecordIgnoredText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "专利记录 %1 未使用：%2"));
+// %1 the first file that stayed, %2 how many did.
+inline const QString PagesStayedText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "未能移到回收站：%1（共 %2 个文件）"));

@@ -162,13 +162,18 @@ void Form_Copy_Move::执行(bool showMessage)
 
 void Form_Copy_Move::runFinished()
 {
-    if (m_run)
+    QList<CopyFailure> failures;
+    if (m_run) {
+        failures = m_run->failures();
         m_run->deleteLater();
+    }
     m_run = nullptr;
     ProgressBar1->setValue(0);
     Label3->clear();
     Command1->setText(StartCaption());
-    if (m_showMessage)
+    if (!failures.isEmpty())
+        prompter().error(CopyFailuresText(failures, m_files.size()));
+    else if (m_showMessage)
         prompter().info(ShownText("CopyFiles", CopyDoneText));
 }
 

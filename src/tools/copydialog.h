@@ -30,7 +30,8 @@ public:
     const QStringList &files() const { return m_files; }
 
     // One press on "开始" (or "停止" while a run goes). The run goes on after
-    // the call returns; "复制文件完成！" follows its end when showMessage.
+    // the call returns; "复制文件完成！" follows its end when showMessage and
+    // no file failed; the failures are said whatever showMessage is.
     void 执行(bool showMessage);
 
     bool running() const;

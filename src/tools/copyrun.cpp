@@ -1,6 +1,7 @@
 #include "tools/copyrun.h"
 
 #include "app/folders.h"
+#include "app/showntext.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,16 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
+
+QString CopyFailuresText(const QList<CopyFailure> &failures, qsizetype files)
+{
+    QStringList lines{ShownText("CopyFiles", CopyFailedText).arg(failures.size()).arg(files)};
+    for (const CopyFailure &failure : failures.first(qMin(failures.size(), CopyRun::MaxListed)))
+        lines.append(ShownText("CopyFiles", CopyFailureLineText).arg(QFileInfo(failure.source).fileName(), failure.reason));
+    if (failures.size() > CopyRun::MaxListed)
+        lines.append(QStringLiteral("……"));
+    return lines.join(QLatin1Char('\n'));
+}
 
 CopyRun::CopyRun(QStringList sources, QString destinationFolder, CopyRule rule, QObject *parent)
     : QObject(parent)
@@ -38,7 +49,7 @@ void CopyRun::nextFile()
     ++m_position;
     emit fileStarted(m_position);
     const SplitPath split = SplitCopyPath(m_sources.at(m_position - 1));
-    if (split.folder.compare(m_destination, Qt::CaseInsensitive) == 0) {
+    if (split.folder.compare(m_destination, PathCaseSensitivity()) == 0) {
         QTimer::singleShot(0, this, &CopyRun::nextFile);
         return;
     }
@@ -70,8 +81,10 @@ void CopyRun::copyFile()
 
 bool CopyRun::复制相同文件自动重命名(const QString &source, const QString &destinationFolder)
 {
-    if (!QFileInfo(source).isFile())
+    if (!QFileInfo(source).isFile()) {
+        m_failures.append({source, ShownText("CopyFiles", SourceGoneText)});
         return false;
+    }
     beginCopy(source, FreeBracketedTarget(source, destinationFolder,
                                           [](const QString &path) { return QFileInfo::exists(path); }));
     return true;
@@ -81,8 +94,12 @@ void CopyRun::beginCopy(const QString &source, const QString &target)
 {
     m_reader = std::make_unique<QFile>(source);
     m_writer = std::make_unique<QSaveFile>(target);
-    if (!m_reader->open(QIODevice::ReadOnly) || !m_writer->open(QIODevice::WriteOnly)) {
-        endCopy(false);
+    if (!m_reader->open(QIODevice::ReadOnly)) {
+        endCopy(m_reader->errorString());
+        return;
+    }
+    if (!m_writer->open(QIODevice::WriteOnly)) {
+        endCopy(m_writer->errorString());
         return;
     }
     m_written = 0;
@@ -93,11 +110,11 @@ void CopyRun::copySlice()
 {
     const QByteArray slice = m_reader->read(SliceBytes);
     if (slice.isEmpty()) {
-        endCopy(m_reader->atEnd() && m_reader->error() == QFileDevice::NoError);
+        endCopy(m_reader->atEnd() && m_reader->error() == QFileDevice::NoError ? QString() : m_reader->errorString());
         return;
     }
     if (m_writer->write(slice) != slice.size()) {
-        endCopy(false);
+        endCopy(m_writer->errorString());
         return;
     }
     m_written += slice.size();
@@ -108,15 +125,21 @@ void CopyRun::copySlice()
     QTimer::singleShot(0, this, &CopyRun::copySlice);
 }
 
-void CopyRun::endCopy(bool complete)
+void CopyRun::endCopy(const QString &failure)
 {
-    if (complete && m_writer->flush()) {
+    QString reason = failure;
+    if (reason.isEmpty() && !m_writer->flush())
+        reason = m_writer->errorString();
+    if (reason.isEmpty()) {
         const QDateTime modified = QFileInfo(m_reader->fileName()).lastModified();
         m_writer->setFileTime(modified, QFileDevice::FileModificationTime);
-        m_writer->commit();
-    } else if (m_writer) {
+        if (!m_writer->commit())
+            reason = m_writer->errorString();
+    } else {
         m_writer->cancelWriting();
     }
+    if (!reason.isEmpty())
+        m_failures.append({m_reader->fileName(), reason});
     m_writer.reset();
     m_reader.reset();
     QTimer::singleShot(0, this, &CopyRun::nextFile);

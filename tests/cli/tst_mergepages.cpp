@@ -1,6 +1,7 @@
 #include "support/childprocesses.h"
 #include "support/cliprocess.h"
 #include "support/filesizelimit.h"
+#include "support/readonlyfolder.h"
 #include "support/scannedpage.h"
 #include "support/testmain.h"
 #include "../pdf/pdfreader.h"
@@ -25,6 +26,7 @@ private slots:
     void linesAndExitStatus_data();
     void linesAndExitStatus();
     void trashPages();
+    void pagesTheTrashDoesNotTakeFailTheRun();
     void usage_data();
     void usage();
     void signalsLeaveNothingBehind_data();
@@ -125,6 +127,27 @@ void MergePagesTest::trashPages()
     QVERIFY(!QFile::exists(path(QStringLiteral("t-001.pdf"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("t-002.pdf"))));
     QVERIFY(QFile::exists(path(QStringLiteral("u-002.pdf"))));
+    QCOMPARE(PageMarkers(path(QStringLiteral("t.pdf"))), (QStringList{"t-001", "t-002"}));
+}
+
+// The joined patent is ok, but its pages stay: named on stderr, exit 1.
+void MergePagesTest::pagesTheTrashDoesNotTakeFailTheRun()
+{
+    if (!ReadOnlyFolder::KeepsOut())
+        QSKIP("read-only folders do not keep this process out");
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    QVERIFY(QDir().mkpath(trash));
+    page(QStringLiteral("t-001.pdf"));
+    page(QStringLiteral("t-002.pdf"));
+    CliRun run;
+    {
+        const ReadOnlyFolder locked(trash);
+        run = RunPatentdl({"merge-pages", "--trash-pages", m_dir->path()});
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QStringLiteral("ok\t%1\t2\n").arg(path(QStringLiteral("t.pdf"))));
+    QCOMPARE(run.err, path(QStringLiteral("t.pdf")) + QStringLiteral(": 未能移到回收站：t-001.pdf（共 2 个文件）\n"));
+    QVERIFY(QFile::exists(path(QStringLiteral("t-001.pdf"))) && QFile::exists(path(QStringLiteral("t-002.pdf"))));
     QCOMPARE(PageMarkers(path(QStringLiteral("t.pdf"))), (QStringList{"t-001", "t-002"}));
 }
 

@@ -341,19 +341,14 @@ void DownloadCliTest::signalStopsAndLeavesNoDebris()
                               QStringLiteral("3"), QStringLiteral("--folder"), out, m_server->url("/done.pdf"),
                               m_server->url("/1.pdf"), m_server->url("/2.pdf"), m_server->url("/later.pdf")});
     QVERIFY(process.waitForStarted());
-    // Wait until the stalled body is written (the part file may have no name
-    // yet): the process's own count of bytes written tells.
-    const auto written = [&] {
-        QFile io(QStringLiteral("/proc/%1/io").arg(process.processId()));
-        if (!io.open(QIODevice::ReadOnly))
-            return qint64(0);
-        for (const QByteArray &line : io.readAll().split('\n')) {
-            if (line.startsWith("wchar:"))
-                return line.mid(6).trimmed().toLongLong();
-        }
-        return qint64(0);
+    // Wait until the stalled body is on its way (the part file may have no
+    // name yet) and the finished row's file is whole (mode 2 reserves its
+    // name at once).
+    const auto doneIsWhole = [&] {
+        QFile done(QDir(out).filePath(QStringLiteral("done.pdf")));
+        return done.open(QIODevice::ReadOnly) && done.readAll() == PdfBody;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(written() >= 60000, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->bytesSent("/1.pdf") >= stall.stallAfter && doneIsWhole(), 15000);
     ::kill(pid_t(process.processId()), signal);
     QVERIFY(finished.wait(15000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);

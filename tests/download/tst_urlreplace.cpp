@@ -22,6 +22,7 @@ private slots:
     void rowsAreNotQueuedAgain();
     void blankFindTextIsRefused_data();
     void blankFindTextIsRefused();
+    void dialogReplacesClosesAndReports_data();
     void dialogReplacesClosesAndReports();
     void dialogStaysOpenOnABlankFindText();
     void dialogCancelChangesNothing();
@@ -155,27 +156,55 @@ void UrlReplaceTest::blankFindTextIsRefused()
     QCOMPARE(m_prompter->calls(), (QList<Call>{{"error", "请输入字符串！"}}));
 }
 
+void UrlReplaceTest::dialogReplacesClosesAndReports_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("every row takes its new address: done")
+        << QStringList{"http://old/a", "http://old/b"} << "OLD" << "new" << QStringList{"http://new/a", "http://new/b"}
+        << "info" << "全部网址替换完成！";
+    QTest::newRow("a new address that another row has: not called done")
+        << QStringList{"http://new/a", "http://old/a", "http://old/b"} << "old" << "new"
+        << QStringList{"http://new/a", "http://old/a", "http://new/b"}
+        << "error" << "有 1 行未替换：新网址已被其他行使用或为空，这些行保留原网址。";
+    QTest::newRow("taken and empty: both counted")
+        << QStringList{"http://a/", "http://a/old", "old", "http://b/old"} << "old" << ""
+        << QStringList{"http://a/", "http://a/old", "old", "http://b/"}
+        << "error" << "有 2 行未替换：新网址已被其他行使用或为空，这些行保留原网址。";
+}
+
 void UrlReplaceTest::dialogReplacesClosesAndReports()
 {
-    add(QStringLiteral("http://old/a"));
+    QFETCH(QStringList, before);
+    QFETCH(QString, find);
+    QFETCH(QString, replacement);
+    QFETCH(QStringList, after);
+    QFETCH(QString, kind);
+    QFETCH(QString, report);
+    for (const QString &key : std::as_const(before))
+        add(key);
     UrlReplace dialog(*m_list);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("网址批量替换"));
     QCOMPARE(dialog.findChild<QLabel *>("Label1")->text(), QStringLiteral("所有网址中的字符串："));
     QCOMPARE(dialog.findChild<QLabel *>("Label2")->text(), QStringLiteral("将被全部替换为字符串："));
-    auto *find = dialog.findChild<QLineEdit *>("Text1");
-    auto *replacement = dialog.findChild<QLineEdit *>("Text2");
-    QVERIFY(find->text().isEmpty() && replacement->text().isEmpty());
+    auto *findText = dialog.findChild<QLineEdit *>("Text1");
+    auto *replacementText = dialog.findChild<QLineEdit *>("Text2");
+    QVERIFY(findText->text().isEmpty() && replacementText->text().isEmpty());
     QCOMPARE(dialog.findChild<QPushButton *>("Command2")->text(), QStringLiteral("取消"));
-    find->setText(QStringLiteral("OLD"));
-    replacement->setText(QStringLiteral("new"));
+    findText->setText(find);
+    replacementText->setText(replacement);
     dialog.show();
     auto *replace = dialog.findChild<QPushButton *>("Command1");
     QCOMPARE(replace->text(), QStringLiteral("替换"));
     replace->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(keys(), QStringList{"http://new/a"});
-    QCOMPARE(m_prompter->calls(), (QList<Call>{{"info", "全部网址替换完成！"}}));
+    QCOMPARE(keys(), after);
+    QCOMPARE(m_prompter->calls(), (QList<Call>{{kind, report}}));
 }
 
 void UrlReplaceTest::dialogStaysOpenOnABlankFindText()

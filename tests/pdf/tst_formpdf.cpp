@@ -11,6 +11,7 @@
 #include "pdf/usrdir.h"
 #include "pdfsamples.h"
 #include "support/fakeprompter.h"
+#include "support/readonlyfolder.h"
 #include "support/testmain.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,6 +45,8 @@ private slots:
     void movingKeepsTheSelectionRules();
     void headerClickSortsAndFlips();
     void deleteDropsRowsWhoseFilesAreGone();
+    void deleteNamesTheFilesThatStay_data();
+    void deleteNamesTheFilesThatStay();
     void checkButtonMessages();
     void openingAMissingOutput();
     void treeClicks();
@@ -253,6 +257,55 @@ void FormPdfTest::deleteDropsRowsWhoseFilesAreGone()
     QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("2条"));
     QCOMPARE(control<QListWidget>("File1")->count(), 2);
     QVERIFY(control("Command3")->isEnabled());
+}
+
+void FormPdfTest::deleteNamesTheFilesThatStay_data()
+{
+    QTest::addColumn<bool>("fromTheMergeList"); // "删除" under the list, else the file list's "删除文件"
+    QTest::newRow("删除") << true;
+    QTest::newRow("删除文件") << false;
+}
+
+// Files in a folder that lets nothing out cannot go to the trash: they stay,
+// their rows too, and the message names them.
+void FormPdfTest::deleteNamesTheFilesThatStay()
+{
+    if (!ReadOnlyFolder::KeepsOut())
+        QSKIP("read-only folders do not keep this process out");
+    QFETCH(bool, fromTheMergeList);
+    open();
+    const QStringList names{"EP1234567A1_0001.pdf", "page1.pdf"};
+    if (fromTheMergeList) {
+        click("Command5");
+        auto *list = control<QTreeView>("ListView1");
+        list->selectionModel()->select(m_window->mergeList()->index(1, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->selectionModel()->select(m_window->mergeList()->index(3, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    } else {
+        selectFiles(names);
+    }
+    const QStringList rowsBefore = rowTexts();
+    const int filesBefore = control<QListWidget>("File1")->count();
+    {
+        const ReadOnlyFolder locked(m_dir->path());
+        if (fromTheMergeList) {
+            click("Command3");
+        } else {
+            const auto actions = control<QMenu>("menuFile1")->actions();
+            const auto remove = std::find_if(actions.begin(), actions.end(),
+                                             [](QAction *action) { return action->text() == QStringLiteral("删除文件"); });
+            QVERIFY(remove != actions.end());
+            (*remove)->trigger();
+        }
+    }
+    QCOMPARE(m_prompter->calls(),
+             (QList<FakePrompter::Call>{{QStringLiteral("error"), QStringLiteral("以下 2 个文件未能删除，仍在原处：\n")
+                                                                      + path(names.at(0)) + QLatin1Char('\n') + path(names.at(1))}}));
+    for (const QString &name : names)
+        QVERIFY(QFile::exists(path(name)));
+    QCOMPARE(rowTexts(), rowsBefore);
+    QCOMPARE(control<QListWidget>("File1")->count(), filesBefore);
 }
 
 void FormPdfTest::checkButtonMessages()

@@ -7,6 +7,7 @@
 #include "pdfsamples.h"
 #include "recordingview.h"
 #include "support/fakeprompter.h"
+#include "support/readonlyfolder.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ private slots:
     void sizeTest();
     void realMergeKeepsListOrder();
     void yesSendsSourcesToTrashButKeepsTheResult();
+    void yesNamesTheSourcesThatStay();
     void damagedInputsGiveNoJoinedFile_data();
     void damagedInputsGiveNoJoinedFile();
     void destroyedMidMergeLeavesNothingBehind();
@@ -298,6 +300,32 @@ void MergeRunnerTest::yesSendsSourcesToTrashButKeepsTheResult()
     QCOMPARE(PageMarkers(output), (QStringList{"A", "B"}));
     QCOMPARE(m_list->keys(), QStringList{output});
     QVERIFY(leftovers().isEmpty());
+}
+
+// Sources in a folder that lets nothing out stay, with their rows, and the
+// message names them instead of calling the delete done.
+void MergeRunnerTest::yesNamesTheSourcesThatStay()
+{
+    if (!ReadOnlyFolder::KeepsOut())
+        QSKIP("read-only folders do not keep this process out");
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("in")));
+    const QStringList sources{path(QStringLiteral("in/a.pdf")), path(QStringLiteral("in/b.pdf"))};
+    QVERIFY(WriteBytes(sources.at(0), MakePdf({"A"})));
+    QVERIFY(WriteBytes(sources.at(1), MakePdf({"B"})));
+    m_list->addFiles(path(QStringLiteral("in")), {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")});
+    m_prompter->queueAnswer(true);
+    const QString output = path(QStringLiteral("out.pdf"));
+    {
+        const ReadOnlyFolder locked(path(QStringLiteral("in")));
+        QVERIFY(runMerge(output));
+    }
+    QVERIFY(m_runner->succeeded());
+    QCOMPARE(m_prompter->calls(),
+             (Calls{Ask(MergeText::AskDelete),
+                    Error(QStringLiteral("以下 2 个文件未能删除，仍在原处：\n") + sources.join(QLatin1Char('\n')))}));
+    QVERIFY(QFile::exists(sources.at(0)) && QFile::exists(sources.at(1)));
+    QCOMPARE(m_list->keys(), sources);
+    QCOMPARE(PageMarkers(output), (QStringList{"A", "B"}));
 }
 
 void MergeRunnerTest::damagedInputsGiveNoJoinedFile_data()

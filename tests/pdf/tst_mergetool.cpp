@@ -3,6 +3,7 @@
 #include "pdfsamples.h"
 #include "support/cliprocess.h"
 #include "support/filesizelimit.h"
+#include "support/readonlyfolder.h"
 #include "support/testmain.h"
 
 #include <qpdf/QPDFWriter.hh>
@@ -73,6 +74,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandLineDeletesSourcesOnlyWhenAsked();
+    void commandLineSaysWhichSourcesStay_data();
+    void commandLineSaysWhichSourcesStay();
     void commandLineTakesNamesFromTheWorkingFolder();
     void infoFileGivesOutlineAndInformation();
 
@@ -289,6 +292,44 @@ void MergeToolTest::commandLineDeletesSourcesOnlyWhenAsked()
     QVERIFY(!QFile::exists(path(QStringLiteral("b.pdf"))));
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
     QVERIFY(QFile::exists(trash + QStringLiteral("b.pdf")));
+    QCOMPARE(PageMarkers(path(QStringLiteral("j.pdf"))), (QStringList{"A1", "A2", "B1"}));
+}
+
+void MergeToolTest::commandLineSaysWhichSourcesStay_data()
+{
+    QTest::addColumn<QStringList>("locked"); // of a.pdf and b.pdf, those in a folder that lets nothing out
+    QTest::newRow("both stay") << QStringList{"a.pdf", "b.pdf"};
+    QTest::newRow("one goes, one stays") << QStringList{"b.pdf"};
+}
+
+void MergeToolTest::commandLineSaysWhichSourcesStay()
+{
+    if (!ReadOnlyFolder::KeepsOut())
+        QSKIP("read-only folders do not keep this process out");
+    QFETCH(QStringList, locked);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("in")));
+    QStringList inputs;
+    QString err = MergeText::AskDelete + QLatin1Char('\n');
+    for (const QString &name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}) {
+        if (!locked.contains(name)) {
+            inputs.append(path(name));
+            continue;
+        }
+        inputs.append(path(QStringLiteral("in/") + name));
+        QVERIFY(QFile::rename(path(name), inputs.last()));
+        err += QStringLiteral("patentdl merge: cannot delete %1\n").arg(inputs.last());
+    }
+    Run run;
+    {
+        const ReadOnlyFolder folder(path(QStringLiteral("in")));
+        run = RunProgram(Bin(QStringLiteral("patentdl")),
+                         QStringList{"merge", "--delete-sources", "--output", path(QStringLiteral("j.pdf"))} + inputs);
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, err);
+    QVERIFY2(run.out.startsWith(MergeText::CompletedPrefix), qPrintable(run.out));
+    for (const QString &input : std::as_const(inputs))
+        QCOMPARE(QFile::exists(input), input.contains(QLatin1String("/in/")));
     QCOMPARE(PageMarkers(path(QStringLiteral("j.pdf"))), (QStringList{"A1", "A2", "B1"}));
 }
 

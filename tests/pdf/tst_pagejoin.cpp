@@ -4,6 +4,7 @@
 #include "pdf/pagejoinbatch.h"
 #include "pdfreader.h"
 #include "pdfsamples.h"
+#include "support/readonlyfolder.h"
 #include "support/scannedpage.h"
 #include "support/testmain.h"
 
@@ -51,6 +52,7 @@ private slots:
     void thousandPagesInPageOrder();
     void overwriteReplacesTheOldOutput();
     void trashOnlyAfterASuccessfulJoin();
+    void pagesTheTrashDoesNotTakeAreNamed();
     void joinedFileThatIsNotWholeKeepsThePages_data();
     void joinedFileThatIsNotWholeKeepsThePages();
     void recordsGiveTheJoinedFileItsOutlineAndInformation();
@@ -242,6 +244,36 @@ void PageJoinTest::trashOnlyAfterASuccessfulJoin()
     // Every group that was not joined keeps its pages.
     for (const char *name : {"trashbad-001.pdf", "trashbad-002.pdf", "trashgap-002.pdf", "trashcut-001.pdf"})
         QVERIFY2(QFile::exists(path(QString::fromLatin1(name))), name);
+}
+
+// A trash that takes nothing: the patent is joined, its pages and record
+// stay, and its result names the first of them.
+void PageJoinTest::pagesTheTrashDoesNotTakeAreNamed()
+{
+    if (!ReadOnlyFolder::KeepsOut())
+        QSKIP("read-only folders do not keep this process out");
+    QVERIFY(QDir().mkpath(TrashFolder()));
+    page(QStringLiteral("s-001.pdf"));
+    page(QStringLiteral("s-002.pdf"));
+    PatentRecordFile record;
+    record.number = QStringLiteral("EP1");
+    QCOMPARE(WritePatentRecord(path(QStringLiteral("s.json")), record), QString());
+    PageJoinBatch batch;
+    PageJoinBatch::Options options;
+    options.trashPages = true;
+    QStringList shown;
+    {
+        const ReadOnlyFolder locked(TrashFolder());
+        shown = run(batch, options);
+    }
+    const QString joined = path(QStringLiteral("s.pdf"));
+    QCOMPARE(shown, QStringList{QStringLiteral("完成 ") + JoinedSizeText(QFileInfo(joined).size())
+                                + QStringLiteral("；未能移到回收站：s-001.pdf（共 3 个文件）")});
+    QCOMPARE(batch.results().first().stayed,
+             (QStringList{path(QStringLiteral("s-001.pdf")), path(QStringLiteral("s-002.pdf")), path(QStringLiteral("s.json"))}));
+    for (const char *name : {"s-001.pdf", "s-002.pdf", "s.json"})
+        QVERIFY2(QFile::exists(path(QString::fromLatin1(name))), name);
+    QCOMPARE(PageMarkers(joined), (QStringList{"s-001", "s-002"}));
 }
 
 void PageJoinTest::joinedFileThatIsNotWholeKeepsThePages_data()

@@ -173,7 +173,7 @@ void FixtureServer::answer(QTcpSocket *socket, const QByteArray &path, const QBy
         return;
     }
     QPointer<QTcpSocket> guard(socket);
-    auto send = [this, guard, reply] {
+    auto sendReply = [this, guard, path, reply] {
         if (!guard)
             return;
         QByteArray head = reply.statusLine + "\r\n";
@@ -184,16 +184,23 @@ void FixtureServer::answer(QTcpSocket *socket, const QByteArray &path, const QBy
         else
             head += "Connection: close\r\n";
         head += "\r\n";
-        guard->write(head);
-        sendBody(guard, reply, 0);
+        send(guard, path, head);
+        sendBody(guard, path, reply, 0);
     };
     if (reply.delayMs > 0)
-        QTimer::singleShot(reply.delayMs, this, send);
+        QTimer::singleShot(reply.delayMs, this, sendReply);
     else
-        send();
+        sendReply();
 }
 
-void FixtureServer::sendBody(QTcpSocket *socket, const Reply &reply, int offset)
+void FixtureServer::send(QTcpSocket *socket, const QByteArray &path, const QByteArray &bytes)
+{
+    const qint64 written = socket->write(bytes);
+    if (written > 0)
+        m_bytesSent[path] += written;
+}
+
+void FixtureServer::sendBody(QTcpSocket *socket, const QByteArray &path, const Reply &reply, int offset)
 {
     int limit = int(reply.body.size());
     if (reply.stallAfter >= 0)
@@ -203,12 +210,12 @@ void FixtureServer::sendBody(QTcpSocket *socket, const Reply &reply, int offset)
     const int piece = reply.chunkBytes > 0 ? reply.chunkBytes : limit - offset;
     const int end = qMin(limit, offset + piece);
     if (end > offset)
-        socket->write(reply.body.mid(offset, end - offset));
+        send(socket, path, reply.body.mid(offset, end - offset));
     if (end < limit) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(5, this, [this, guard, reply, end] {
+        QTimer::singleShot(5, this, [this, guard, path, reply, end] {
             if (guard)
-                sendBody(guard, reply, end);
+                sendBody(guard, path, reply, end);
         });
         return;
     }

@@ -61,12 +61,16 @@ public:
     QByteArray lastHeader(const QByteArray &path, const QByteArray &name) const;
     // Connections accepted so far.
     int connections() const { return m_connections; }
+    // Bytes of the answers to the path (head and body) handed to their
+    // connections so far: what a client can have received of it.
+    qint64 bytesSent(const QByteArray &path) const { return m_bytesSent.value(path); }
 
 private:
     void onConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &path, const QByteArray &head);
-    void sendBody(QTcpSocket *socket, const Reply &reply, int offset);
+    void sendBody(QTcpSocket *socket, const QByteArray &path, const Reply &reply, int offset);
+    void send(QTcpSocket *socket, const QByteArray &path, const QByteArray &bytes);
 
     void listen(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost));
 
@@ -75,6 +79,7 @@ private:
     QHash<QByteArray, Reply> m_replies;
     QHash<QByteArray, QPair<QByteArray, Reply>> m_cookieReplies;
     QHash<QByteArray, int> m_dropped;
+    QHash<QByteArray, qint64> m_bytesSent;
     QHash<QTcpSocket *, QByteArray> m_pending;
     QList<QByteArray> m_requests;
     int m_connections = 0;

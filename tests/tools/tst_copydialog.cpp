@@ -3,6 +3,7 @@
 #include "app/savefolder.h"
 #include "app/settingskeys.h"
 #include "support/fakeprompter.h"
+#include "support/readonlyfolder.h"
 #include "support/testmain.h"
 #include "tools/copydialog.h"
 #include "tools/copyrun.h"
@@ -32,6 +33,9 @@ private slots:
     void destinationWithoutTrailingSeparator();
     void folderThatCannotBeMade();
     void sourceInDestinationIsLeftAlone();
+    void folderDifferingOnlyInCaseIsAnother();
+    void failuresAreSaid_data();
+    void failuresAreSaid();
     void vanishedSourceIsDropped();
     void stopEndsAfterTheCurrentFile();
     void largeFileCopiesInSlicesAndClosingLeavesNothing();
@@ -255,6 +259,79 @@ void CopyDialogTest::sourceInDestinationIsLeftAlone()
     run(dialog);
     QCOMPARE(QDir(m_in->path()).entryList(QDir::Files, QDir::Name), QStringList({"x.pdf", "y.pdf"}));
     QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("复制文件完成！")});
+}
+
+void CopyDialogTest::folderDifferingOnlyInCaseIsAnother()
+{
+    QVERIFY(QDir(m_in->path()).mkdir(QStringLiteral("Pages")));
+    const QString from = source(QStringLiteral("Pages/x.pdf"), "x");
+    const QString other = m_in->filePath(QStringLiteral("pages"));
+    Form_Copy_Move dialog;
+    setFolder(dialog, other);
+    dialog.setFiles({from});
+    run(dialog);
+    QCOMPARE(read(other + QStringLiteral("/x.pdf")), QByteArray("x"));
+    QCOMPARE(QDir(m_in->filePath(QStringLiteral("Pages"))).entryList(QDir::Files), QStringList{"x.pdf"});
+    QCOMPARE(m_prompts->texts(), QStringList{QStringLiteral("复制文件完成！")});
+}
+
+void CopyDialogTest::failuresAreSaid_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("present"); // already in the destination
+    QTest::addColumn<QString>("first");   // the message's first line
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("write-protected folder: none of 3 copied")
+        << 4 << QStringList{"1.pdf", "2.pdf", "3.pdf"} << "" << "3 个文件中有 3 个未能复制："
+        << QStringList{"1.pdf", "2.pdf", "3.pdf"};
+    QTest::newRow("7 failures: the first 5, then ……")
+        << 4 << QStringList{"1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf", "6.pdf", "7.pdf"} << ""
+        << "7 个文件中有 7 个未能复制：" << QStringList{"1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf", "……"};
+    QTest::newRow("a skip by rule 1 is no failure")
+        << 1 << QStringList{"1.pdf", "2.pdf"} << "1.pdf" << "2 个文件中有 1 个未能复制：" << QStringList{"2.pdf"};
+}
+
+// Into a folder that takes no file, every copy fails and the message says
+// which and why.
+void CopyDialogTest::failuresAreSaid()
+{
+    if (!ReadOnlyFolder::KeepsOut())
+        QSKIP("read-only folders do not keep this process out");
+    QFETCH(int, rule);
+    QFETCH(QStringList, files);
+    QFETCH(QString, present);
+    QFETCH(QString, first);
+    QFETCH(QStringList, listed);
+    QStringList sources;
+    for (const QString &name : std::as_const(files))
+        sources.append(source(name, name.toUtf8()));
+    if (!present.isEmpty())
+        QVERIFY(QFile::copy(m_in->filePath(present), target(present)));
+    const QStringList before = QDir(m_out->path()).entryList(QDir::Files | QDir::Hidden);
+    Form_Copy_Move dialog;
+    dialog.findChild<QRadioButton *>(QStringLiteral("Option1_%1").arg(rule))->click();
+    setFolder(dialog, m_out->path());
+    dialog.setFiles(sources);
+    {
+        const ReadOnlyFolder locked(m_out->path());
+        run(dialog);
+    }
+    QCOMPARE(m_prompts->calls().size(), 1);
+    QCOMPARE(m_prompts->calls().constFirst().kind, QStringLiteral("error"));
+    QStringList lines = m_prompts->calls().constFirst().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeFirst(), first);
+    QCOMPARE(lines.size(), listed.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (listed.at(i) == QStringLiteral("……")) {
+            QCOMPARE(lines.at(i), listed.at(i));
+            continue;
+        }
+        // The name, then the system's reason.
+        QVERIFY2(lines.at(i).startsWith(listed.at(i) + QStringLiteral("：")) && lines.at(i).size() > listed.at(i).size() + 1,
+                 qPrintable(lines.at(i)));
+    }
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
 void CopyDialogTest::vanishedSourceIsDropped()
