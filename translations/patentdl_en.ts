@@ -221,6 +221,18 @@
         <source>复制文件完成！</source>
         <translation>The files have been copied!</translation>
     </message>
+    <message>
+        <source>%2 个文件中有 %1 个未能复制：</source>
+        <translation>%1 of %2 files could not be copied:</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>源文件已不存在</source>
+        <translation>The source file no longer exists</translation>
+    </message>
 </context>
 <context>
     <name>CopyRule</name>
@@ -1209,6 +1221,10 @@ Save the secret in a file that only the current user can read?
         <source>专利记录 %1 未使用：%2</source>
         <translation>Patent record %1 not used: %2</translation>
     </message>
+    <message>
+        <source>未能移到回收站：%1（共 %2 个文件）</source>
+        <translation>Not moved to the trash: %1 (%2 files in all)</translation>
+    </message>
 </context>
 <context>
     <name>PageJoinSummary</name>
@@ -1538,6 +1554,10 @@ Save the secret in a file that only the current user can read?
         <source>删除文件完毕!</source>
         <translation>Files deleted!</translation>
     </message>
+    <message>
+        <source>以下 %1 个文件未能删除，仍在原处：</source>
+        <translation>These %1 files could not be deleted and are still where they were:</translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>
@@ -1694,6 +1714,10 @@ Save the secret in a file that only the current user can read?
     <message>
         <source>将被全部替换为字符串：</source>
         <translation>Replace all with:</translation>
+    </message>
+    <message>
+        <source>有 %1 行未替换：新网址已被其他行使用或为空，这些行保留原网址。</source>
+        <translation>%1 rows were not replaced: the new address already belongs to another row or is empty; these rows keep their old address.</translation>
     </message>
 </context>
 <context>
