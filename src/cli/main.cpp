@@ -12,10 +12,12 @@
 #include "search/searchhost.h"
 #include "shell/composition.h"
 #include "shell/launcher.h"
+#include "shell/windowscopy.h"
 #include "version.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -39,7 +41,10 @@ QString generalHelp()
 {
     QStringList lines{QString::fromLatin1(GeneralUsage), QString(),
                       QStringLiteral("Collects European patent documents: search, analyse, batch download, merge PDFs."),
-                      QStringLiteral("Without arguments patentdl opens the launcher window."), QString(),
+                      QStringLiteral("Without arguments patentdl opens the launcher window."),
+                      QStringLiteral("The windows run as one copy per data folder: a later start hands --download-list to it, or"),
+                      QStringLiteral("raises its launcher, and ends."),
+                      QString(),
                       QStringLiteral("Options:")};
     const QList<std::pair<QString, QString>> options{
         {QStringLiteral("--search-host URL"), QStringLiteral("use the search service at URL for this run")},
@@ -113,6 +118,13 @@ int runSubcommand(const Subcommand &command, const CommandLine &line)
     return status;
 }
 
+// What this start of the windows hands to a copy that runs already.
+HandOverRequest &windowsRequest()
+{
+    static HandOverRequest request;
+    return request;
+}
+
 enum class Shows { Windows, Subcommand };
 
 int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows = Shows::Windows)
@@ -132,8 +144,20 @@ int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows 
     ApplyApplicationIdentity();
     ApplyUiFont();
     // A subcommand's output never changes with the windows' language.
-    InstallInterfaceLanguage(shows == Shows::Subcommand ? InterfaceLanguage::Chinese
-                                                        : languageForRun().value_or(ResolveLanguage(StoredLanguageChoice(), QLocale::system())));
+    const InterfaceLanguage language = InstallInterfaceLanguage(
+        shows == Shows::Subcommand ? InterfaceLanguage::Chinese
+                                   : languageForRun().value_or(ResolveLanguage(StoredLanguageChoice(), QLocale::system())));
+    // The windows run as one copy per data folder; a later start hands its
+    // request to that copy and ends. Subcommands write no kept list and run
+    // alongside.
+    WindowsCopyStart copy;
+    if (shows == Shows::Windows) {
+        copy = StartWindowsCopy(windowsRequest(), language);
+        if (!copy.line.isEmpty())
+            PrintErr(copy.line);
+        if (copy.exitStatus)
+            return *copy.exitStatus;
+    }
     // Ended from outside (at logout, say) or by Ctrl-C: the download list is
     // kept, downloads stop as "停止下载" does and merges under way clean up,
     // all on the same signal; no question is asked. Then the program ends.
@@ -165,10 +189,13 @@ int main(int argc, char **argv)
             if (!choice || *choice == LanguageChoice::System)
                 return generalUsageError(QStringLiteral("--language takes zh or en, not %1").arg(value));
             languageForRun() = ResolveLanguage(*choice, QLocale::system());
+            windowsRequest().language = LanguageCode(*languageForRun());
         } else if (option == QLatin1String("--search-host")) {
             SetSearchServiceHostForRun(QString::fromLocal8Bit(argv[2]));
+            windowsRequest().searchHost = QString::fromLocal8Bit(argv[2]);
         } else {
             SetOpsServiceHostForRun(QString::fromLocal8Bit(argv[2]));
+            windowsRequest().opsHost = QString::fromLocal8Bit(argv[2]);
         }
         argv[2] = argv[0];
         argv += 2;
@@ -190,6 +217,7 @@ int main(int argc, char **argv)
             PrintErr(QStringLiteral("patentdl: cannot read %1: %2").arg(listFile, readable.problem()));
             return 1;
         }
+        windowsRequest().downloadList = QFileInfo(listFile).absoluteFilePath();
         return runGui(1, argv, [&] {
             fCover launcher;
             launcher.load();
