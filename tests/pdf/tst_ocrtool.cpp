@@ -34,6 +34,7 @@ private slots:
     void pictureThatClaimsTooMuchIsNotDrawn();
     void stopEndsTheRunWhileAPageRenders_data();
     void stopEndsTheRunWhileAPageRenders();
+    void pageThatTakesTooLongEndsTheRun();
     void memoryFollowsWhatRecognitionNeeds_data();
     void memoryFollowsWhatRecognitionNeeds();
     void badInputWritesNothing_data();
@@ -326,6 +327,42 @@ void OcrToolTest::stopEndsTheRunWhileAPageRenders()
     for (pid_t helper : helpers)
         QTRY_VERIFY_WITH_TIMEOUT(ProcessEnded(helper), 5000);
     QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
+    QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// "patentdl ocr" keeps a page's time budget (two seconds here, 120 by
+// default): a page that takes longer ends the run, which says so, and
+// nothing is written.
+void OcrToolTest::pageThatTakesTooLongEndsTheRun()
+{
+    write(QStringLiteral("in.pdf"), NestedFormsPdf());
+    const QString tmp = path(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(tmp));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tmp);
+    environment.insert(QStringLiteral("PATENTDL_OCR_PAGE_SECONDS"), QStringLiteral("2"));
+    process.setProcessEnvironment(environment);
+    process.start(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QVERIFY(process.waitForStarted());
+    struct EndRecogniser
+    {
+        QProcess &process;
+        pid_t parent;
+        ~EndRecogniser()
+        {
+            // Whatever the test found: a recogniser left running goes too.
+            if (process.state() != QProcess::NotRunning) {
+                for (pid_t pid : ChildrenOf(parent))
+                    ::kill(pid, SIGKILL);
+            }
+        }
+    } endRecogniser{process, pid_t(process.processId())};
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("patentdl ocr: a page took more than 2 s; nothing was written\n"));
+    QCOMPARE(othersThan({QStringLiteral("in.pdf"), QStringLiteral("tmp")}), QStringList());
     QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
