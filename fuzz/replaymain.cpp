@@ -16,14 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 // The fuzzer's malloc limit (its -rss_limit_mb=2048): one allocation larger
 // than that fails the run, as it would under the fuzzer, even where it would
-// be granted here and never touched. (Under the sanitizers the allocator is
-// theirs.)
+// be granted here and never touched. (Under the address and the thread
+// sanitizer the allocator is theirs: one replaced here would hand them
+// memory they did not allocate.)
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define PATENTDL_OWN_ALLOCATOR 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define PATENTDL_OWN_ALLOCATOR 1
 #endif
 #ifndef PATENTDL_OWN_ALLOCATOR

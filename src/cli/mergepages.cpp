@@ -5,6 +5,7 @@
 #include "app/terminationsignals.h"
 #include "cli/commandline.h"
 #include "pdf/ocrlanguages.h"
+#include "pdf/ocrwatch.h"
 #include "pdf/pagejoinbatch.h"
 #include "pdf/pagejoinsettings.h"
 
@@ -36,7 +37,8 @@ const Subcommand &mergePagesCommand()
                                  "exists, error; PAGES the number of page files), and skip<TAB>FILE<TAB> for each "
                                  "file that looks like a page of no group. Details of gap, bad and error go to stderr. "
                                  "A language that is not installed is said first and the files are joined without a "
-                                 "layer."),
+                                 "layer, as is a file with a page that takes more than %1 s to recognise.")
+                      .arg(OcrPageSeconds),
                   QStringLiteral("Exit status: 0 when every group is ok or exists and, with --trash-pages, every "
                                  "file of each joined patent went to the trash (a file that stayed is named on stderr), "
                                  "1 otherwise, 2 on a usage error, 130 or 143 when ended by SIGINT or SIGTERM (nothing "

@@ -4,6 +4,8 @@
 #include "cli/commandline.h"
 #include "pdf/helperprocess.h"
 #include "pdf/ocrlanguages.h"
+#include "pdf/ocrshare.h"
+#include "pdf/ocrwatch.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,6 +30,9 @@ const Subcommand &ocrCommand()
                      QStringLiteral("names such as eng+deu")}},
         .notes = {QStringLiteral("Writes OUT.pdf: IN.pdf with a text layer over every page that carries no text yet. "
                                  "OUT.pdf is never half-written and IN.pdf never changed."),
+                  QStringLiteral("A page that takes more than %1 s (a picture that cannot be rendered in time) ends "
+                                 "the run; OUT.pdf is not written then.")
+                      .arg(OcrPageSeconds),
                   QStringLiteral("Exit status: 0 when OUT.pdf was written, 1 when not, 2 on a usage error, 130 or 143 "
                                  "when ended by SIGINT or SIGTERM.")}};
     return command;
@@ -48,15 +53,19 @@ int runOcr(const CommandLine &line)
 
     TerminationSignals::instance().install();
     QProcess ocr;
-    ocr.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its progress keeps a page's time budget; nothing of it is printed.
+    ocr.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(&ocr, &QProcess::readyReadStandardOutput, &ocr, [&ocr] { ocr.readAllStandardOutput(); });
+    const OcrPageWatch *watch = new OcrPageWatch(ocr);
     QEventLoop loop;
     QObject::connect(&ocr, &QProcess::finished, &loop, &QEventLoop::quit);
-    // The recogniser ends between pages and removes what it wrote.
-    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &ocr, [&ocr] { ocr.terminate(); });
+    // The recogniser ends at once and removes what it wrote.
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &ocr, [&ocr] { EndOcrProgram(ocr); });
     // Also when this program is killed outright.
     EndWithThisProgram(ocr, SIGTERM);
     ocr.start(OcrProgram(), {QStringLiteral("--languages"), languages, QStringLiteral("--threads"),
-                             QString::number(qMax(1, QThread::idealThreadCount())), files.at(0), files.at(1)});
+                             QString::number(qMax(1, QThread::idealThreadCount())), QStringLiteral("--memory"),
+                             QString::number(OcrMemoryMiB), QStringLiteral("--progress"), files.at(0), files.at(1)});
     if (!ocr.waitForStarted()) {
         PrintErr(QStringLiteral("patentdl ocr: cannot start %1").arg(OcrProgram()));
         return 1;
@@ -64,6 +73,10 @@ int runOcr(const CommandLine &line)
     loop.exec();
     if (const int signal = TerminationSignals::instance().receivedSignal())
         return TerminationSignals::ExitStatusFor(signal);
+    if (watch->overrun()) {
+        PrintErr(QStringLiteral("patentdl ocr: %1; nothing was written").arg(OcrPageWatch::OverrunText()));
+        return 1;
+    }
     return ocr.exitStatus() == QProcess::NormalExit ? ocr.exitCode() : 1;
 }
 }

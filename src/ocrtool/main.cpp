@@ -1,33 +1,48 @@
-// patentdl-ocr [--languages L] [--tessdata DIR] [--threads N] [--progress] IN.pdf OUT.pdf
+// patentdl-ocr [--languages L] [--tessdata DIR] [--threads N] [--memory MIB] [--progress] IN.pdf OUT.pdf
 //
 // Writes OUT.pdf: IN.pdf with an invisible, searchable text layer over every
 // page that carries no text yet (Tesseract's recognition of the page
-// rendered at its own resolution). OUT.pdf is written whole or not at all;
-// IN.pdf is never changed. With --progress, "page K N" on stdout after each
-// page and, once OUT.pdf is written, "layered L N": how many of the N pages
-// got a layer. Pages that could not be done are named on stderr, the rest still
-// get their layer. Exit status 0 when OUT.pdf was written, 1 when not, 2 on
-// a wrong command line, 130/143 when ended by SIGINT/SIGTERM.
+// rendered at 300 to 400 dpi). Up to N recognisers read at once, as many as
+// fit in MIB of memory (512 MiB unless said). OUT.pdf is written whole or
+// not at all; IN.pdf is never changed. With --progress, "page K N" on stdout
+// after each page and, once OUT.pdf is written, "layered L N": how many of
+// the N pages got a layer. Pages that could not be done are named on
+// stderr, the rest still get their layer. Exit status 0 when OUT.pdf was
+// written, 1 when not, 2 on a wrong command line, 130/143 when ended by
+// SIGINT/SIGTERM, at once, also while a page is being rendered.
 #include "ocrargs.h"
+#include "stoprequest.h"
 #include "textlayer.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <pthread.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-std::atomic<bool> stopRequested{false};
-volatile std::sig_atomic_t stopSignal = 0;
+std::atomic<int> stopSignal{0};
 
-void onSignal(int signal)
+// SIGINT and SIGTERM are taken by a thread of their own, which asks the run
+// to stop; every other thread has them blocked.
+void watchSignals(StopRequest &stop)
 {
-    stopSignal = signal;
-    stopRequested = true;
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread([signals, &stop] {
+        int signal = 0;
+        while (sigwait(&signals, &signal) != 0) {
+        }
+        stopSignal = signal;
+        stop.request();
+    }).detach();
 }
 }
 
@@ -44,20 +59,22 @@ int main(int argc, char **argv)
     std::string problem;
     if (!ParseOcrArguments(std::vector<std::string>(argv + 1, argv + argc), args, problem)) {
         std::fprintf(stderr, "patentdl-ocr: %s\nusage: patentdl-ocr [--languages L] [--tessdata DIR] [--threads N] "
-                             "[--progress] IN.pdf OUT.pdf\n",
+                             "[--memory MIB] [--progress] IN.pdf OUT.pdf\n",
                      problem.c_str());
         return 2;
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
-    const TextLayerResult result = AddTextLayer(args, stopRequested, [&args](int done, int total) {
+    StopRequest &stop = *new StopRequest; // outlives every thread, the signals' one included
+    watchSignals(stop);
+    const TextLayerResult result = AddTextLayer(args, stop, [&args](int done, int total) {
         if (args.progress) {
             std::printf("page %d %d\n", done, total);
             std::fflush(stdout);
         }
     });
+    // A thread may still be rendering a page: the program ends without
+    // waiting for it (its temporary folder is gone already).
     if (stopSignal != 0)
-        return 128 + stopSignal;
+        std::_Exit(128 + stopSignal);
     for (const std::string &page : result.problems)
         std::fprintf(stderr, "patentdl-ocr: %s\n", page.c_str());
     if (!result.ok) {

@@ -1,6 +1,7 @@
 #include "ocrargs.h"
 
 #include <cstdlib>
+#include <string>
 
 std::vector<std::string> OcrLanguageList(const std::string &languages)
 {
@@ -33,6 +34,17 @@ bool validLanguages(const std::string &languages)
     }
     return true;
 }
+
+// A whole number from least to most, written plainly.
+bool number(const std::string &text, long least, long most, int &value)
+{
+    char *end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < least || n > most)
+        return false;
+    value = int(n);
+    return true;
+}
 }
 
 bool ParseOcrArguments(const std::vector<std::string> &args, OcrArguments &parsed, std::string &problem)
@@ -46,7 +58,7 @@ bool ParseOcrArguments(const std::vector<std::string> &args, OcrArguments &parse
             ++at;
             continue;
         }
-        if (option != "--languages" && option != "--tessdata" && option != "--threads") {
+        if (option != "--languages" && option != "--tessdata" && option != "--threads" && option != "--memory") {
             problem = "unknown option " + option;
             return false;
         }
@@ -63,14 +75,15 @@ bool ParseOcrArguments(const std::vector<std::string> &args, OcrArguments &parse
             parsed.languages = value;
         } else if (option == "--tessdata") {
             parsed.tessdata = value;
-        } else {
-            char *end = nullptr;
-            const long n = std::strtol(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || n < 1 || n > 64) {
+        } else if (option == "--threads") {
+            if (!number(value, 1, 64, parsed.threads)) {
                 problem = "--threads takes a number from 1 to 64, not " + value;
                 return false;
             }
-            parsed.threads = int(n);
+        } else if (!number(value, MinOcrMemoryMiB, MaxOcrMemoryMiB, parsed.memoryMiB)) {
+            problem = "--memory takes a number of MiB from " + std::to_string(MinOcrMemoryMiB) + " to "
+                + std::to_string(MaxOcrMemoryMiB) + ", not " + value;
+            return false;
         }
         at += 2;
     }

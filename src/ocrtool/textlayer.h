@@ -2,10 +2,11 @@
 
 #include "ocrargs.h"
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
+
+class StopRequest;
 
 // The outcome of laying a text layer onto a PDF.
 struct TextLayerResult
@@ -17,9 +18,6 @@ struct TextLayerResult
     int hadText = 0;                   // pages left alone: they carry text already
     std::vector<std::string> problems; // "page 3: cannot be rendered": pages left without a layer
 };
-
-// The most pixels a page is rendered with: A0 at 300 dpi fits.
-inline constexpr long long MaxPagePixels = 150'000'000LL;
 
 // The Debian package that installs a Tesseract language: "tesseract-ocr-chi-sim".
 std::string TesseractPackage(const std::string &language);
@@ -33,9 +31,11 @@ std::string MissingLanguage(const std::string &folder, const std::vector<std::st
 // Recognises the words of every page of args.input that carries no text
 // yet and writes args.output: the same pages with an invisible text layer
 // over each of them, placed where the words are drawn; the pictures are not
-// touched. Pages go to args.threads recognisers at once. The output is
-// written whole or not at all; the input is never changed. `stop` ends the
-// work between pages (nothing is written then); `pageDone` is called after
-// each page with the count done so far.
-TextLayerResult AddTextLayer(const OcrArguments &args, const std::atomic<bool> &stop,
+// touched. Pages go to as many as args.threads recognisers at once, as many
+// as args.memoryMiB holds. The output is written whole or not at all; the
+// input is never changed. A stop ends the run at once (nothing is written
+// then), while a page may still be rendered on a thread of its own: the
+// caller then ends the program. `pageDone` is called after each page with
+// the count done so far.
+TextLayerResult AddTextLayer(const OcrArguments &args, StopRequest &stop,
                              const std::function<void(int done, int total)> &pageDone);

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QThread>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -56,25 +55,4 @@ QString MissingOcrLanguage(const QString &languages)
                 .arg(language, QStringLiteral("tesseract-ocr-") + QString(language).replace(QLatin1Char('_'), QLatin1Char('-')));
     }
     return {};
-}
-
-namespace {
-int &threadsInUse()
-{
-    static int inUse = 0;
-    return inUse;
-}
-}
-
-int TakeOcrThreads()
-{
-    const int free = qMax(1, QThread::idealThreadCount()) - threadsInUse();
-    const int taken = qMax(1, free);
-    threadsInUse() += taken;
-    return taken;
-}
-
-void ReturnOcrThreads(int threads)
-{
-    threadsInUse() = qMax(0, threadsInUse() - threads);
 }

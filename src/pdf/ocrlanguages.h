@@ -24,9 +24,3 @@ QString OcrProgram();
 QString MissingOcrLanguage(const QString &languages);
 // Given translated in the context "OcrLanguages".
 inline const QString MissingOcrLanguageText = QStringLiteral(QT_TRANSLATE_NOOP("OcrLanguages", "未安装OCR语言数据%1（请安装Debian软件包%2）"));
-
-// Recognisers at once, shared by every join that runs: one per processor
-// core in all. Each OCR run takes its share when it starts (at least one)
-// and gives it back when it ends.
-int TakeOcrThreads();
-void ReturnOcrThreads(int threads);

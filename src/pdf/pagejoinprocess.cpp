@@ -8,6 +8,8 @@
 #include "pdf/mergeoutput.h"
 #include "pdf/mergerunner.h"
 #include "pdf/ocrlanguages.h"
+#include "pdf/ocrshare.h"
+#include "pdf/ocrwatch.h"
 #include "pdf/pdfcheck.h"
 #include "pdf/recordinfo.h"
 #include "pdf/recyclebin.h"
@@ -228,9 +230,17 @@ void PageJoinProcess::startOcr(const QString &input)
             place(workPath(JoinedName));
         return;
     }
-    m_ocrThreads = TakeOcrThreads();
+    m_ocrShare = OcrShares::instance().take(qMax(1, int(m_job.inputs.size())));
+    if (m_ocrShare.threads == 0) {
+        // Other layers take all the memory recognisers may have: this one
+        // waits for theirs.
+        m_shareWait = connect(&OcrShares::instance(), &OcrShares::returned, this, [this, input] { startOcr(input); },
+                              Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     auto *process = new QProcess(this);
     m_ocr = process;
+    m_ocrWatch = new OcrPageWatch(*process);
     // Told to end with this program: it removes its own temporary files.
     EndWithThisProgram(*process, SIGTERM);
     // Its own temporary files go into the work folder, which a stop removes.
@@ -240,7 +250,8 @@ void PageJoinProcess::startOcr(const QString &input)
     process->setProcessEnvironment(environment);
     process->setProgram(m_ocrProgram);
     process->setArguments({QStringLiteral("--languages"), m_job.ocrLanguages, QStringLiteral("--threads"),
-                           QString::number(m_ocrThreads), QStringLiteral("--progress"), input, workPath(SearchableName)});
+                           QString::number(m_ocrShare.threads), QStringLiteral("--memory"), QString::number(m_ocrShare.memoryMiB),
+                           QStringLiteral("--progress"), input, workPath(SearchableName)});
     process->setStandardInputFile(QProcess::nullDevice());
     connect(process, &QProcess::readyReadStandardOutput, this, &PageJoinProcess::readOcrOutput);
     connect(process, &QProcess::finished, this, &PageJoinProcess::ocrEnded);
@@ -272,9 +283,11 @@ void PageJoinProcess::ocrEnded()
     const bool normal = m_ocr->exitStatus() == QProcess::NormalExit && m_ocr->exitCode() == 0
         && m_ocr->error() != QProcess::FailedToStart;
     const QByteArray errors = m_ocr->error() == QProcess::FailedToStart ? QByteArray() : m_ocr->readAllStandardError();
-    const QString message = m_ocr->error() == QProcess::FailedToStart
-        ? m_ocrProgram
-        : ProgramMessage(errors, m_ocr->exitCode(), QStringLiteral("patentdl-ocr"));
+    QString message = ProgramMessage(errors, m_ocr->exitCode(), QStringLiteral("patentdl-ocr"));
+    if (m_ocr->error() == QProcess::FailedToStart)
+        message = m_ocrProgram;
+    else if (m_ocrWatch && m_ocrWatch->overrun())
+        message = OcrPageWatch::OverrunText(); // ended from here, it says nothing of it
     endOcr();
     const bool layered = normal && QFileInfo::exists(workPath(SearchableName));
     // Written, but pages it could not do are named ("page 3: cannot be rendered").
@@ -324,9 +337,9 @@ void PageJoinProcess::afterOcr(bool layered)
 
 void PageJoinProcess::endOcr()
 {
-    if (m_ocrThreads > 0)
-        ReturnOcrThreads(std::exchange(m_ocrThreads, 0));
+    disconnect(m_shareWait);
     endChild(m_ocr);
+    OcrShares::instance().giveBack(std::exchange(m_ocrShare, OcrShare()));
 }
 
 void PageJoinProcess::place(const QString &joined)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/ocrshare.h"
 #include "pdf/pagegroups.h"
 
 #include <QObject>
@@ -10,6 +11,7 @@
 
 #include <memory>
 
+class OcrPageWatch;
 class QProcess;
 class QThread;
 class WorkFolder;
@@ -116,7 +118,8 @@ private:
     QString m_ocrProgram;
     PageJoinJob m_job;
     bool m_layerOnly = false; // the output exists: only its layer is missing
-    int m_ocrThreads = 0;
+    OcrShare m_ocrShare;
+    QMetaObject::Connection m_shareWait; // for a share, while all are out
     int m_layered = -1;       // pages the OCR program gave a layer, once it said
     bool m_running = false;
     QString m_note;
@@ -125,6 +128,7 @@ private:
     QSet<QString> m_tidiedFolders; // stale work folders removed from these
     QPointer<QProcess> m_process;
     QPointer<QProcess> m_ocr;
+    QPointer<OcrPageWatch> m_ocrWatch;
     QPointer<QThread> m_count;
 };
 

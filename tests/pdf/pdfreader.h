@@ -1,7 +1,9 @@
 #pragma once
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -11,13 +13,36 @@
 #include <QStringList>
 
 #include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
 // Reads the file into pdf, its warnings unsaid; throws as libqpdf does.
 inline void OpenPdf(QPDF &pdf, const QString &path)
 {
     pdf.setSuppressWarnings(true);
     pdf.processFile(path.toLocal8Bit().constData());
+}
+
+// The pages of the PDFs one after the other, as one PDF; written with
+// libqpdf.
+inline QByteArray JoinedPdf(const QList<QByteArray> &pdfs)
+{
+    QPDF joined;
+    joined.emptyPDF();
+    QPDFPageDocumentHelper pages(joined);
+    std::vector<std::unique_ptr<QPDF>> read; // their pages are copied when the result is written
+    for (const QByteArray &pdf : pdfs) {
+        read.push_back(std::make_unique<QPDF>());
+        read.back()->processMemoryFile("part", pdf.constData(), size_t(pdf.size()));
+        for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(*read.back()).getAllPages())
+            pages.addPage(page, false);
+    }
+    QPDFWriter writer(joined);
+    writer.setOutputMemory();
+    writer.write();
+    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
 }
 
 // The marker each page of a PDF draws (see MakePdf), read back with libqpdf;

@@ -1,3 +1,5 @@
+#include "pdfreader.h"
+#include "pdfsamples.h"
 #include "pdf/ocrlanguages.h"
 #include "search/democatalogue.h"
 #include "search/demopages.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +31,13 @@ private slots:
     void turnedPagesReadTheRightWay_data();
     void turnedPagesReadTheRightWay();
     void oversizedPageIsRefused();
+    void pictureThatClaimsTooMuchIsNotDrawn_data();
+    void pictureThatClaimsTooMuchIsNotDrawn();
+    void stopEndsTheRunWhileAPageRenders_data();
+    void stopEndsTheRunWhileAPageRenders();
+    void pageThatTakesTooLongEndsTheRun();
+    void memoryFollowsWhatRecognitionNeeds_data();
+    void memoryFollowsWhatRecognitionNeeds();
     void badInputWritesNothing_data();
     void badInputWritesNothing();
     void stopLeavesNoFile();
@@ -58,6 +68,17 @@ struct Run
     QString out;
     QString err;
 };
+
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PATENTDL_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(PATENTDL_THREAD_SANITIZER)
+constexpr bool UnderThreadSanitizer = true;
+#else
+constexpr bool UnderThreadSanitizer = false;
+#endif
 
 QString Bin(const QString &name)
 {
@@ -198,6 +219,7 @@ void OcrToolTest::turnedPagesReadTheRightWay()
     write(QStringLiteral("in.pdf"), scanned);
     const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // the orientation's notes go nowhere
     const Run text = RunProgram(QStringLiteral("pdftotext"), {path(QStringLiteral("out.pdf")), QStringLiteral("-")});
     // Each line reads the right way (where a turned line starts is the
     // text extractor's guess).
@@ -226,6 +248,156 @@ void OcrToolTest::oversizedPageIsRefused()
     for (const auto &[text, box] : wordsOf(path(QStringLiteral("out.pdf")), 2))
         words << text;
     QCOMPARE(words, QStringList({QStringLiteral("Normal"), QStringLiteral("page")}));
+}
+
+void OcrToolTest::pictureThatClaimsTooMuchIsNotDrawn_data()
+{
+    QTest::addColumn<QByteArray>("where");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a picture of the page's") << QByteArray("page") << "a picture";
+    QTest::newRow("a picture inside a form") << QByteArray("form") << "a picture";
+    QTest::newRow("the soft mask of a small picture") << QByteArray("mask") << "a picture's mask";
+    QTest::newRow("an inline picture") << QByteArray("inline") << "an inline picture";
+}
+
+// A few bytes that claim a picture of a million pixels square would keep the
+// renderer busy for hours: the page is refused before it is drawn, as one
+// too large is, and the file is written all the same.
+void OcrToolTest::pictureThatClaimsTooMuchIsNotDrawn()
+{
+    QFETCH(QByteArray, where);
+    QFETCH(QString, what);
+    write(QStringLiteral("in.pdf"), ClaimingPicturePdf(where, 1000000, 1000000));
+    QProcess process;
+    process.start(Bin(QStringLiteral("patentdl-ocr")), {QStringLiteral("--progress"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("patentdl-ocr: page 1: %1 of 1000000 x 1000000 pixels, more than the limit of 150 million\n").arg(what));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("page 1 1\nlayered 0 1\n"));
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("out.pdf"))));
+}
+
+void OcrToolTest::stopEndsTheRunWhileAPageRenders_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("patentdl-ocr") << "patentdl-ocr" << QStringList{"--threads", "2"};
+    QTest::newRow("patentdl ocr") << "patentdl" << QStringList{"ocr"};
+}
+
+// SIGTERM while a page is being rendered (its forms draw a rectangle 40^6
+// times, which no dictionary declares), which poppler cannot cut short: the
+// run ends at once all the same, exit 143, nothing written, the temporary
+// folder gone, no recogniser left running.
+void OcrToolTest::stopEndsTheRunWhileAPageRenders()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, options);
+    if (program == QLatin1String("patentdl") && UnderThreadSanitizer)
+        QSKIP("ThreadSanitizer holds back the signal handlers of a Qt program once it has started a child");
+    QList<ScannedPage> pages{{1200, 700, {{QStringLiteral("Spring clamp"), {}}}}};
+    write(QStringLiteral("in.pdf"), JoinedPdf({ScannedPdf(pages), NestedFormsPdf()}));
+    const QString tmp = path(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(tmp));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tmp);
+    process.setProcessEnvironment(environment);
+    process.start(Bin(program), options << path(QStringLiteral("in.pdf")) << path(QStringLiteral("out.pdf")));
+    QVERIFY(process.waitForStarted());
+    // The first page's layer is written: the second one, begun with it, is
+    // being rendered.
+    const auto firstPageDone = [&tmp] {
+        const QStringList work = QDir(tmp).entryList({QStringLiteral("patentdl-ocr-*")}, QDir::Dirs);
+        return !work.isEmpty() && QFileInfo::exists(tmp + QLatin1Char('/') + work.first() + QStringLiteral("/page-0.pdf"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(firstPageDone(), 60000);
+    const QList<pid_t> helpers = ChildrenOf(pid_t(process.processId()));
+    struct EndHelpers
+    {
+        QList<pid_t> pids;
+        ~EndHelpers()
+        {
+            for (pid_t pid : pids)
+                ::kill(pid, SIGKILL); // whatever the test found
+        }
+    } endHelpers{helpers};
+    ::kill(pid_t(process.processId()), SIGTERM);
+    QVERIFY2(process.waitForFinished(5000), "still running 5 s after SIGTERM");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 143);
+    for (pid_t helper : helpers)
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessEnded(helper), 5000);
+    QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
+    QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// "patentdl ocr" keeps a page's time budget (two seconds here, 120 by
+// default): a page that takes longer ends the run, which says so, and
+// nothing is written.
+void OcrToolTest::pageThatTakesTooLongEndsTheRun()
+{
+    write(QStringLiteral("in.pdf"), NestedFormsPdf());
+    const QString tmp = path(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkdir(tmp));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), tmp);
+    environment.insert(QStringLiteral("PATENTDL_OCR_PAGE_SECONDS"), QStringLiteral("2"));
+    process.setProcessEnvironment(environment);
+    process.start(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    QVERIFY(process.waitForStarted());
+    struct EndRecogniser
+    {
+        QProcess &process;
+        pid_t parent;
+        ~EndRecogniser()
+        {
+            // Whatever the test found: a recogniser left running goes too.
+            if (process.state() != QProcess::NotRunning) {
+                for (pid_t pid : ChildrenOf(parent))
+                    ::kill(pid, SIGKILL);
+            }
+        }
+    } endRecogniser{process, pid_t(process.processId())};
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("patentdl ocr: a page took more than 2 s; nothing was written\n"));
+    QCOMPARE(othersThan({QStringLiteral("in.pdf"), QStringLiteral("tmp")}), QStringList());
+    QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void OcrToolTest::memoryFollowsWhatRecognitionNeeds_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("options");
+    QList<ScannedPage> four;
+    for (int i = 0; i < 4; ++i)
+        four.append({2550, 3300, {{QStringLiteral("Page %1 of the claims").arg(i + 1), {}}}});
+    // 10200 x 13200 on Letter: 1200 dpi (the data holds a white page).
+    QTest::newRow("a picture that claims 1200 dpi") << ClaimingPicturePdf("page", 10200, 13200) << QStringList{"--threads", "1"};
+    QTest::newRow("sixteen threads in 192 MiB") << ScannedPdf(four) << QStringList{"--threads", "16", "--memory", "192"};
+}
+
+// Against one recogniser reading an ordinary page (Letter at 300 dpi): a
+// page whose picture claims more is read at no more than 400 dpi, and more
+// threads share the memory they are given, so the peak stays near that of
+// the ordinary page.
+void OcrToolTest::memoryFollowsWhatRecognitionNeeds()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, options);
+    QList<ScannedPage> ordinary{{2550, 3300, {{QStringLiteral("An ordinary page of the claims"), {}}}}};
+    write(QStringLiteral("ordinary.pdf"), ScannedPdf(ordinary));
+    write(QStringLiteral("in.pdf"), input);
+    const long baseline = PeakResidentKiB(Bin(QStringLiteral("patentdl-ocr")), {QStringLiteral("--threads"), QStringLiteral("1"),
+                                                                                 path(QStringLiteral("ordinary.pdf")), path(QStringLiteral("ordinary-out.pdf"))});
+    QVERIFY(baseline > 0);
+    const long peak = PeakResidentKiB(Bin(QStringLiteral("patentdl-ocr")), options << path(QStringLiteral("in.pdf")) << path(QStringLiteral("out.pdf")));
+    QVERIFY(peak > 0);
+    QVERIFY2(peak < 3 * baseline, qPrintable(QStringLiteral("%1 KiB against %2 KiB for the ordinary page").arg(peak).arg(baseline)));
 }
 
 void OcrToolTest::badInputWritesNothing_data()

@@ -1,7 +1,9 @@
 #include "app/patentrecordfile.h"
 #include "app/regularfile.h"
 #include "app/terminationsignals.h"
+#include "pdf/ocrshare.h"
 #include "pdf/pagejoinbatch.h"
+#include "pdf/pagejoinprocess.h"
 #include "pdfreader.h"
 #include "pdfsamples.h"
 #include "support/readonlyfolder.h"
@@ -64,6 +66,8 @@ private slots:
     void terminationSignalStopsTheRun();
     void textLayerWithItsProgress();
     void pageWithoutLayerIsNamed();
+    void pageThatTakesTooLongIsJoinedWithoutALayer();
+    void layersAtOnceShareOneMemoryBudget();
 
 private:
     void page(const QString &name, const QByteArray &bytes);
@@ -522,6 +526,83 @@ void PageJoinTest::pageWithoutLayerIsNamed()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(QStringLiteral("完成")) && shown.first().contains(PageJoinProcess::NoLayerText.arg(QStringLiteral("page 2: "))),
              qPrintable(shown.first()));
+}
+
+// A page the recogniser cannot get through in its time budget (two seconds
+// here, 120 by default): the recogniser is ended, and the patent is joined
+// without a layer, saying why.
+void PageJoinTest::pageThatTakesTooLongIsJoinedWithoutALayer()
+{
+    page(QStringLiteral("Slow-EP1000006A1-001.pdf"), NestedFormsPdf());
+    qputenv("PATENTDL_OCR_PAGE_SECONDS", "2");
+    struct Budget
+    {
+        ~Budget() { qunsetenv("PATENTDL_OCR_PAGE_SECONDS"); }
+    } budget;
+    PageJoinBatch batch;
+    PageJoinBatch::Options options;
+    options.ocr = true;
+    const QStringList shown = run(batch, options);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("完成"))
+                 && shown.first().endsWith(PageJoinProcess::NoLayerText.arg(QStringLiteral("a page took more than 2 s"))),
+             qPrintable(shown.first()));
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("Slow-EP1000006A1.pdf"))));
+    QCOMPARE(leftovers(), QStringList());
+}
+
+// Five patents' layers at once: together they are given no more memory
+// than one budget, each at least a recogniser's share; those that find it
+// taken wait for a share to come back, and every one gets its layer.
+void PageJoinTest::layersAtOnceShareOneMemoryBudget()
+{
+    const QString log = path(QStringLiteral("shares.log"));
+    const QString ocr = path(QStringLiteral("ocr.sh"));
+    // Says what memory it was given when it starts and when it ends; its
+    // layer is a copy of the joined file.
+    QVERIFY(WriteBytes(ocr, "#!/bin/sh\nwhile [ $# -gt 2 ]; do\n  [ \"$1\" = --memory ] && memory=$2\n  shift\ndone\n"
+                            "echo \"+$memory\" >> '" + QFile::encodeName(log) + "'\nsleep 0.3\ncp \"$1\" \"$2\"\n"
+                            "echo \"-$memory\" >> '" + QFile::encodeName(log) + "'\n"));
+    QFile::setPermissions(ocr, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::vector<std::unique_ptr<PageJoinProcess>> joins;
+    int finished = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QString prefix = QStringLiteral("P%1-EP100001%1A1").arg(i);
+        page(prefix + QStringLiteral("-001.pdf"));
+        page(prefix + QStringLiteral("-002.pdf"));
+        auto join = std::make_unique<PageJoinProcess>();
+        join->setProgram(Bin(QStringLiteral("patentdl-merge")));
+        join->setOcrProgram(ocr);
+        connect(join.get(), &PageJoinProcess::finished, this, [&finished](const PageJoinResult &result) {
+            QCOMPARE(result.outcome, GroupOutcome::Done);
+            QCOMPARE(result.note, QString());
+            ++finished;
+        });
+        PageJoinJob job;
+        job.title = prefix;
+        job.inputs = QStringList{path(prefix + QStringLiteral("-001.pdf")), path(prefix + QStringLiteral("-002.pdf"))};
+        job.output = path(prefix + QStringLiteral(".pdf"));
+        job.ocrLanguages = QStringLiteral("eng");
+        join->start(job);
+        joins.push_back(std::move(join));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished, 5, 30000);
+    QFile shares(log);
+    QVERIFY(shares.open(QIODevice::ReadOnly));
+    int given = 0;
+    int most = 0;
+    int started = 0;
+    for (const QByteArray &line : shares.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const int memory = line.mid(1).toInt();
+        QVERIFY2(memory >= OcrShareMiB, line.constData());
+        given += line.startsWith('+') ? memory : -memory;
+        started += line.startsWith('+') ? 1 : 0;
+        most = qMax(most, given);
+    }
+    QCOMPARE(started, 5);
+    QVERIFY2(most <= OcrMemoryMiB, qPrintable(QString::number(most)));
 }
 
 PATENTDL_TEST_MAIN(PageJoinTest)

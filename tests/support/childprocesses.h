@@ -4,11 +4,19 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 // The processes whose parent is `parent`, read from /proc.
 inline QList<pid_t> ChildrenOf(pid_t parent)
@@ -66,3 +74,32 @@ public:
 private:
     int m_fd = -1;
 };
+
+// Runs program to its end, its output thrown away, and gives the most
+// memory it held at once, in KiB (what the kernel counts for it, across the
+// programs it runs in its place); -1 when it could not be run or did not end
+// with exit status 0.
+inline long PeakResidentKiB(const QString &program, const QStringList &arguments)
+{
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        words.append(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
