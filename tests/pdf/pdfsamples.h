@@ -6,6 +6,19 @@
 #include <QString>
 #include <QStringList>
 
+// The cross-reference table and trailer after objects written at offsets,
+// object 1 the catalogue.
+inline QByteArray WithCrossReferences(QByteArray out, const QList<qsizetype> &offsets)
+{
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
 // Small, valid PDFs written as text: one page per marker, each page drawing
 // its marker, so a joined file's page order can be read back. padding adds
 // that many bytes of comment to the first page's content.
@@ -32,13 +45,7 @@ inline QByteArray MakePdf(const QStringList &pageMarkers, int padding = 0)
             content += "%" + QByteArray(padding, 'x') + "\n";
         object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
     }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return WithCrossReferences(out, offsets);
 }
 
 // A MakePdf of exactly that many bytes, its first page padded; empty when
@@ -65,13 +72,7 @@ inline QByteArray PdfOfObjects(const QList<QByteArray> &objects)
         offsets.append(out.size());
         out += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
     }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return WithCrossReferences(out, offsets);
 }
 
 inline QByteArray PdfStream(const QByteArray &dictionary, const QByteArray &data)
