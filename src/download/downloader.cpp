@@ -57,10 +57,9 @@ void Downloader::BeginDownload(const QString &address, const QString &path, cons
     }
     // Recorded before it is made, so that a kill in between leaves nothing
     // unnamed; a name that was taken already is let go at once.
-    if (m_reservations && !FileExists(path))
-        m_reservations->reserving(path);
+    const bool recorded = m_reservations && !FileExists(path) && m_reservations->reserving(path);
     const bool reserved = ReservePlaceholder(path, &m_reserved);
-    if (!m_reserved && m_reservations)
+    if (recorded && !m_reserved)
         m_reservations->released(path);
     if (!reserved) {
         because(FailureReason::NotWritten);
@@ -288,6 +287,7 @@ void Downloader::judgeErrorAnswer()
 {
     const QNetworkReply &reply = *m_transfer.reply();
     const ErrorVerdict verdict = JudgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody);
+    const QString reason = FailureReason::Of(reply); // the reply goes next
     m_transfer.dropReply();
     if (verdict == ErrorVerdict::Repeat) {
         ++m_repeats;
@@ -295,7 +295,7 @@ void Downloader::judgeErrorAnswer()
         startRequest();
         return;
     }
-    because(QStringLiteral("HTTP %1").arg(HttpStatus(reply)));
+    because(reason);
     fail(CannotDownload);
 }
 

@@ -6,7 +6,6 @@
 #include "download/downloadlist.h"
 #include "download/reservationjournal.h"
 #include "download/sessionfile.h"
-#include "download/transferfiles.h"
 
 #include <QDateTime>
 #include <QDir>
