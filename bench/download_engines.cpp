@@ -4,7 +4,7 @@
 // and reports how responsive the event loop stayed: the longest time between
 // two turns of the loop while the downloads ran, next to the time the
 // downloads took and the peak resident memory. Used by download_engines.sh.
-#include "app/runtimesettings.h"
+#include "base/runtimesettings.h"
 #include "download/downloadlist.h"
 #include "download/listfile.h"
 #include "download/scheduler.h"

@@ -6,10 +6,10 @@
 // against a plain tree view on the same list, both shown at the same size:
 // the time the writes take and how often each view paints (the final
 // repaint included).
-#include "app/listhelpers.h"
+#include "ui/listhelpers.h"
 #include "download/downloadlist.h"
-#include "download/downloadview.h"
-#include "download/percentdelegate.h"
+#include "download/ui/downloadview.h"
+#include "download/ui/percentdelegate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,12 +9,12 @@
 // not turn while the K rows downloaded (a 20 ms timer's lateness; aim below
 // 100 ms). Run it with HOME and XDG_* pointing at a scratch folder: it writes
 // the program's settings and kept list there.
-#include "app/appidentity.h"
-#include "app/formregistry.h"
-#include "app/mainwindows.h"
-#include "app/settingskeys.h"
+#include "base/appidentity.h"
+#include "ui/formregistry.h"
+#include "ui/mainwindows.h"
+#include "base/settingskeys.h"
 #include "download/downloadlist.h"
-#include "download/downloadwindow.h"
+#include "download/ui/downloadwindow.h"
 #include "download/listsession.h"
 #include "download/scheduler.h"
 #include "shell/composition.h"

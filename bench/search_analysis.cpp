@@ -2,14 +2,14 @@
 // what the pacing itself demands: 20 x (1 s pause + one plain page load) +
 // 2 s. The plain page loads are measured in the same run, in a pane of their
 // own, so the ratio shows only what the analysis adds.
-#include "app/eventwait.h"
+#include "base/eventwait.h"
 #include "browser/browserpane.h"
-#include "browser/browserprofile.h"
-#include "browser/webenginepane.h"
+#include "browser/webengine/browserprofile.h"
+#include "browser/webengine/webenginepane.h"
 #include "download/downloadlist.h"
 #include "search/analyser.h"
-#include "search/democatalogue.h"
-#include "search/demoservice.h"
+#include "demo/democatalogue.h"
+#include "demo/demoservice.h"
 #include "search/harvester.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"

@@ -14,14 +14,14 @@
 // prints one line per row and ends:
 //   row STATE KEY NAME TYPE SIZE RECEIVED PERCENT TARGET
 // --check-session reads a kept list and says whether it is whole (exit 0).
-#include "app/appidentity.h"
-#include "app/exitpath.h"
-#include "app/formregistry.h"
-#include "app/mainwindows.h"
-#include "app/settingskeys.h"
-#include "app/terminationsignals.h"
+#include "base/appidentity.h"
+#include "base/exitpath.h"
+#include "ui/formregistry.h"
+#include "ui/mainwindows.h"
+#include "base/settingskeys.h"
+#include "base/terminationsignals.h"
 #include "download/downloadlist.h"
-#include "download/downloadwindow.h"
+#include "download/ui/downloadwindow.h"
 #include "download/scheduler.h"
 #include "download/sessionfile.h"
 #include "net/trustedcertificates.h"

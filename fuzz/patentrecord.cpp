@@ -1,5 +1,5 @@
 // The patent's record beside its pages (<prefix>.json).
-#include "app/patentrecordfile.h"
+#include "record/patentrecordfile.h"
 
 #include <cstdint>
 

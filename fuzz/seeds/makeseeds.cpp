@@ -1,7 +1,7 @@
 // fuzz_makeseeds DIR: writes the seed inputs that only the program itself
 // can make (its kept files, a record) into DIR/<target>/, from rows like the
 // tests' own. The text formats' seeds are kept as files in fuzz/corpus.
-#include "app/patentrecordfile.h"
+#include "record/patentrecordfile.h"
 #include "download/sessionfile.h"
 #include "search/patentlistsession.h"
 

@@ -1,6 +1,6 @@
 #include "browser/browserpane.h"
 
-#include "app/eventwait.h"
+#include "base/eventwait.h"
 
 #include <QPointer>
 

@@ -1,11 +1,11 @@
 // patentdl analyse: patent-list lines (as "patentdl harvest" prints them)
 // analysed as "分析全部" does, into the download rows of "patentdl download";
 // its help says what it prints.
-#include "app/folders.h"
-#include "app/linereader.h"
-#include "app/prompter.h"
-#include "app/terminationsignals.h"
-#include "browser/webenginepane.h"
+#include "base/folders.h"
+#include "base/linereader.h"
+#include "base/prompter.h"
+#include "base/terminationsignals.h"
+#include "browser/webengine/webenginepane.h"
 #include "cli/stderrprompter.h"
 #include "cli/commandline.h"
 #include "cli/pacingoptions.h"

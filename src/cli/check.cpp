@@ -1,7 +1,7 @@
 // patentdl check [--pdf] FILE...: the sniffed type of files, or the merge
 // window's check of PDFs; its help says what it prints.
-#include "app/tablines.h"
-#include "app/terminationsignals.h"
+#include "base/tablines.h"
+#include "base/terminationsignals.h"
 #include "cli/commandline.h"
 #include "download/sniff.h"
 #include "pdf/pdfcheck.h"

@@ -1,7 +1,7 @@
 // patentdl demo-server: the demo search service on 127.0.0.1 until the
 // process is ended; its help says what it prints and which faults it plays.
 #include "cli/commandline.h"
-#include "search/demoservice.h"
+#include "demo/demoservice.h"
 
 #include <QCoreApplication>
 

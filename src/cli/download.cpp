@@ -3,13 +3,13 @@
 // ends. Settings are not read: the defaults are those of the store. No
 // browser is started: the cookies come only from --load-cookies (kept in
 // memory; a line that is no cookie is reported with its number and skipped).
-#include "app/linereader.h"
-#include "app/prompter.h"
-#include "app/runtimesettings.h"
-#include "app/settingskeys.h"
-#include "app/tablines.h"
-#include "app/terminationsignals.h"
-#include "browser/useragent.h"
+#include "base/linereader.h"
+#include "base/prompter.h"
+#include "base/runtimesettings.h"
+#include "base/settingskeys.h"
+#include "base/tablines.h"
+#include "base/terminationsignals.h"
+#include "browser/webengine/useragent.h"
 #include "cli/stderrprompter.h"
 #include "cli/commandline.h"
 #include "download/cookiefile.h"

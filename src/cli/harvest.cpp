@@ -1,9 +1,9 @@
 // patentdl harvest: search results into patent-list lines, as the search
 // window's "加入本页到列表" and "加入全部到列表" do; its help says what it prints.
-#include "app/eventwait.h"
-#include "app/terminationsignals.h"
+#include "base/eventwait.h"
+#include "base/terminationsignals.h"
 #include "browser/browserpane.h"
-#include "browser/webenginepane.h"
+#include "browser/webengine/webenginepane.h"
 #include "cli/commandline.h"
 #include "cli/pacingoptions.h"
 #include "search/collection.h"

@@ -1,13 +1,14 @@
-#include "app/appidentity.h"
-#include "app/exitpath.h"
-#include "app/formregistry.h"
-#include "app/mainwindows.h"
-#include "app/interfacelanguage.h"
-#include "app/linereader.h"
-#include "app/terminationsignals.h"
-#include "app/uifont.h"
+#include "base/appidentity.h"
+#include "base/exitpath.h"
+#include "ui/formregistry.h"
+#include "ui/mainwindows.h"
+#include "base/interfacelanguage.h"
+#include "base/linereader.h"
+#include "base/terminationsignals.h"
+#include "ui/uifont.h"
+#include "ui/windowhelpers.h"
 #include "cli/commandline.h"
-#include "download/downloadwindow.h"
+#include "download/ui/downloadwindow.h"
 #include "download/listfile.h"
 #include "search/searchhost.h"
 #include "shell/composition.h"
@@ -142,6 +143,7 @@ int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ApplyApplicationIdentity();
+    InstallWindowHelpers();
     ApplyUiFont();
     // A subcommand's output never changes with the windows' language.
     const InterfaceLanguage language = InstallInterfaceLanguage(

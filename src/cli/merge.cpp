@@ -1,7 +1,7 @@
 // patentdl merge: PDF files joined into one as the merge window's "开始合并"
 // does, without a window; its help says what it prints.
-#include "app/prompter.h"
-#include "app/terminationsignals.h"
+#include "base/prompter.h"
+#include "base/terminationsignals.h"
 #include "cli/stderrprompter.h"
 #include "cli/commandline.h"
 #include "pdf/mergelist.h"

@@ -1,8 +1,8 @@
 // patentdl merge-pages: each patent's page files in a folder joined into
 // one PDF, as the window's "按专利合并页面..." does, but without a download
 // list: what is on disk is joined. Its help says what it prints.
-#include "app/tablines.h"
-#include "app/terminationsignals.h"
+#include "base/tablines.h"
+#include "base/terminationsignals.h"
 #include "cli/commandline.h"
 #include "pdf/ocrlanguages.h"
 #include "pdf/ocrwatch.h"

@@ -1,6 +1,6 @@
 // patentdl ocr: a searchable text layer over a PDF's scanned pages, laid by
 // patentdl-ocr, a process of its own; its help says the rest.
-#include "app/terminationsignals.h"
+#include "base/terminationsignals.h"
 #include "cli/commandline.h"
 #include "pdf/helperprocess.h"
 #include "pdf/ocrlanguages.h"

@@ -1,6 +1,6 @@
 // patentdl ops-search: a CQL query on Open Patent Services into patent-list
 // lines; its help says what it prints.
-#include "app/terminationsignals.h"
+#include "base/terminationsignals.h"
 #include "cli/commandline.h"
 #include "search/familyfilter.h"
 #include "search/opssearch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "cli/subcommands.h"
 
 // The subcommands' prompter: message boxes become lines on stderr, questions

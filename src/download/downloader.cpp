@@ -1,8 +1,8 @@
 #include "download/downloader.h"
 
-#include "app/clock.h"
-#include "app/folders.h"
-#include "app/runtimesettings.h"
+#include "base/clock.h"
+#include "base/folders.h"
+#include "base/runtimesettings.h"
 #include "download/downloadsession.h"
 #include "download/failurereason.h"
 #include "download/reservationjournal.h"

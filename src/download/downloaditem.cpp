@@ -1,7 +1,7 @@
 #include "download/downloaditem.h"
 
-#include "app/filenames.h"
-#include "app/folders.h"
+#include "base/filenames.h"
+#include "base/folders.h"
 #include "download/listfile.h"
 
 QString TargetPath(const QString &folder, const QString &name, const QString &type)

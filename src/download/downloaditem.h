@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/showntext.h"
+#include "base/showntext.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "download/downloadsession.h"
 
-#include "app/clock.h"
-#include "app/soundcue.h"
+#include "base/clock.h"
+#include "download/soundcues.h"
 #include "download/reservationjournal.h"
 
 #include <cmath>
@@ -41,8 +41,6 @@ void DownloadSession::playCue(int cue)
         return;
     if (m_cuePlayer)
         m_cuePlayer(cue);
-    else
-        PlaySoundCue(cue);
 }
 
 void DownloadSession::setCuePlayer(std::function<void(int)> player)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/runtimesettings.h"
+#include "base/runtimesettings.h"
 #include "download/autologin.h"
 #include "net/hostpacing.h"
 
@@ -51,8 +51,8 @@ public:
     void setSoundCues(bool on) { m_soundCues = on; }
     // Plays the cue when "声音提示" is ticked.
     void playCue(int cue);
-    // Tests record cues instead of playing them; an empty player restores
-    // PlaySoundCue.
+    // What plays a cue: the windows install the sound player, tests record
+    // the cues; without a player the cues are silent.
     void setCuePlayer(std::function<void(int)> player);
 
     // "自动定位到下载项"

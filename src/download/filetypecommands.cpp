@@ -1,7 +1,7 @@
 #include "download/filetypecommands.h"
 
-#include "app/prompter.h"
-#include "app/showntext.h"
+#include "base/prompter.h"
+#include "base/showntext.h"
 #include "download/downloadlist.h"
 #include "download/downloadsactive.h"
 #include "download/sniff.h"

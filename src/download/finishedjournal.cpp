@@ -1,8 +1,8 @@
 #include "download/finishedjournal.h"
 
-#include "app/atomicwrite.h"
-#include "app/keptfile.h"
-#include "app/regularfile.h"
+#include "base/atomicwrite.h"
+#include "base/keptfile.h"
+#include "base/regularfile.h"
 #include "download/sessionfile.h"
 
 #include <QDataStream>

@@ -1,10 +1,9 @@
 #include "download/listcommands.h"
 
-#include "app/eventwait.h"
-#include "app/folders.h"
-#include "app/prompter.h"
-#include "app/shell.h"
-#include "app/showntext.h"
+#include "base/eventwait.h"
+#include "base/folders.h"
+#include "base/prompter.h"
+#include "base/showntext.h"
 #include "download/downloadlist.h"
 #include "download/downloadsactive.h"
 #include "download/filetypecommands.h"
@@ -12,7 +11,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -42,18 +40,6 @@ void emptyProgress(DownloadItem &item)
     item.received.clear();
     item.percent.clear();
 }
-}
-
-RowOpeners DesktopRowOpeners()
-{
-    RowOpeners openers;
-    openers.openFile = [](const QString &file) { OpenWithDefaultApp(file); };
-    openers.reveal = [](const QString &file) { return RevealInFolder(file); };
-    openers.openFolder = [](const QString &folder) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath()));
-    };
-    openers.openInEditor = [](const QString &file) { OpenInTextEditor(file); };
-    return openers;
 }
 
 void SelectAllRows(DownloadList &list, bool selected)

@@ -36,7 +36,6 @@ struct RowOpeners
     std::function<void(const QString &folder)> openFolder;  // the folder itself
     std::function<void(const QString &file)> openInEditor;  // the plain-text editor
 };
-RowOpeners DesktopRowOpeners();
 
 // "全选" / "全不选"
 void SelectAllRows(DownloadList &list, bool selected);

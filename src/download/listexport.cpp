@@ -1,7 +1,7 @@
 #include "download/listexport.h"
 
-#include "app/legacytext.h"
-#include "app/prompter.h"
+#include "base/legacytext.h"
+#include "base/prompter.h"
 #include "download/downloadlist.h"
 
 #include <QCoreApplication>

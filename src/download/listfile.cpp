@@ -1,7 +1,7 @@
 #include "download/listfile.h"
 
-#include "app/filenames.h"
-#include "app/loweredfortests.h"
+#include "base/filenames.h"
+#include "base/loweredfortests.h"
 #include "download/downloadlist.h"
 #include "download/urlalternatives.h"
 

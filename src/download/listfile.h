@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/linereader.h"
+#include "base/linereader.h"
 #include "download/downloaditem.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "download/listimport.h"
 
-#include "app/prompter.h"
-#include "app/savefolder.h"
+#include "base/prompter.h"
+#include "base/savefolder.h"
 #include "download/downloadlist.h"
 #include "download/listfile.h"
 

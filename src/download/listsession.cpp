@@ -1,8 +1,8 @@
 #include "download/listsession.h"
 
-#include "app/listkeeper.h"
-#include "app/regularfile.h"
-#include "app/settingskeys.h"
+#include "base/listkeeper.h"
+#include "base/regularfile.h"
+#include "base/settingskeys.h"
 #include "download/downloadlist.h"
 #include "download/reservationjournal.h"
 #include "download/sessionfile.h"

@@ -1,7 +1,7 @@
 #include "download/loginpanel.h"
 
-#include "app/eventwait.h"
-#include "app/prompter.h"
+#include "base/eventwait.h"
+#include "base/prompter.h"
 #include "browser/browserpane.h"
 #include "download/downloadsession.h"
 #include "download/loginform.h"

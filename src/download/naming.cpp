@@ -1,7 +1,7 @@
 #include "download/naming.h"
 
-#include "app/filenames.h"
-#include "app/folders.h"
+#include "base/filenames.h"
+#include "base/folders.h"
 #include "download/downloadlist.h"
 #include "download/numerictext.h"
 

@@ -1,7 +1,7 @@
 #include "download/parallelengine.h"
 
-#include "app/runtimesettings.h"
-#include "app/soundcue.h"
+#include "base/runtimesettings.h"
+#include "download/soundcues.h"
 #include "download/downloader.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"

@@ -1,7 +1,7 @@
 #include "download/requeue.h"
 
-#include "app/folders.h"
-#include "app/prompter.h"
+#include "base/folders.h"
+#include "base/prompter.h"
 #include "download/downloadlist.h"
 #include "download/numerictext.h"
 #include "download/urlalternatives.h"

@@ -1,8 +1,8 @@
 #include "download/reservationjournal.h"
 
-#include "app/atomicwrite.h"
-#include "app/regularfile.h"
-#include "app/settingskeys.h"
+#include "base/atomicwrite.h"
+#include "base/regularfile.h"
+#include "base/settingskeys.h"
 #include "download/transferfiles.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/keptfile.h"
+#include "base/keptfile.h"
 #include "download/downloaditem.h"
 
 #include <QByteArray>

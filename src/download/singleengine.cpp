@@ -1,9 +1,9 @@
 #include "download/singleengine.h"
 
-#include "app/clock.h"
-#include "app/folders.h"
-#include "app/runtimesettings.h"
-#include "app/urls.h"
+#include "base/clock.h"
+#include "base/folders.h"
+#include "base/runtimesettings.h"
+#include "download/urls.h"
 #include "download/clientstate.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"

@@ -1,6 +1,6 @@
 #include "download/singlerowstatus.h"
 
-#include "app/soundcue.h"
+#include "download/soundcues.h"
 #include "download/clientstate.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"

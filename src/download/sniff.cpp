@@ -1,6 +1,6 @@
 #include "download/sniff.h"
 
-#include "app/legacytext.h"
+#include "base/legacytext.h"
 
 #include <QByteArrayView>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "download/transfer.h"
 
-#include "app/runtimesettings.h"
+#include "base/runtimesettings.h"
 #include "download/transferfiles.h"
 #include "net/networkpolicy.h"
 

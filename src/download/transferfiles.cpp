@@ -1,9 +1,9 @@
 #include "download/transferfiles.h"
 
-#include "app/filenames.h"
-#include "app/folders.h"
-#include "app/placefile.h"
-#include "app/regularfile.h"
+#include "base/filenames.h"
+#include "base/folders.h"
+#include "base/placefile.h"
+#include "base/regularfile.h"
 #include "download/downloaditem.h"
 #include "download/naming.h"
 

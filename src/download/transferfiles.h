@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/runtimesettings.h"
+#include "base/runtimesettings.h"
 
 #include <QString>
 #include <QTemporaryFile>

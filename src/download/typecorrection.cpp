@@ -1,8 +1,8 @@
 #include "download/typecorrection.h"
 
-#include "app/filenames.h"
-#include "app/folders.h"
-#include "app/placefile.h"
+#include "base/filenames.h"
+#include "base/folders.h"
+#include "base/placefile.h"
 #include "download/downloadlist.h"
 #include "download/numerictext.h"
 #include "download/sniff.h"

@@ -1,7 +1,7 @@
 #include "download/urlreplace.h"
 
-#include "app/prompter.h"
-#include "app/showntext.h"
+#include "base/prompter.h"
+#include "base/showntext.h"
 #include "download/downloadlist.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "net/hostpacing.h"
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "net/networkpolicy.h"
 
 #include <QCoreApplication>

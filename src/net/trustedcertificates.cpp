@@ -1,6 +1,6 @@
 #include "net/trustedcertificates.h"
 
-#include "app/regularfile.h"
+#include "base/regularfile.h"
 
 #include <QSslCertificate>
 #include <QSslConfiguration>

@@ -1,6 +1,6 @@
 #include "net/xmlhttp.h"
 
-#include "app/legacytext.h"
+#include "base/legacytext.h"
 #include "net/boundedreply.h"
 #include "net/networkpolicy.h"
 

@@ -2,9 +2,9 @@
 
 #include "pdf/ocrlanguages.h"
 
-#include "app/patentrecordfile.h"
-#include "app/settingskeys.h"
-#include "app/terminationsignals.h"
+#include "record/patentrecordfile.h"
+#include "base/settingskeys.h"
+#include "base/terminationsignals.h"
 #include "download/downloadlist.h"
 #include "pdf/pagejoinsettings.h"
 #include "pdf/pagerows.h"

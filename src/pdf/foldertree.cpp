@@ -1,7 +1,7 @@
 #include "pdf/foldertree.h"
 
-#include "app/folders.h"
-#include "app/settingskeys.h"
+#include "base/folders.h"
+#include "base/settingskeys.h"
 
 #include <QDir>
 #include <QFileInfo>

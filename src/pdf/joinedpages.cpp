@@ -1,6 +1,6 @@
 #include "pdf/joinedpages.h"
 
-#include "app/showntext.h"
+#include "base/showntext.h"
 
 #include <QFile>
 #include <QThread>

@@ -1,6 +1,6 @@
 #include "pdf/mergelist.h"
 
-#include "app/folders.h"
+#include "base/folders.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "pdf/mergeoutput.h"
 
-#include "app/filenames.h"
-#include "app/showntext.h"
+#include "base/filenames.h"
+#include "base/showntext.h"
 
 #include <QCoreApplication>
 #include <QFile>

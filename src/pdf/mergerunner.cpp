@@ -1,9 +1,9 @@
 #include "pdf/mergerunner.h"
 
-#include "app/folders.h"
-#include "app/programfiles.h"
-#include "app/prompter.h"
-#include "app/terminationsignals.h"
+#include "base/folders.h"
+#include "base/programfiles.h"
+#include "base/prompter.h"
+#include "base/terminationsignals.h"
 #include "pdf/helperprocess.h"
 #include "pdf/joinedpages.h"
 #include "pdf/mergelist.h"

@@ -1,7 +1,7 @@
 #include "pdf/ocrlanguages.h"
 
-#include "app/programfiles.h"
-#include "app/showntext.h"
+#include "base/programfiles.h"
+#include "base/showntext.h"
 
 #include <QCoreApplication>
 #include <QDir>

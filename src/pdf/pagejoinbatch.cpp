@@ -1,9 +1,9 @@
 #include "pdf/pagejoinbatch.h"
 
-#include "app/patentrecordfile.h"
-#include "app/placefile.h"
-#include "app/showntext.h"
-#include "app/terminationsignals.h"
+#include "record/patentrecordfile.h"
+#include "base/placefile.h"
+#include "base/showntext.h"
+#include "base/terminationsignals.h"
 #include "pdf/mergerunner.h"
 #include "pdf/ocrlanguages.h"
 

@@ -1,8 +1,8 @@
 #include "pdf/pagejoinprocess.h"
 
-#include "app/placefile.h"
-#include "app/regularfile.h"
-#include "app/showntext.h"
+#include "base/placefile.h"
+#include "base/regularfile.h"
+#include "base/showntext.h"
 #include "pdf/helperprocess.h"
 #include "pdf/joinedpages.h"
 #include "pdf/mergeoutput.h"

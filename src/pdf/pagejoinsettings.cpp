@@ -1,9 +1,9 @@
 #include "pdf/pagejoinsettings.h"
 
-#include "app/folders.h"
-#include "app/runtimesettings.h"
-#include "app/savefolder.h"
-#include "app/settingskeys.h"
+#include "base/folders.h"
+#include "base/runtimesettings.h"
+#include "base/savefolder.h"
+#include "base/settingskeys.h"
 #include "pdf/ocrlanguages.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "pdf/pdfcheck.h"
 
 #include "download/sniff.h"
-#include "app/showntext.h"
+#include "base/showntext.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeview.h"
 

@@ -1,8 +1,8 @@
 #include "pdf/pdffiles.h"
 
-#include "app/folders.h"
-#include "app/regularfile.h"
-#include "app/runtimesettings.h"
+#include "base/folders.h"
+#include "base/regularfile.h"
+#include "base/runtimesettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

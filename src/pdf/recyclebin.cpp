@@ -1,8 +1,8 @@
 #include "pdf/recyclebin.h"
 
-#include "app/folders.h"
-#include "app/prompter.h"
-#include "app/showntext.h"
+#include "base/folders.h"
+#include "base/prompter.h"
+#include "base/showntext.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergeview.h"
 

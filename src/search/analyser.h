@@ -1,7 +1,7 @@
 #pragma once
 
 #include "search/analysisrules.h"
-#include "search/patentrecord.h"
+#include "record/patentrecord.h"
 
 #include <QObject>
 #include <QPointer>

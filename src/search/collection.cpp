@@ -1,6 +1,6 @@
 #include "search/collection.h"
 
-#include "app/eventwait.h"
+#include "base/eventwait.h"
 #include "browser/browserpane.h"
 #include "search/harvester.h"
 #include "search/harvestrules.h"

@@ -1,6 +1,6 @@
 #include "search/familyfilter.h"
 
-#include "app/settingskeys.h"
+#include "base/settingskeys.h"
 #include "search/patentlist.h"
 #include "search/recordofpatent.h"
 

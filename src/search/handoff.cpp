@@ -1,10 +1,7 @@
 #include "search/handoff.h"
 
-#include "app/filenames.h"
-#include "app/formregistry.h"
-#include "app/mainwindows.h"
+#include "base/filenames.h"
 #include "download/downloadlist.h"
-#include "download/downloadlistowner.h"
 
 QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QString &namePrefix,
                   const QStringList &pageAddresses, const QString &documentPageUrl)
@@ -35,12 +32,4 @@ QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QStr
 QString PageNumberText(int page)
 {
     return QStringLiteral("%1").arg(page, 3, 10, QLatin1Char('0'));
-}
-
-DownloadList &DownloadListForHandOff()
-{
-    if (auto *owner = dynamic_cast<DownloadListOwner *>(MainWindows::instance().window(FormNames::Download)))
-        return owner->downloadList();
-    static DownloadList standIn;
-    return standIn;
 }

@@ -24,7 +24,3 @@ QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QStr
 // "001", "012", "999", "1000".
 QString PageNumberText(int page);
 
-// The list of the download window, creating that window hidden when needed.
-// While no window of that form owns a list, a list kept here stands in for
-// it, one for the whole program.
-DownloadList &DownloadListForHandOff();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/documentsnapshot.h"
-#include "search/patentrecord.h"
+#include "record/patentrecord.h"
 
 #include <QList>
 #include <QString>

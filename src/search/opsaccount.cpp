@@ -1,8 +1,8 @@
 #include "search/opsaccount.h"
 
-#include "app/prompter.h"
-#include "app/settingskeys.h"
-#include "app/settingsstore.h"
+#include "base/prompter.h"
+#include "base/settingskeys.h"
+#include "base/settingsstore.h"
 #include "search/opssession.h"
 #include "search/secretfile.h"
 #include "search/secretstore.h"

@@ -1,11 +1,11 @@
 #include "search/opsanalysis.h"
 
-#include "app/eventwait.h"
+#include "base/eventwait.h"
 #include "search/opsclient.h"
 #include "search/opsfulltext.h"
 #include "search/opsimages.h"
 #include "search/opssearch.h"
-#include "search/patentrecord.h"
+#include "record/patentrecord.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/patentfulltextfile.h"
-#include "app/patentrecordfile.h"
+#include "record/patentfulltextfile.h"
+#include "record/patentrecordfile.h"
 #include "search/opsbiblio.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "search/opsclient.h"
 
-#include "app/loweredfortests.h"
-#include "app/regularfile.h"
+#include "base/loweredfortests.h"
+#include "base/regularfile.h"
 #include "net/boundedreply.h"
 #include "net/networkpolicy.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/patentfulltextfile.h"
+#include "record/patentfulltextfile.h"
 #include "search/opsbiblio.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/patentrecordfile.h"
+#include "record/patentrecordfile.h"
 
 #include <QByteArray>
 #include <QList>

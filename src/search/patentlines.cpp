@@ -1,6 +1,6 @@
 #include "search/patentlines.h"
 
-#include "app/tablines.h"
+#include "base/tablines.h"
 #include "download/downloaditem.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/patentrecord.h"
+#include "record/patentrecord.h"
 
 #include <QString>
 

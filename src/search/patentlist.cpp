@@ -1,5 +1,5 @@
 #include "search/patentlist.h"
-#include "app/showntext.h"
+#include "base/showntext.h"
 
 #include <QCoreApplication>
 

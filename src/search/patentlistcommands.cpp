@@ -1,8 +1,8 @@
 #include "search/patentlistcommands.h"
 
-#include "app/legacytext.h"
-#include "app/prompter.h"
-#include "app/showntext.h"
+#include "base/legacytext.h"
+#include "base/prompter.h"
+#include "base/showntext.h"
 #include "search/patentlist.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "search/patentlistsession.h"
 
-#include "app/keptfile.h"
-#include "app/listkeeper.h"
-#include "app/settingskeys.h"
-#include "app/showntext.h"
+#include "base/keptfile.h"
+#include "base/listkeeper.h"
+#include "base/settingskeys.h"
+#include "base/showntext.h"
 #include "search/patentlist.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/patentrecordfile.h"
-#include "search/patentrecord.h"
+#include "record/patentrecordfile.h"
+#include "record/patentrecord.h"
 
 #include <QList>
 #include <QString>

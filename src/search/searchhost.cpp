@@ -1,6 +1,6 @@
 #include "search/searchhost.h"
 
-#include "app/settingskeys.h"
+#include "base/settingskeys.h"
 
 namespace {
 QString &runHost()

@@ -1,6 +1,6 @@
 #include "search/searchsettings.h"
 
-#include "app/settingskeys.h"
+#include "base/settingskeys.h"
 
 namespace {
 int validPosition(int stored, const QStringList &choices, int fallback)

@@ -1,6 +1,6 @@
 #include "search/secretfile.h"
 
-#include "app/regularfile.h"
+#include "base/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,19 +1,18 @@
 #include "shell/aboutfacts.h"
 
-#include "browser/browserprofile.h"
+#include "browser/webengine/engineversions.h"
 #include "pdf/qpdfversion.h"
 
 #include <QDir>
-#include <QWebEngineProfile>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 AboutFacts CurrentAboutFacts()
 {
     AboutFacts facts = BasicAboutFacts();
-    facts.webEngineVersion = QString::fromLatin1(qWebEngineVersion());
-    facts.chromiumVersion = QString::fromLatin1(qWebEngineChromiumVersion());
+    const BrowserEngineFacts engine = CurrentBrowserEngineFacts();
+    facts.webEngineVersion = engine.webEngineVersion;
+    facts.chromiumVersion = engine.chromiumVersion;
     facts.qpdfVersion = QpdfVersion();
-    facts.browserProfile = QDir::toNativeSeparators(BrowserProfile()->persistentStoragePath());
-    facts.browserCache = QDir::toNativeSeparators(BrowserProfile()->cachePath());
+    facts.browserProfile = QDir::toNativeSeparators(engine.profileFolder);
+    facts.browserCache = QDir::toNativeSeparators(engine.cacheFolder);
     return facts;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/aboutinfo.h"
+#include "base/aboutinfo.h"
 
 // The facts of this run on this machine: the basic ones, the Qt WebEngine
 // and libqpdf versions and the browser profile's folder.

@@ -1,9 +1,9 @@
 #include "shell/composition.h"
 
-#include "app/aboutinfo.h"
-#include "download/downloadwindow.h"
+#include "base/aboutinfo.h"
+#include "download/ui/downloadwindow.h"
 #include "shell/aboutfacts.h"
-#include "shell/browserclient.h"
+#include "browser/webengine/browserclient.h"
 #include "shell/mainwindowfactories.h"
 #include "shell/opswiring.h"
 #include "shell/toolsentries.h"

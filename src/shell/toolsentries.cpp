@@ -1,14 +1,14 @@
 #include "shell/toolsentries.h"
 
-#include "app/mainwindows.h"
-#include "app/showntext.h"
-#include "download/downloadwindow.h"
+#include "ui/mainwindows.h"
+#include "base/showntext.h"
+#include "download/ui/downloadwindow.h"
 #include "pdf/autopagejoin.h"
 #include "pdf/pagejoinsettings.h"
-#include "pdf/pagejoinwindow.h"
-#include "search/searchwindow.h"
+#include "pdf/ui/pagejoinwindow.h"
+#include "search/ui/searchwindow.h"
 #include "tools/cachetools.h"
-#include "tools/cachewindow.h"
+#include "tools/ui/cachewindow.h"
 
 #include <QAction>
 #include <QCoreApplication>

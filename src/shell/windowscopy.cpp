@@ -1,9 +1,9 @@
 #include "shell/windowscopy.h"
 
-#include "app/formregistry.h"
-#include "app/mainwindows.h"
-#include "app/settingskeys.h"
-#include "download/downloadwindow.h"
+#include "ui/formregistry.h"
+#include "ui/mainwindows.h"
+#include "base/settingskeys.h"
+#include "download/ui/downloadwindow.h"
 #include "search/searchhost.h"
 #include "shell/handoverclient.h"
 #include "shell/singlecopy.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interfacelanguage.h"
+#include "base/interfacelanguage.h"
 #include "shell/handovermessages.h"
 #include "shell/singlecopy.h"
 

@@ -1,7 +1,7 @@
 #include "tools/cachelocations.h"
 
-#include "app/folders.h"
-#include "browser/browserprofile.h"
+#include "base/folders.h"
+#include "browser/profilefolders.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "tools/cachetools.h"
 
-#include "app/prompter.h"
-#include "app/showntext.h"
+#include "base/prompter.h"
+#include "base/showntext.h"
 #include "tools/cacheviewer.h"
 
 #include <QCoreApplication>

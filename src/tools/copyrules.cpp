@@ -1,7 +1,7 @@
 #include "tools/copyrules.h"
 
-#include "app/filenames.h"
-#include "app/folders.h"
+#include "base/filenames.h"
+#include "base/folders.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

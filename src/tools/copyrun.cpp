@@ -1,7 +1,7 @@
 #include "tools/copyrun.h"
 
-#include "app/folders.h"
-#include "app/showntext.h"
+#include "base/folders.h"
+#include "base/showntext.h"
 
 #include <QDir>
 #include <QFile>

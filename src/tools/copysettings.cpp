@@ -1,11 +1,11 @@
 #include "tools/copysettings.h"
 
-#include "app/combolist.h"
-#include "app/folders.h"
-#include "app/prompter.h"
-#include "app/savefolder.h"
-#include "app/settingskeys.h"
-#include "app/showntext.h"
+#include "base/combolistfile.h"
+#include "base/folders.h"
+#include "base/prompter.h"
+#include "base/savefolder.h"
+#include "base/settingskeys.h"
+#include "base/showntext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "tools/folderwalk.h"
 
-#include "app/folders.h"
+#include "base/folders.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "support/cliprocess.h"
 #include "support/testmain.h"
 
-#include "app/linereader.h"
-#include "app/regularfile.h"
+#include "base/linereader.h"
+#include "base/regularfile.h"
 #include "net/trustedcertificates.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/apptitle.h"
-#include "pdf/pdfreader.h"
-#include "pdf/pdfsamples.h"
+#include "base/apptitle.h"
+#include "support/pdfreader.h"
+#include "support/pdfsamples.h"
 #include "support/testmain.h"
 #include "version.h"
 

@@ -4,10 +4,10 @@
 #include "support/readonlyfolder.h"
 #include "support/scannedpage.h"
 #include "support/testmain.h"
-#include "../pdf/pdfreader.h"
-#include "../pdf/pdfsamples.h"
+#include "support/pdfreader.h"
+#include "support/pdfsamples.h"
 
-#include "app/eventwait.h"
+#include "base/eventwait.h"
 
 #include <QDir>
 #include <QProcess>

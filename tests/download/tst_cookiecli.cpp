@@ -1,4 +1,4 @@
-#include "browser/useragent.h"
+#include "browser/webengine/useragent.h"
 #include "net/downloadclient.h"
 #include "support/cliprocess.h"
 #include "support/fixtureserver.h"

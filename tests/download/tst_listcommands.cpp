@@ -1,4 +1,4 @@
-#include "app/legacytext.h"
+#include "base/legacytext.h"
 #include "download/downloadlist.h"
 #include "download/downloadsactive.h"
 #include "download/filetypecommands.h"

@@ -1,4 +1,4 @@
-#include "app/interfacelanguage.h"
+#include "base/interfacelanguage.h"
 #include "download/downloadlist.h"
 #include "download/listsession.h"
 #include "download/reservationjournal.h"

@@ -1,4 +1,4 @@
-#include "browser/fakepane.h"
+#include "support/fakepane.h"
 #include "download/autologin.h"
 #include "download/downloadsession.h"
 #include "download/loginpanel.h"

@@ -1,4 +1,4 @@
-#include "app/runtimesettings.h"
+#include "base/runtimesettings.h"
 #include "download/autologin.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"

@@ -1,5 +1,5 @@
-#include "app/filenames.h"
-#include "app/runtimesettings.h"
+#include "base/filenames.h"
+#include "base/runtimesettings.h"
 #include "download/downloadlist.h"
 #include "download/naming.h"
 #include "download/scheduler.h"

@@ -1,5 +1,5 @@
-#include "app/runtimesettings.h"
-#include "app/settingskeys.h"
+#include "base/runtimesettings.h"
+#include "base/settingskeys.h"
 #include "download/downloadlist.h"
 #include "download/scheduler.h"
 #include "net/hostpacing.h"

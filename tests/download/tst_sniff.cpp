@@ -1,4 +1,4 @@
-#include "app/legacytext.h"
+#include "base/legacytext.h"
 #include "download/sniff.h"
 #include "support/testmain.h"
 

@@ -1,4 +1,4 @@
-#include "app/placefile.h"
+#include "base/placefile.h"
 #include "download/downloadlist.h"
 #include "download/downloadsactive.h"
 #include "download/filetypecommands.h"

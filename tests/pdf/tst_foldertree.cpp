@@ -1,4 +1,4 @@
-#include "app/settingskeys.h"
+#include "base/settingskeys.h"
 #include "pdf/foldertree.h"
 #include "support/testmain.h"
 

@@ -1,6 +1,6 @@
 #include "pdf/mergeoutput.h"
-#include "pdfreader.h"
-#include "pdfsamples.h"
+#include "support/pdfreader.h"
+#include "support/pdfsamples.h"
 #include "support/cliprocess.h"
 #include "support/filesizelimit.h"
 #include "support/readonlyfolder.h"

@@ -1,6 +1,6 @@
 #include "pdf/mergelist.h"
 #include "pdf/pdfcheck.h"
-#include "recordingview.h"
+#include "support/recordingview.h"
 #include "support/testmain.h"
 
 #include <QFile>

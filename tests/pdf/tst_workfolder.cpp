@@ -1,5 +1,5 @@
 #include "pdf/workfolder.h"
-#include "pdfsamples.h"
+#include "support/pdfsamples.h"
 #include "support/childprocesses.h"
 #include "support/testmain.h"
 

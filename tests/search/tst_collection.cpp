@@ -1,4 +1,4 @@
-#include "browser/fakepane.h"
+#include "support/fakepane.h"
 #include "search/collection.h"
 #include "search/patentlist.h"
 #include "support/testmain.h"

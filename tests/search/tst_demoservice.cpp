@@ -1,6 +1,6 @@
-#include "app/eventwait.h"
-#include "search/democatalogue.h"
-#include "search/demoservice.h"
+#include "base/eventwait.h"
+#include "demo/democatalogue.h"
+#include "demo/demoservice.h"
 #include "support/testmain.h"
 
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "app/settingskeys.h"
+#include "base/settingskeys.h"
 #include "search/familyfilter.h"
 #include "search/opsbiblio.h"
 #include "search/patentlines.h"

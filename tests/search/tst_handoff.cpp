@@ -13,7 +13,6 @@ private slots:
     void pageNumbers_data();
     void pageNumbers();
     void emptyAddressesAreSkipped();
-    void standInListWhileNoWindowOwnsOne();
 };
 
 namespace {
@@ -104,14 +103,6 @@ void HandOffTest::emptyAddressesAreSkipped()
                            {QStringLiteral("http://h/1"), QString(), QStringLiteral("http://h/3")}, QStringLiteral("d")).added,
              2);
     QCOMPARE(list.at(1).name, QStringLiteral("T-EP1-003"));
-}
-
-void HandOffTest::standInListWhileNoWindowOwnsOne()
-{
-    DownloadList &list = DownloadListForHandOff();
-    QCOMPARE(&DownloadListForHandOff(), &list);
-    QueuePagePdfs(list, QStringLiteral("/f"), QStringLiteral("T-EP9"), pages("http://h/p?z", 2), QStringLiteral("d"));
-    QCOMPARE(DownloadListForHandOff().count(), 2);
 }
 
 PATENTDL_TEST_MAIN(HandOffTest)

@@ -1,8 +1,8 @@
-#include "../pdf/pdfreader.h"
-#include "../pdf/pdfsamples.h"
-#include "app/patentrecordfile.h"
-#include "search/democatalogue.h"
-#include "search/demoservice.h"
+#include "support/pdfreader.h"
+#include "support/pdfsamples.h"
+#include "record/patentrecordfile.h"
+#include "demo/democatalogue.h"
+#include "demo/demoservice.h"
 #include "support/cliprocess.h"
 #include "support/testmain.h"
 

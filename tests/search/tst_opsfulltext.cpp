@@ -1,4 +1,4 @@
-#include "app/patentfulltextfile.h"
+#include "record/patentfulltextfile.h"
 #include "search/opsanalysis.h"
 #include "search/opsclient.h"
 #include "search/opsfulltext.h"

@@ -1,4 +1,4 @@
-#include "app/eventwait.h"
+#include "base/eventwait.h"
 #include "search/opsclient.h"
 #include "support/fixtureserver.h"
 #include "support/testmain.h"

@@ -1,4 +1,4 @@
-#include "app/legacytext.h"
+#include "base/legacytext.h"
 #include "search/patentlist.h"
 #include "search/patentlistcommands.h"
 #include "support/fakeprompter.h"

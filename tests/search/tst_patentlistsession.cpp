@@ -1,4 +1,4 @@
-#include "app/keptfile.h"
+#include "base/keptfile.h"
 #include "search/patentlist.h"
 #include "search/patentlistsession.h"
 #include "support/testmain.h"

@@ -1,8 +1,8 @@
-#include "app/eventwait.h"
-#include "app/patentrecordfile.h"
-#include "search/democatalogue.h"
-#include "search/demoservice.h"
-#include "search/patentrecord.h"
+#include "base/eventwait.h"
+#include "record/patentrecordfile.h"
+#include "demo/democatalogue.h"
+#include "demo/demoservice.h"
+#include "record/patentrecord.h"
 #include "support/cliprocess.h"
 #include "support/testmain.h"
 

@@ -1,4 +1,4 @@
-#include "app/interfacelanguage.h"
+#include "base/interfacelanguage.h"
 #include "shell/coverpicture.h"
 #include "support/testmain.h"
 

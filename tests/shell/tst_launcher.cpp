@@ -1,7 +1,7 @@
-#include "app/formregistry.h"
-#include "app/mainwindows.h"
-#include "app/runtimesettings.h"
-#include "app/settingskeys.h"
+#include "ui/formregistry.h"
+#include "ui/mainwindows.h"
+#include "base/runtimesettings.h"
+#include "base/settingskeys.h"
 #include "shell/launcher.h"
 #include "support/testmain.h"
 

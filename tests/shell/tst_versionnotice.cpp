@@ -1,5 +1,5 @@
-#include "app/runtimesettings.h"
-#include "app/settingskeys.h"
+#include "base/runtimesettings.h"
+#include "base/settingskeys.h"
 #include "net/xmlhttp.h"
 #include "shell/launcher.h"
 #include "shell/versionnotice.h"

@@ -1,6 +1,6 @@
 #include "support/cliprocess.h"
 
-#include "app/eventwait.h"
+#include "base/eventwait.h"
 
 #include <QProcess>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/clock.h"
+#include "base/clock.h"
 
 // A clock that moves only when told; installs itself while alive.
 class ManualClock final : public Clock

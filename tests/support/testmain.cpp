@@ -1,7 +1,7 @@
 #include "testmain.h"
 
-#include "app/appidentity.h"
-#include "app/settingsstore.h"
+#include "base/appidentity.h"
+#include "base/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,25 @@
 #pragma once
 
-#include <QApplication>
 #include <QTest>
+
+// A test program runs on the lightest application its libraries allow: window
+// tests on a QApplication with the window helpers installed, tests of a
+// library that draws (icons, text) on a QGuiApplication, the rest on a
+// QCoreApplication.
+#if defined(QT_WIDGETS_LIB)
+#include "ui/windowhelpers.h"
+#include <QApplication>
+#define PATENTDL_TEST_APPLICATION QApplication
+#define PATENTDL_TEST_HELPERS() InstallWindowHelpers()
+#elif defined(QT_GUI_LIB)
+#include <QGuiApplication>
+#define PATENTDL_TEST_APPLICATION QGuiApplication
+#define PATENTDL_TEST_HELPERS() ((void)0)
+#else
+#include <QCoreApplication>
+#define PATENTDL_TEST_APPLICATION QCoreApplication
+#define PATENTDL_TEST_HELPERS() ((void)0)
+#endif
 
 // Points HOME, the XDG folders and the settings store into a private
 // temporary folder before anything reads them, so no test touches the user's
@@ -19,7 +37,8 @@ void UseFreshSettings();
     int main(int argc, char **argv)                                                                     \
     {                                                                                                   \
         PrepareTestEnvironment();                                                                       \
-        QApplication app(argc, argv);                                                                   \
+        PATENTDL_TEST_APPLICATION app(argc, argv);                                                      \
+        PATENTDL_TEST_HELPERS();                                                                        \
         TestClass test;                                                                                 \
         return QTest::qExec(&test, argc, argv);                                                         \
     }

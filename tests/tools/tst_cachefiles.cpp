@@ -1,4 +1,4 @@
-#include "cachefixture.h"
+#include "support/cachefixture.h"
 #include "support/testmain.h"
 #include "tools/cacherows.h"
 #include "tools/folderwalk.h"
