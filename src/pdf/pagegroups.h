@@ -1,34 +1,16 @@
 #pragma once
 
+#include "record/pagefilename.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// The rules by which page files named by the hand-off ("<prefix>-<NNN>.pdf")
+// The rules by which page files (record/pagefilename.h: "<prefix>-<NNN>.pdf")
 // become one group per patent, and what a group's join comes to. Pure
 // functions over names and facts; nothing here touches the disk.
-
-struct PageName
-{
-    QString prefix;
-    qint64 number = 0;
-};
-
-// "Widget-EP1-012.pdf" -> {"Widget-EP1", 12}: three or more digits after the
-// last "-", the extension in any letter case. "x-01.pdf", "x-001[001].pdf",
-// "x-001.txt" and a number too long to count are not pages.
-std::optional<PageName> ParsePageName(const QString &fileName);
-
-// A name that looks like a page but belongs to no group: a page name with a
-// rename counter behind its number, "x-001[001].pdf".
-bool LooksLikeRenamedPage(const QString &fileName);
-
-// The name a download row was queued under, from its Name now: a rename
-// counter at the end is dropped ("x-001[002]" -> {"x", 1}); nullopt when the
-// rest is no page name.
-std::optional<PageName> QueuedPageName(const QString &rowName);
 
 struct PageGroup
 {

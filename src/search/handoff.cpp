@@ -9,7 +9,7 @@ QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QStr
     // The prefix leaves room for the longest page number of the document, so
     // that every page keeps its number when the Name is cleaned again before
     // its download, and the title gives way before the patent's number.
-    const QString longestSuffix = QLatin1Char('-') + PageNumberText(int(pageAddresses.size()));
+    const QString longestSuffix = PageFileName(QString(), int(pageAddresses.size()));
     const QString base = ShortenedName(SafeFileName(namePrefix), NameByteBudget - int(longestSuffix.toUtf8().size()));
     int added = 0;
     for (int i = 0; i < pageAddresses.size(); ++i) {
@@ -18,7 +18,7 @@ QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QStr
             continue;
         DownloadItem item;
         item.key = address;
-        item.name = base + QLatin1Char('-') + PageNumberText(i + 1);
+        item.name = PageFileName(base, i + 1);
         item.type = QStringLiteral("pdf");
         item.folder = folder;
         item.state = DownloadState::Waiting;
@@ -27,9 +27,4 @@ QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QStr
             ++added;
     }
     return {base, added};
-}
-
-QString PageNumberText(int page)
-{
-    return QStringLiteral("%1").arg(page, 3, 10, QLatin1Char('0'));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "record/pagefilename.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,4 @@ struct QueuedPatent
 QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QString &namePrefix,
                   const QStringList &pageAddresses, const QString &documentPageUrl);
 
-// "001", "012", "999", "1000".
-QString PageNumberText(int page);
 
