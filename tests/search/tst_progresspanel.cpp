@@ -2,6 +2,7 @@
 #include "support/testmain.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 class ProgressPanelTest : public QObject
 {
@@ -44,7 +45,7 @@ void ProgressPanelTest::fitText()
 {
     QFETCH(QString, text);
     QFETCH(int, room);
-    const QFontMetrics metrics(QApplication::font());
+    const QFontMetrics metrics(QGuiApplication::font());
     const int width = metrics.horizontalAdvance(text) * room / 100 + 2 * ProgressPanel::Margin;
     const QString shown = ProgressPanel::FitText(text, metrics, width);
     QVERIFY(metrics.horizontalAdvance(shown) <= width - 2 * ProgressPanel::Margin);

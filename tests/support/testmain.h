@@ -7,8 +7,10 @@
 // library that draws (icons, text) on a QGuiApplication, the rest on a
 // QCoreApplication.
 #if defined(QT_WIDGETS_LIB)
-#include "ui/windowhelpers.h"
 #include <QApplication>
+// ui/windowhelpers.h, declared here so that a test of a library without
+// windows does not take that library for one it uses.
+void InstallWindowHelpers();
 #define PATENTDL_TEST_APPLICATION QApplication
 #define PATENTDL_TEST_HELPERS() InstallWindowHelpers()
 #elif defined(QT_GUI_LIB)
