@@ -1,9 +1,7 @@
 #include "shell/composition.h"
 
 #include "base/aboutinfo.h"
-#include "download/ui/downloadwindow.h"
 #include "shell/aboutfacts.h"
-#include "browser/webengine/browserclient.h"
 #include "shell/mainwindowfactories.h"
 #include "shell/opswiring.h"
 #include "shell/toolsentries.h"
@@ -14,7 +12,5 @@ void ComposeProgram()
     InstallMainWindowFactories();
     InstallCacheTools();
     InstallPageJoinEntries();
-    // The downloads send the browser profile's cookies and User-Agent.
-    fFileDownload::setDownloadClientSource(BrowserDownloadClient);
     SetAboutFactsProvider(CurrentAboutFacts);
 }

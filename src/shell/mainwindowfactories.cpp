@@ -6,11 +6,12 @@
 #include "pdf/ui/formpdf.h"
 #include "search/ui/searchwindow.h"
 #include "shell/handofftarget.h"
+#include "shell/programservices.h"
 
 // A form name without a factory opens a temporary placeholder window.
 void InstallMainWindowFactories()
 {
     MainWindows::instance().setFactory(FormNames::Search, [] { return new fPatentWebEuropean([] { return &DownloadListForHandOff(); }); });
-    MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
+    MainWindows::instance().setFactory(FormNames::Download, [] { return ProgramServices::program().newDownloadWindow(); });
     MainWindows::instance().setFactory(FormNames::Merge, [] { return new Form_PDF; });
 }

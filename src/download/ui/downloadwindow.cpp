@@ -13,6 +13,7 @@
 #include "ui/soundplayer.h"
 #include "download/soundcues.h"
 #include "download/downloadlist.h"
+#include "download/downloadqueue.h"
 #include "download/downloadsession.h"
 #include "download/ui/downloadtoolbar.h"
 #include "download/ui/downloadview.h"
@@ -80,16 +81,15 @@ RowOpeners DesktopRowOpeners()
 }
 }
 
-fFileDownload::fFileDownload(QWidget *parent)
+fFileDownload::fFileDownload(DownloadQueue &queue, QWidget *parent)
     : QMainWindow(parent)
-    , m_list(new DownloadList(this))
-    , m_scheduler(new DownloadScheduler(*m_list, this))
+    , m_queue(queue)
+    , m_list(&queue.list())
+    , m_scheduler(&queue.scheduler())
     , m_openers(DesktopRowOpeners())
     , m_openInBrowser([](const QString &text) { OpenUrlInBrowser(text); })
     , m_login(new LoginPanel(this))
 {
-    // The downloads send the browser profile's cookies and User-Agent.
-    m_scheduler->setDownloadClient(sourcedDownloadClient());
     m_scheduler->session().setCuePlayer([](int cue) { PlaySound(SoundCueSource(cue)); });
     setObjectName(FormNames::Download);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -135,7 +135,7 @@ fFileDownload::fFileDownload(QWidget *parent)
 
 void fFileDownload::startListSession()
 {
-    m_listSession = new DownloadListSession(*m_list, DownloadListSession::defaultPath(), this);
+    m_listSession = &m_queue.keep(DownloadListSession::defaultPath());
     connect(m_listSession, &DownloadListSession::statusMessage, m_notePanel, &QLabel::setText);
     if (ReadSetting(Keys::RestoreDownloadList) != QLatin1String("0"))
         m_listSession->restore();
@@ -150,12 +150,7 @@ void fFileDownload::startListSession()
     });
 }
 
-fFileDownload::~fFileDownload()
-{
-    // The engines write into the list until they are gone.
-    delete m_scheduler;
-    m_scheduler = nullptr;
-}
+fFileDownload::~fFileDownload() = default;
 
 void fFileDownload::connectToolbar()
 {

@@ -10,8 +10,8 @@
 #include <functional>
 
 class BrowserPane;
-class DownloadClient;
 class DownloadList;
+class DownloadQueue;
 class DownloadListSession;
 class DownloadScheduler;
 class DownloadToolbar;
@@ -24,16 +24,17 @@ class QLabel;
 class QMenu;
 
 // "文件下载": the download list with its toolbar strip, menus and status
-// bar. The window owns the list and the scheduler with its engines; the
-// commands live in the logic files it wires up. It is created the first
-// time anything touches it, stays loaded while hidden, and unloads when it
-// closes.
+// bar. It shows and drives a download queue (the list, the scheduler with
+// its engines, the kept list) that the composition root builds for it and
+// lets go when the window is gone; the commands live in the logic files it
+// wires up. It is created the first time anything touches it, stays loaded
+// while hidden, and unloads when it closes.
 class fFileDownload final : public QMainWindow, public DownloadListOwner, public DownloadModeDisplay
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(fFileDownload)
 public:
-    explicit fFileDownload(QWidget *parent = nullptr);
+    explicit fFileDownload(DownloadQueue &queue, QWidget *parent = nullptr);
     ~fFileDownload() override;
 
     // "清空IE浏览器缓存" comes from the cache viewer; until it is installed
@@ -42,9 +43,6 @@ public:
     // Entries of the tools menu that higher layers add (the per-patent join),
     // placed after "PDF文件合并".
     static void setToolsExtension(std::function<void(fFileDownload &window, QMenu *tools)> extend);
-    // The client whose cookies and User-Agent the downloads send (the
-    // browser profile's); without a source the downloads send no cookies.
-    static void setDownloadClientSource(std::function<DownloadClient *()> source);
 
     // DownloadListOwner
     DownloadList &downloadList() override { return *m_list; }
@@ -90,7 +88,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static DownloadClient *sourcedDownloadClient();
     void connectToolbar();
     void buildStatusBar();
     void buildMenus();
@@ -115,6 +112,7 @@ private:
     void openOptions();
     void setDuplicatePolicyFromOptions();
 
+    DownloadQueue &m_queue;
     DownloadList *m_list;
     DownloadScheduler *m_scheduler;
     HeaderSort m_sort;

@@ -40,12 +40,6 @@ std::function<void(fFileDownload &, QMenu *)> &toolsExtension()
     return extend;
 }
 
-std::function<DownloadClient *()> &downloadClientSource()
-{
-    static std::function<DownloadClient *()> source;
-    return source;
-}
-
 enum RedownloadCommand { RedownloadSelected, RedownloadFailed, RedownloadWebPages, RedownloadBoth, RedownloadSmaller };
 
 QAction *add(QMenu *menu, const QString &caption, const char *name, QObject *receiver, std::function<void()> run)
@@ -64,16 +58,6 @@ void fFileDownload::setClearCacheCommand(std::function<void(QWidget *)> command)
 void fFileDownload::setToolsExtension(std::function<void(fFileDownload &, QMenu *)> extend)
 {
     toolsExtension() = std::move(extend);
-}
-
-void fFileDownload::setDownloadClientSource(std::function<DownloadClient *()> source)
-{
-    downloadClientSource() = std::move(source);
-}
-
-DownloadClient *fFileDownload::sourcedDownloadClient()
-{
-    return downloadClientSource() ? downloadClientSource()() : nullptr;
 }
 
 void fFileDownload::buildMenus()

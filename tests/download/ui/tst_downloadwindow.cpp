@@ -14,6 +14,7 @@
 #include "download/scheduler.h"
 #include "support/fakeprompter.h"
 #include "support/fixtureserver.h"
+#include "support/testservices.h"
 #include "support/testmain.h"
 
 #include <QAction>
@@ -122,7 +123,7 @@ private:
 
 void DownloadWindowTest::initTestCase()
 {
-    MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
+    MainWindows::instance().setFactory(FormNames::Download, [] { return TestServices().newDownloadWindow(); });
 }
 
 void DownloadWindowTest::init()

@@ -2,6 +2,8 @@
 #include "ui/mainwindows.h"
 #include "base/runtimesettings.h"
 #include "browser/browserpane.h"
+#include "browser/webengine/browserclient.h"
+#include "shell/programservices.h"
 #include "support/webenginetestmain.h"
 #include "download/downloadlist.h"
 #include "download/ui/downloadview.h"
@@ -10,7 +12,6 @@
 #include "download/ui/loginpanelview.h"
 #include "download/scheduler.h"
 #include "net/downloadclient.h"
-#include "browser/webengine/browserclient.h"
 #include "support/fakeprompter.h"
 #include "support/fixtureserver.h"
 
@@ -68,8 +69,8 @@ private:
 
 void LoginWindowTest::initTestCase()
 {
-    MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
-    fFileDownload::setDownloadClientSource(BrowserDownloadClient);
+    // The program's own services: the downloads send the browser profile's cookies.
+    MainWindows::instance().setFactory(FormNames::Download, [] { return ProgramServices::program().newDownloadWindow(); });
 }
 
 void LoginWindowTest::init()

@@ -13,6 +13,7 @@
 #include "support/pdfsamples.h"
 #include "shell/toolsentries.h"
 #include "support/fakeprompter.h"
+#include "support/testservices.h"
 #include "support/testmain.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ private:
 
 void PageJoinWindowTest::initTestCase()
 {
-    MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
+    MainWindows::instance().setFactory(FormNames::Download, [] { return TestServices().newDownloadWindow(); });
     InstallPageJoinEntries();
 }
 

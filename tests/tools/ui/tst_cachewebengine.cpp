@@ -1,3 +1,4 @@
+#include "download/downloadqueue.h"
 #include "shell/handofftarget.h"
 #include "base/eventwait.h"
 #include "ui/mainwindows.h"
@@ -185,7 +186,8 @@ void CacheWebEngineTest::menusAndExitUseTheTools()
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("IE缓存清空完毕！")});
     }
     {
-        fFileDownload downloads;
+        DownloadQueue queue;
+        fFileDownload downloads(queue);
         QAction *clear = action(&downloads, QStringLiteral("清空IE浏览器缓存"));
         QVERIFY(clear && clear->isEnabled());
         QVERIFY(makeFile());

@@ -1,0 +1,29 @@
+#include "download/downloadqueue.h"
+
+#include "download/downloadlist.h"
+#include "download/listsession.h"
+#include "download/scheduler.h"
+
+DownloadQueue::DownloadQueue(DownloadClient *client, QObject *parent)
+    : QObject(parent)
+    , m_list(new DownloadList(this))
+    , m_scheduler(new DownloadScheduler(*m_list, this))
+{
+    m_scheduler->setDownloadClient(client);
+}
+
+DownloadQueue::~DownloadQueue()
+{
+    // The keeper and the engines use the list until they are gone.
+    delete m_kept;
+    m_kept = nullptr;
+    delete m_scheduler;
+    m_scheduler = nullptr;
+}
+
+DownloadListSession &DownloadQueue::keep(const QString &path)
+{
+    if (!m_kept)
+        m_kept = new DownloadListSession(*m_list, path, this);
+    return *m_kept;
+}

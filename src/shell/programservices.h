@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class DownloadClient;
+class DownloadQueue;
+class fFileDownload;
+
+// What the composition root builds and owns for the windows: the download
+// queue each download window works on, made with the client whose cookies
+// and User-Agent the downloads send. One object for the whole run.
+class ProgramServices final
+{
+public:
+    // The client is asked for when a queue is built (null: no cookies).
+    explicit ProgramServices(std::function<DownloadClient *()> downloadClient = {});
+    ~ProgramServices();
+    ProgramServices(const ProgramServices &) = delete;
+    ProgramServices &operator=(const ProgramServices &) = delete;
+
+    // The program's own, built at start.
+    static ProgramServices &program();
+
+    // A download window on a queue of its own, which this object keeps until
+    // the window is gone: closing the window ends the queue with it.
+    fFileDownload *newDownloadWindow();
+
+private:
+    std::function<DownloadClient *()> m_downloadClient;
+    std::map<const QObject *, std::unique_ptr<DownloadQueue>> m_queues;
+};
