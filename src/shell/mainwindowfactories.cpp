@@ -11,7 +11,7 @@
 // A form name without a factory opens a temporary placeholder window.
 void InstallMainWindowFactories()
 {
-    MainWindows::instance().setFactory(FormNames::Search, [] { return new fPatentWebEuropean([] { return &DownloadListForHandOff(); }); });
+    MainWindows::instance().setFactory(FormNames::Search, [] { return ProgramServices::program().newSearchWindow(); });
     MainWindows::instance().setFactory(FormNames::Download, [] { return ProgramServices::program().newDownloadWindow(); });
     MainWindows::instance().setFactory(FormNames::Merge, [] { return new Form_PDF; });
 }

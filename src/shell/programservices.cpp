@@ -3,6 +3,22 @@
 #include "browser/webengine/browserclient.h"
 #include "download/downloadqueue.h"
 #include "download/ui/downloadwindow.h"
+#include "search/patentlist.h"
+#include "search/ui/searchwindow.h"
+#include "shell/handofftarget.h"
+
+namespace {
+// A window's own object goes once the window is wholly gone: its children,
+// destroyed after it says so, may still use it.
+template<typename Kept> void letGo(std::map<const QObject *, std::unique_ptr<Kept>> &kept, const QObject *window)
+{
+    const auto it = kept.find(window);
+    if (it == kept.end())
+        return;
+    it->second.release()->deleteLater();
+    kept.erase(it);
+}
+}
 
 ProgramServices::ProgramServices(std::function<DownloadClient *()> downloadClient)
     : m_downloadClient(std::move(downloadClient))
@@ -14,6 +30,8 @@ ProgramServices::~ProgramServices()
     // Windows still open at the end are gone before their queues.
     for (auto &[window, queue] : m_queues)
         QObject::disconnect(window, nullptr, queue.get(), nullptr);
+    for (auto &[window, patents] : m_patentLists)
+        QObject::disconnect(window, nullptr, patents.get(), nullptr);
 }
 
 ProgramServices &ProgramServices::program()
@@ -30,6 +48,16 @@ fFileDownload *ProgramServices::newDownloadWindow()
     auto *window = new fFileDownload(*queue);
     DownloadQueue *kept = queue.get();
     m_queues.emplace(window, std::move(queue));
-    QObject::connect(window, &QObject::destroyed, kept, [this, window] { m_queues.erase(window); });
+    QObject::connect(window, &QObject::destroyed, kept, [this, window] { letGo(m_queues, window); });
+    return window;
+}
+
+fPatentWebEuropean *ProgramServices::newSearchWindow()
+{
+    auto patents = std::make_unique<PatentList>();
+    auto *window = new fPatentWebEuropean(*patents, [] { return &DownloadListForHandOff(); });
+    PatentList *kept = patents.get();
+    m_patentLists.emplace(window, std::move(patents));
+    QObject::connect(window, &QObject::destroyed, kept, [this, window] { letGo(m_patentLists, window); });
     return window;
 }

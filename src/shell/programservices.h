@@ -8,11 +8,14 @@
 
 class DownloadClient;
 class DownloadQueue;
+class PatentList;
 class fFileDownload;
+class fPatentWebEuropean;
 
 // What the composition root builds and owns for the windows: the download
 // queue each download window works on, made with the client whose cookies
-// and User-Agent the downloads send. One object for the whole run.
+// and User-Agent the downloads send, and the patent list each search window
+// works on. One object for the whole run.
 class ProgramServices final
 {
 public:
@@ -28,8 +31,12 @@ public:
     // A download window on a queue of its own, which this object keeps until
     // the window is gone: closing the window ends the queue with it.
     fFileDownload *newDownloadWindow();
+    // A search window on a patent list of its own, kept likewise; it hands
+    // its patents' pages to the download window's list.
+    fPatentWebEuropean *newSearchWindow();
 
 private:
     std::function<DownloadClient *()> m_downloadClient;
     std::map<const QObject *, std::unique_ptr<DownloadQueue>> m_queues;
+    std::map<const QObject *, std::unique_ptr<PatentList>> m_patentLists;
 };

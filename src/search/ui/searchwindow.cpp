@@ -64,9 +64,10 @@ void fPatentWebEuropean::setCacheCommands(CacheCommands commands)
     cacheCommands() = std::move(commands);
 }
 
-fPatentWebEuropean::fPatentWebEuropean(std::function<DownloadList *()> handOffTarget, QWidget *parent)
+fPatentWebEuropean::fPatentWebEuropean(PatentList &patents, std::function<DownloadList *()> handOffTarget,
+                                       QWidget *parent)
     : QMainWindow(parent)
-    , m_patents(new PatentList(this))
+    , m_patents(&patents)
     , m_web1(new WebEnginePane(this))
     , m_web2(new WebEnginePane(this))
     , m_web1Count(new CompletionCounter(m_web1, this))

@@ -31,9 +31,10 @@ class fPatentWebEuropean final : public QMainWindow
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(fPatentWebEuropean)
 public:
-    // The patents' pages go to the list that handOffTarget names when the
-    // analysis hands them over.
-    explicit fPatentWebEuropean(std::function<DownloadList *()> handOffTarget, QWidget *parent = nullptr);
+    // The window shows and works on the patent list, which the composition
+    // root owns; the patents' pages go to the list that handOffTarget names
+    // when the analysis hands them over.
+    fPatentWebEuropean(PatentList &patents, std::function<DownloadList *()> handOffTarget, QWidget *parent = nullptr);
     ~fPatentWebEuropean() override;
 
     // The cache commands of the tools menu come from the cache viewer; until

@@ -12,6 +12,7 @@
 #include "search/familyfilter.h"
 #include "search/handoff.h"
 #include "shell/handofftarget.h"
+#include "support/testservices.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/ui/searchwindow.h"
@@ -100,7 +101,7 @@ void SearchWindowTest::cleanup()
 
 fPatentWebEuropean *SearchWindowTest::openWindow()
 {
-    m_window = new fPatentWebEuropean([] { return &DownloadListForHandOff(); });
+    m_window = TestServices().newSearchWindow();
     RegisterForm(m_window, FormNames::Search);
     m_window->show();
     return m_window;

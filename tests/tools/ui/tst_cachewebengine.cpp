@@ -1,4 +1,5 @@
 #include "download/downloadqueue.h"
+#include "search/patentlist.h"
 #include "shell/handofftarget.h"
 #include "base/eventwait.h"
 #include "ui/mainwindows.h"
@@ -165,7 +166,8 @@ void CacheWebEngineTest::menusAndExitUseTheTools()
     };
 
     {
-        fPatentWebEuropean search([] { return &DownloadListForHandOff(); });
+        PatentList patents;
+        fPatentWebEuropean search(patents, [] { return &DownloadListForHandOff(); });
         QAction *view = action(&search, QStringLiteral("查看IE浏览器缓存"));
         QVERIFY(view && view->isEnabled());
         bool opened = false;
