@@ -96,6 +96,25 @@ void CommandLineTest::frame_data()
         << QStringList{"--language", "en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..." << "";
     QTest::newRow("--search-host without its address")
         << QStringList{"--search-host"} << 2 << "" << "patentdl: --search-host needs an address\n";
+    // The global options are read as a subcommand's are.
+    QTest::newRow("--search-host=URL before --version")
+        << QStringList{"--search-host=http://127.0.0.1:9", "--version"} << 0 << "patentdl 1.0.0\n" << "";
+    QTest::newRow("--language=en before help SUBCOMMAND")
+        << QStringList{"--language=en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..." << "";
+    QTest::newRow("-- ends the global options")
+        << QStringList{"--ops-host", "http://127.0.0.1:9", "--", "help", "merge"} << 0
+        << "usage: patentdl merge --output OUT.pdf" << "";
+    QTest::newRow("after --, a word with dashes is a subcommand's name")
+        << QStringList{"--", "--version"} << 2 << "" << "patentdl: unknown subcommand --version\n";
+    QTest::newRow("--language=fr") << QStringList{"--language=fr"} << 2 << ""
+                                   << "patentdl: --language takes zh or en, not fr\n";
+    QTest::newRow("unknown option after --ops-host=URL")
+        << QStringList{"--ops-host=http://127.0.0.1:9", "--frob"} << 2 << "" << "patentdl: unknown option --frob\nusage: patentdl";
+    QTest::newRow("a value missing after --language=en")
+        << QStringList{"--language=en", "--search-host"} << 2 << "" << "patentdl: --search-host needs an address\n";
+    QTest::newRow("--download-list=FILE and one more")
+        << QStringList{"--download-list=a.txt", "b.txt"} << 2 << ""
+        << "patentdl: --download-list takes one file; b.txt is more\n";
 }
 
 void CommandLineTest::frame()
