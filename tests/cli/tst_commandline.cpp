@@ -271,10 +271,14 @@ void CommandLineTest::completion_data()
     QTest::newRow("files as arguments") << "patentdl check p" << QStringList{"pages.txt", "patents"};
     QTest::newRow("nothing for a query") << "patentdl ops-search p" << QStringList{};
     QTest::newRow("help SUBCOMMAND") << "patentdl help ops" << QStringList{"ops-search"};
+    QTest::newRow("after a top-level option=value") << "patentdl --ops-host=http://x/ oc" << QStringList{"ocr"};
+    QTest::newRow("a top-level option's value after =") << "patentdl --language=e" << QStringList{"en"};
+    QTest::newRow("a subcommand option's value after =") << "patentdl download --policy=o" << QStringList{"overwrite"};
 }
 
 // The completion script, run by bash with bash-completion's helpers, in a
-// folder holding pages.txt and the folder patents.
+// folder holding pages.txt and the folder patents. It is handed the words as
+// bash splits the line: "=" and ":" are words of their own.
 void CommandLineTest::completion()
 {
     QFETCH(QString, line);
@@ -287,7 +291,7 @@ void CommandLineTest::completion()
         "source \"$1\"\n"
         "PATH=\"$2:$PATH\"\n"
         "COMP_LINE=\"$3\"; COMP_POINT=${#COMP_LINE}\n"
-        "read -ra COMP_WORDS <<<\"$COMP_LINE\"\n"
+        "mapfile -t COMP_WORDS < <(grep -oE '[=:]+|[^[:space:]=:]+' <<<\"$COMP_LINE\")\n"
         "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
         "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
         "_patentdl patentdl \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
