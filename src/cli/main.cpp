@@ -8,6 +8,7 @@
 #include "ui/uifont.h"
 #include "ui/windowhelpers.h"
 #include "cli/commandline.h"
+#include "cli/globaloptions.h"
 #include "download/ui/downloadwindow.h"
 #include "download/listfile.h"
 #include "search/searchhost.h"
@@ -126,6 +127,24 @@ HandOverRequest &windowsRequest()
     return request;
 }
 
+// The services and the windows' language for this run only; a copy of the
+// windows that runs already is asked for the same.
+void applyForRun(const GlobalOptions &options)
+{
+    if (const std::optional<QString> host = options.searchHost()) {
+        SetSearchServiceHostForRun(*host);
+        windowsRequest().searchHost = *host;
+    }
+    if (const std::optional<QString> host = options.opsHost()) {
+        SetOpsServiceHostForRun(*host);
+        windowsRequest().opsHost = *host;
+    }
+    if (const std::optional<LanguageChoice> choice = options.language()) {
+        languageForRun() = ResolveLanguage(*choice, QLocale::system());
+        windowsRequest().language = LanguageCode(*languageForRun());
+    }
+}
+
 enum class Shows { Windows, Subcommand };
 
 int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows = Shows::Windows)
@@ -174,47 +193,43 @@ int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows 
 
 int main(int argc, char **argv)
 {
-    // --search-host URL, --ops-host URL: the services for this run only;
-    // --language zh|en: the windows' language for this run.
-    while (argc > 1) {
-        const QString option = QString::fromLocal8Bit(argv[1]);
-        if (option != QLatin1String("--search-host") && option != QLatin1String("--ops-host")
-            && option != QLatin1String("--language"))
-            break;
-        const bool language = option == QLatin1String("--language");
-        if (argc < 3)
-            return generalUsageError(language ? QStringLiteral("--language needs zh or en")
-                                              : QStringLiteral("%1 needs an address").arg(option));
-        if (language) {
-            const QString value = QString::fromLocal8Bit(argv[2]);
-            const std::optional<LanguageChoice> choice = LanguageChoiceFromText(value);
-            if (!choice || *choice == LanguageChoice::System)
-                return generalUsageError(QStringLiteral("--language takes zh or en, not %1").arg(value));
-            languageForRun() = ResolveLanguage(*choice, QLocale::system());
-            windowsRequest().language = LanguageCode(*languageForRun());
-        } else if (option == QLatin1String("--search-host")) {
-            SetSearchServiceHostForRun(QString::fromLocal8Bit(argv[2]));
-            windowsRequest().searchHost = QString::fromLocal8Bit(argv[2]);
-        } else {
-            SetOpsServiceHostForRun(QString::fromLocal8Bit(argv[2]));
-            windowsRequest().opsHost = QString::fromLocal8Bit(argv[2]);
-        }
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
-    }
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    GlobalOptions options;
+    const GlobalOptions::Outcome outcome = options.parse(arguments);
+    if (outcome == GlobalOptions::Outcome::UsageError)
+        return generalUsageError(options.error());
+    if (outcome == GlobalOptions::Outcome::Run)
+        applyForRun(options);
     // OPS credentials of the environment serve every run, windows included.
     ComposeProgram();
-    const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    switch (outcome) {
+    case GlobalOptions::Outcome::Version:
+        PrintOut(QStringLiteral("patentdl ") + QString::fromLatin1(BuildVersion::text));
+        return 0;
+    case GlobalOptions::Outcome::HelpAll:
+        PrintOut(allHelp());
+        return 0;
+    case GlobalOptions::Outcome::Help:
+        PrintOut(generalHelp());
+        return 0;
+    case GlobalOptions::Outcome::Run:
+    case GlobalOptions::Outcome::UsageError:
+        break;
+    }
+    // The application sees the program and, from the subcommand's name on,
+    // the arguments the global options left: the last ones of the line.
+    const QStringList rest = options.rest();
+    const int consumed = argc - 1 - int(rest.size());
+    argv[consumed] = argv[0];
+    argv += consumed;
+    argc -= consumed;
 
     // --download-list FILE: the launcher's start, then the download window
     // with the file's rows imported.
-    if (first == QLatin1String("--download-list")) {
-        if (argc != 3)
-            return generalUsageError(argc < 3 ? QStringLiteral("--download-list needs a file")
-                                              : QStringLiteral("--download-list takes one file; %1 is more")
-                                                    .arg(QString::fromLocal8Bit(argv[3])));
-        const QString listFile = QString::fromLocal8Bit(argv[2]);
+    if (const std::optional<QString> downloadList = options.downloadList()) {
+        const QString listFile = *downloadList;
         if (LineReader readable; !readable.open(listFile, ListFileMaxBytes())) {
             PrintErr(QStringLiteral("patentdl: cannot read %1: %2").arg(listFile, readable.problem()));
             return 1;
@@ -238,38 +253,25 @@ int main(int argc, char **argv)
             return QApplication::exec();
         });
     }
-    if (first == QLatin1String("--version")) {
-        PrintOut(QStringLiteral("patentdl ") + QString::fromLatin1(BuildVersion::text));
-        return 0;
-    }
-    if (first == QLatin1String("--help-all")) {
-        PrintOut(allHelp());
-        return 0;
-    }
-    if (first == QLatin1String("--help") || first == QLatin1String("-h")
-        || (first == QLatin1String("help") && argc == 2)) {
+    const QString first = rest.constFirst();
+    if (first == QLatin1String("help") && argc == 2) {
         PrintOut(generalHelp());
         return 0;
     }
     if (first == QLatin1String("help")) {
-        const QString name = QString::fromLocal8Bit(argv[2]);
+        const QString name = rest.at(1);
         const Subcommand *command = FindSubcommand(name);
         if (!command)
             return unknownSubcommand(name);
         if (argc > 3)
-            return generalUsageError(QStringLiteral("help takes one subcommand; %1 is more").arg(QString::fromLocal8Bit(argv[3])));
+            return generalUsageError(QStringLiteral("help takes one subcommand; %1 is more").arg(rest.at(2)));
         PrintOut(HelpText(*command));
         return 0;
     }
-    if (first.startsWith(QLatin1Char('-')))
-        return generalUsageError(QStringLiteral("unknown option %1").arg(first));
-
     const Subcommand *command = FindSubcommand(first);
     if (!command)
         return unknownSubcommand(first);
-    QStringList args;
-    for (int i = 2; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList args = rest.mid(1);
     // The help and usage errors come before anything starts.
     CommandLine line(*command);
     switch (line.parse(args)) {

@@ -96,6 +96,25 @@ void CommandLineTest::frame_data()
         << QStringList{"--language", "en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..." << "";
     QTest::newRow("--search-host without its address")
         << QStringList{"--search-host"} << 2 << "" << "patentdl: --search-host needs an address\n";
+    // The global options are read as a subcommand's are.
+    QTest::newRow("--search-host=URL before --version")
+        << QStringList{"--search-host=http://127.0.0.1:9", "--version"} << 0 << "patentdl 1.0.0\n" << "";
+    QTest::newRow("--language=en before help SUBCOMMAND")
+        << QStringList{"--language=en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..." << "";
+    QTest::newRow("-- ends the global options")
+        << QStringList{"--ops-host", "http://127.0.0.1:9", "--", "help", "merge"} << 0
+        << "usage: patentdl merge --output OUT.pdf" << "";
+    QTest::newRow("after --, a word with dashes is a subcommand's name")
+        << QStringList{"--", "--version"} << 2 << "" << "patentdl: unknown subcommand --version\n";
+    QTest::newRow("--language=fr") << QStringList{"--language=fr"} << 2 << ""
+                                   << "patentdl: --language takes zh or en, not fr\n";
+    QTest::newRow("unknown option after --ops-host=URL")
+        << QStringList{"--ops-host=http://127.0.0.1:9", "--frob"} << 2 << "" << "patentdl: unknown option --frob\nusage: patentdl";
+    QTest::newRow("a value missing after --language=en")
+        << QStringList{"--language=en", "--search-host"} << 2 << "" << "patentdl: --search-host needs an address\n";
+    QTest::newRow("--download-list=FILE and one more")
+        << QStringList{"--download-list=a.txt", "b.txt"} << 2 << ""
+        << "patentdl: --download-list takes one file; b.txt is more\n";
 }
 
 void CommandLineTest::frame()
@@ -252,10 +271,14 @@ void CommandLineTest::completion_data()
     QTest::newRow("files as arguments") << "patentdl check p" << QStringList{"pages.txt", "patents"};
     QTest::newRow("nothing for a query") << "patentdl ops-search p" << QStringList{};
     QTest::newRow("help SUBCOMMAND") << "patentdl help ops" << QStringList{"ops-search"};
+    QTest::newRow("after a top-level option=value") << "patentdl --ops-host=http://x/ oc" << QStringList{"ocr"};
+    QTest::newRow("a top-level option's value after =") << "patentdl --language=e" << QStringList{"en"};
+    QTest::newRow("a subcommand option's value after =") << "patentdl download --policy=o" << QStringList{"overwrite"};
 }
 
 // The completion script, run by bash with bash-completion's helpers, in a
-// folder holding pages.txt and the folder patents.
+// folder holding pages.txt and the folder patents. It is handed the words as
+// bash splits the line: "=" and ":" are words of their own.
 void CommandLineTest::completion()
 {
     QFETCH(QString, line);
@@ -268,7 +291,7 @@ void CommandLineTest::completion()
         "source \"$1\"\n"
         "PATH=\"$2:$PATH\"\n"
         "COMP_LINE=\"$3\"; COMP_POINT=${#COMP_LINE}\n"
-        "read -ra COMP_WORDS <<<\"$COMP_LINE\"\n"
+        "mapfile -t COMP_WORDS < <(grep -oE '[=:]+|[^[:space:]=:]+' <<<\"$COMP_LINE\")\n"
         "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
         "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
         "_patentdl patentdl \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
