@@ -1,7 +1,7 @@
 #include "search/opspacing.h"
 
 #include "download/autologin.h"
-#include "download/downloadendrules.h"
+#include "download/downloadrules.h"
 #include "download/downloadlist.h"
 #include "download/requeue.h"
 #include "net/hostpacing.h"
@@ -36,22 +36,14 @@ OpsRowState &state()
     return s;
 }
 
-// Asked for every waiting row the dispatcher looks at: a prefix test only.
-bool isOpsAddress(const QUrl &url)
-{
-    return OpsCredentialsInForce().isComplete() && IsUnderOpsBase(url);
-}
-
 QString serviceKey(const QUrl &url, const QString &service)
 {
     return HostPacing::serverKeyOf(url) + QLatin1Char('/') + service;
 }
 
-bool observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
+void observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
 {
     const QUrl url = reply.url();
-    if (!isOpsAddress(url))
-        return false;
     if (const auto throttling = ParseOpsThrottling(reply.rawHeader("X-Throttling-Control"))) {
         for (auto it = throttling->services.cbegin(); it != throttling->services.cend(); ++it) {
             const QString key = serviceKey(url, it.key());
@@ -84,7 +76,6 @@ bool observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
             break;
         }
     }
-    return true;
 }
 
 // Puts the row of the key back to waiting after the engine's end has run.
@@ -105,7 +96,7 @@ void ruleAtEnd(DownloadList &list, const DownloadEnd &end)
     if (!list.isValidRow(end.row))
         return;
     const DownloadItem &item = list.at(end.row);
-    if (item.state != DownloadState::Failed || !isOpsAddress(QUrl(item.key)))
+    if (item.state != DownloadState::Failed)
         return;
     const QString key = item.key;
     if (end.refusal.status == 403 && state().lastQuota == LastQuota::Week) {
@@ -131,11 +122,10 @@ QString OpsBusyText()
     return QCoreApplication::translate("OpsPacing", "OPS服务繁忙：%1秒后继续");
 }
 
-void InstallOpsPacing()
+void AddOpsRules(DownloadRules &rules)
 {
-    SetPacingKeyRule([](const QUrl &url) {
-        return isOpsAddress(url) ? serviceKey(url, OpsServiceOf(url.path())) : QString();
-    });
-    SetAnswerObserver(observeAnswer);
-    SetDownloadEndRule(ruleAtEnd);
+    SourceRules ops = OpsRequestRules();
+    ops.pacingKey = [](const QUrl &url) { return serviceKey(url, OpsServiceOf(url.path())); };
+    ops.observeAnswer = observeAnswer;
+    rules.addSource(std::move(ops), ruleAtEnd);
 }

@@ -11,7 +11,8 @@
 void ComposeProgram()
 {
     InstallOpsWiring();
-    InstallMainWindowFactories();
+    // One set of the sources' rules for every download window.
+    InstallMainWindowFactories(ProgramDownloadRules());
     InstallCacheTools();
     InstallPageJoinEntries();
     // The downloads send the browser profile's cookies and User-Agent.

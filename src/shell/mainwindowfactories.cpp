@@ -8,9 +8,9 @@
 #include "shell/handofftarget.h"
 
 // A form name without a factory opens a temporary placeholder window.
-void InstallMainWindowFactories()
+void InstallMainWindowFactories(std::shared_ptr<const DownloadRules> rules)
 {
     MainWindows::instance().setFactory(FormNames::Search, [] { return new fPatentWebEuropean([] { return &DownloadListForHandOff(); }); });
-    MainWindows::instance().setFactory(FormNames::Download, [] { return new fFileDownload; });
+    MainWindows::instance().setFactory(FormNames::Download, [rules] { return new fFileDownload(rules); });
     MainWindows::instance().setFactory(FormNames::Merge, [] { return new Form_PDF; });
 }

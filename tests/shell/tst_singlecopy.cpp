@@ -103,7 +103,7 @@ void unloadEverything()
 
 void SingleCopyTest::initTestCase()
 {
-    InstallMainWindowFactories();
+    InstallMainWindowFactories({});
 }
 
 void SingleCopyTest::init()

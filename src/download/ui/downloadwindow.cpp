@@ -81,9 +81,14 @@ RowOpeners DesktopRowOpeners()
 }
 
 fFileDownload::fFileDownload(QWidget *parent)
+    : fFileDownload(nullptr, parent)
+{
+}
+
+fFileDownload::fFileDownload(std::shared_ptr<const DownloadRules> rules, QWidget *parent)
     : QMainWindow(parent)
     , m_list(new DownloadList(this))
-    , m_scheduler(new DownloadScheduler(*m_list, this))
+    , m_scheduler(new DownloadScheduler(*m_list, std::move(rules), this))
     , m_openers(DesktopRowOpeners())
     , m_openInBrowser([](const QString &text) { OpenUrlInBrowser(text); })
     , m_login(new LoginPanel(this))

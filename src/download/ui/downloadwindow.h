@@ -8,11 +8,13 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class BrowserPane;
 class DownloadClient;
 class DownloadList;
 class DownloadListSession;
+class DownloadRules;
 class DownloadScheduler;
 class DownloadToolbar;
 class DownloadView;
@@ -33,7 +35,9 @@ class fFileDownload final : public QMainWindow, public DownloadListOwner, public
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(fFileDownload)
 public:
+    // The downloads follow the sources' rules given (none: HTTP's alone).
     explicit fFileDownload(QWidget *parent = nullptr);
+    explicit fFileDownload(std::shared_ptr<const DownloadRules> rules, QWidget *parent = nullptr);
     ~fFileDownload() override;
 
     // "清空IE浏览器缓存" comes from the cache viewer; until it is installed
