@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 const QStringList &services()
 {
@@ -25,23 +27,18 @@ const QStringList &services()
 
 enum class LastQuota { None, Hour, Week };
 
+// What the answers told the end rule; one per set of rules.
 struct OpsRowState
 {
     LastQuota lastQuota = LastQuota::None;
 };
-
-OpsRowState &state()
-{
-    static OpsRowState s;
-    return s;
-}
 
 QString serviceKey(const QUrl &url, const QString &service)
 {
     return HostPacing::serverKeyOf(url) + QLatin1Char('/') + service;
 }
 
-void observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
+void observeAnswer(OpsRowState &state, HostPacing &pacing, const QNetworkReply &reply)
 {
     const QUrl url = reply.url();
     if (const auto throttling = ParseOpsThrottling(reply.rawHeader("X-Throttling-Control"))) {
@@ -59,7 +56,7 @@ void observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
     if (HttpStatus(reply) == 403) {
         switch (OpsQuotaFromRejection(reply.rawHeader("X-Rejection-Reason"))) {
         case OpsQuota::HourSpent: {
-            state().lastQuota = LastQuota::Hour;
+            state.lastQuota = LastQuota::Hour;
             const qint64 now = QDateTime::currentSecsSinceEpoch();
             const double toNextHour = double(3600 - now % 3600);
             for (const QString &service : services()) {
@@ -69,7 +66,7 @@ void observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
             break;
         }
         case OpsQuota::WeekSpent:
-            state().lastQuota = LastQuota::Week;
+            state.lastQuota = LastQuota::Week;
             pacing.setStandingNote(HostPacing::serverKeyOf(url) + QStringLiteral("/quota"), OpsWeekQuotaText());
             break;
         case OpsQuota::NotSpent:
@@ -91,7 +88,7 @@ void requeueLater(DownloadList &list, const QString &key)
     });
 }
 
-void ruleAtEnd(DownloadList &list, const DownloadEnd &end)
+void ruleAtEnd(const OpsRowState &state, DownloadList &list, const DownloadEnd &end)
 {
     if (!list.isValidRow(end.row))
         return;
@@ -99,9 +96,9 @@ void ruleAtEnd(DownloadList &list, const DownloadEnd &end)
     if (item.state != DownloadState::Failed)
         return;
     const QString key = item.key;
-    if (end.refusal.status == 403 && state().lastQuota == LastQuota::Week) {
+    if (end.refusal.status == 403 && state.lastQuota == LastQuota::Week) {
         list.modify(end.row, [](DownloadItem &changed) { changed.percent = RowText::QuotaSpent; });
-    } else if (end.refusal.status == 403 && state().lastQuota == LastQuota::Hour) {
+    } else if (end.refusal.status == 403 && state.lastQuota == LastQuota::Hour) {
         requeueLater(list, key);
     }
 }
@@ -126,6 +123,7 @@ void AddOpsRules(DownloadRules &rules)
 {
     SourceRules ops = OpsRequestRules();
     ops.pacingKey = [](const QUrl &url) { return serviceKey(url, OpsServiceOf(url.path())); };
-    ops.observeAnswer = observeAnswer;
-    rules.addSource(std::move(ops), ruleAtEnd);
+    const auto state = std::make_shared<OpsRowState>();
+    ops.observeAnswer = [state](HostPacing &pacing, const QNetworkReply &reply) { observeAnswer(*state, pacing, reply); };
+    rules.addSource(std::move(ops), [state](DownloadList &list, const DownloadEnd &end) { ruleAtEnd(*state, list, end); });
 }
