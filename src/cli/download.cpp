@@ -22,6 +22,7 @@
 #include "net/downloadclient.h"
 #include "net/trustedcertificates.h"
 #include "search/opssession.h"
+#include "shell/opswiring.h"
 
 #include <QUrl>
 #include <optional>
@@ -442,7 +443,7 @@ int runDownload(const CommandLine &line)
     DownloadList list;
     AppendDownloadRows(list, rows);
     rows = {}; // the list holds them now
-    DownloadScheduler scheduler(list);
+    DownloadScheduler scheduler(list, ProgramDownloadRules());
     scheduler.setDownloadClient(&client);
     scheduler.session().setPolicy(options.policy);
     scheduler.session().markCompletion();

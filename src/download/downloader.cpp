@@ -8,7 +8,7 @@
 #include "download/reservationjournal.h"
 #include "download/responseheaders.h"
 #include "net/networkpolicy.h"
-#include "net/requeststeps.h"
+#include "net/sourcerules.h"
 #include "download/transferfiles.h"
 
 #include <QNetworkAccessManager>
@@ -27,11 +27,12 @@ double now()
 }
 }
 
-Downloader::Downloader(int number, QNetworkAccessManager &manager, int checkIntervalMs,
+Downloader::Downloader(int number, QNetworkAccessManager &manager, const SourceRuleBook &rules, int checkIntervalMs,
                        std::shared_ptr<ReservationJournal> reservations, QObject *parent)
     : QObject(parent)
     , m_number(number)
     , m_manager(manager)
+    , m_rules(rules)
     , m_reservations(std::move(reservations))
 {
     m_watchdog.setInterval(checkIntervalMs);
@@ -88,7 +89,7 @@ void Downloader::startRequest()
     // A held request (the OPS token being renewed) keeps its row
     // downloading; the watchdog waits with it.
     const int generation = m_sendGeneration;
-    const bool held = HoldRequest(DownloadAddress(m_url), this, [this, generation](const QString &error) {
+    const bool held = m_rules.holdRequest(DownloadAddress(m_url), this, [this, generation](const QString &error) {
         if (generation != m_sendGeneration)
             return;
         if (!error.isEmpty()) {
@@ -152,7 +153,7 @@ void Downloader::onMetaDataChanged()
         return;
     if (IsHttpErrorStatus(HttpStatus(*reply))) {
         m_refusal = RefusalOf(*reply);
-        if (m_repeats < ErrorAnswerRule::MaxRepeats && JudgesErrorAnswer(reply->url())) {
+        if (m_repeats < ErrorAnswerRule::MaxRepeats && m_rules.judgesErrorAnswer(reply->url())) {
             m_judging = true;
             return;
         }
@@ -286,7 +287,7 @@ void Downloader::onFinished()
 void Downloader::judgeErrorAnswer()
 {
     const QNetworkReply &reply = *m_transfer.reply();
-    const ErrorVerdict verdict = JudgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody);
+    const ErrorVerdict verdict = m_rules.judgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody);
     const QString reason = FailureReason::Of(reply); // the reply goes next
     m_transfer.dropReply();
     if (verdict == ErrorVerdict::Repeat) {

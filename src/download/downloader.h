@@ -13,6 +13,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class SourceRuleBook;
 class QNetworkReply;
 class ReservationJournal;
 
@@ -29,7 +30,8 @@ class Downloader final : public QObject
 
 public:
     // reservations: where the name reservation is recorded (none: nowhere).
-    Downloader(int number, QNetworkAccessManager &manager, int checkIntervalMs,
+    // rules: what the source owning the address does around the request.
+    Downloader(int number, QNetworkAccessManager &manager, const SourceRuleBook &rules, int checkIntervalMs,
                std::shared_ptr<ReservationJournal> reservations = {}, QObject *parent = nullptr);
     // Abandons a read still running; the target keeps what it holds.
     ~Downloader() override;
@@ -91,6 +93,7 @@ private:
 
     const int m_number;
     QNetworkAccessManager &m_manager;
+    const SourceRuleBook &m_rules;
     QTimer m_watchdog;
     Transfer m_transfer{*this};
 

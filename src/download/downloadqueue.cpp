@@ -4,10 +4,10 @@
 #include "download/listsession.h"
 #include "download/scheduler.h"
 
-DownloadQueue::DownloadQueue(DownloadClient *client, QObject *parent)
+DownloadQueue::DownloadQueue(DownloadClient *client, std::shared_ptr<const DownloadRules> rules, QObject *parent)
     : QObject(parent)
     , m_list(new DownloadList(this))
-    , m_scheduler(new DownloadScheduler(*m_list, this))
+    , m_scheduler(new DownloadScheduler(*m_list, std::move(rules), this))
 {
     m_scheduler->setDownloadClient(client);
 }

@@ -3,9 +3,12 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class DownloadClient;
 class DownloadList;
 class DownloadListSession;
+class DownloadRules;
 class DownloadScheduler;
 
 // What the download manager works on: the list, the scheduler with its
@@ -20,7 +23,9 @@ class DownloadQueue final : public QObject
 public:
     // The downloads send the client's cookies and User-Agent; without one
     // they send no cookies.
-    explicit DownloadQueue(DownloadClient *client = nullptr, QObject *parent = nullptr);
+    // The downloads follow the sources' rules given (none: HTTP's alone).
+    explicit DownloadQueue(DownloadClient *client = nullptr, std::shared_ptr<const DownloadRules> rules = {},
+                           QObject *parent = nullptr);
     ~DownloadQueue() override;
 
     DownloadList &list() const { return *m_list; }

@@ -17,7 +17,14 @@ double SecondsApart(double a, double b)
 }
 
 DownloadSession::DownloadSession(QObject *parent)
+    : DownloadSession(nullptr, parent)
+{
+}
+
+DownloadSession::DownloadSession(std::shared_ptr<const DownloadRules> rules, QObject *parent)
     : QObject(parent)
+    , m_rules(rules ? std::move(rules) : std::make_shared<const DownloadRules>())
+    , m_pacing(&m_rules->requests())
 {
 }
 

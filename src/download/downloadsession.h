@@ -2,6 +2,7 @@
 
 #include "base/runtimesettings.h"
 #include "download/autologin.h"
+#include "download/downloadrules.h"
 #include "net/hostpacing.h"
 
 #include <QObject>
@@ -27,8 +28,13 @@ class DownloadSession final : public QObject
     Q_DISABLE_COPY_MOVE(DownloadSession)
 
 public:
+    // Without rules the downloads follow HTTP's rules alone.
     explicit DownloadSession(QObject *parent = nullptr);
+    explicit DownloadSession(std::shared_ptr<const DownloadRules> rules, QObject *parent = nullptr);
     ~DownloadSession() override;
+
+    // The sources' rules the engines and the scheduler consult.
+    const DownloadRules &rules() const { return *m_rules; }
 
     // A download is in progress (the single-connection engine sets it around
     // each transfer, the parallel engine when it starts a slot, the
@@ -104,6 +110,7 @@ private:
     DuplicatePolicy m_policy = DuplicatePolicy::Rename;
     int m_checkIntervalMs = 1000;
     std::function<void(int)> m_cuePlayer;
+    std::shared_ptr<const DownloadRules> m_rules; // before the pacing, which reads it
     HostPacing m_pacing;
     std::shared_ptr<ReservationJournal> m_reservations;
 };

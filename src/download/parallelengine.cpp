@@ -17,6 +17,7 @@ ParallelEngine::ParallelEngine(DownloadList &list, DownloadSession &session, QOb
     : QObject(parent)
     , m_list(list)
     , m_session(session)
+    , m_manager(&session.rules().requests())
 {
     UseSystemProxy(m_manager);
 }
@@ -31,7 +32,8 @@ void ParallelEngine::多线程下载(int slot, int row, const QString &address, 
 {
     if (slot < 1 || slot > MaxSlots || slotExists(slot) || !m_list.isValidRow(row))
         return;
-    auto *downloader = new Downloader(slot, m_manager, m_session.checkIntervalMs(), m_session.reservations(), this);
+    auto *downloader = new Downloader(slot, m_manager, m_session.rules().requests(), m_session.checkIntervalMs(),
+                                      m_session.reservations(), this);
     m_slots[size_t(slot)] = downloader;
     m_rows[size_t(slot)] = RowRef(m_list, row);
     connect(downloader, &Downloader::DownloadProgress, this,

@@ -6,7 +6,6 @@
 #include "base/runtimesettings.h"
 #include "base/settingskeys.h"
 #include "download/soundcues.h"
-#include "download/downloadendrules.h"
 #include "download/downloadlist.h"
 #include "download/failurereason.h"
 #include "download/naming.h"
@@ -31,8 +30,14 @@ QStringList DownloadScheduler::redownloadCaptions()
 }
 
 DownloadScheduler::DownloadScheduler(DownloadList &list, QObject *parent)
+    : DownloadScheduler(list, nullptr, parent)
+{
+}
+
+DownloadScheduler::DownloadScheduler(DownloadList &list, std::shared_ptr<const DownloadRules> rules, QObject *parent)
     : QObject(parent)
     , m_list(list)
+    , m_session(std::move(rules))
     , m_single(list, m_session)
     , m_parallel(list, m_session)
 {
@@ -45,7 +50,7 @@ DownloadScheduler::DownloadScheduler(DownloadList &list, QObject *parent)
     connect(&m_single, &SingleEngine::finished, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
     connect(&m_parallel, &ParallelEngine::slotFreed, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
     connect(&m_session, &DownloadSession::loginPoint, this,
-            [this](const DownloadEnd &end) { RunDownloadEndRule(m_list, end); });
+            [this](const DownloadEnd &end) { m_session.rules().runEndRule(m_list, end); });
 }
 
 DownloadScheduler::~DownloadScheduler() = default;
@@ -259,7 +264,7 @@ QString DownloadScheduler::hostOf(const QString &key)
     }
     ++m_addressesRead;
     // One text per server, shared by all its rows' entries.
-    const QString host = *m_hosts.insert(HostPacing::keyOf(DownloadAddress(选择url(key))));
+    const QString host = *m_hosts.insert(m_session.pacing().keyOf(DownloadAddress(选择url(key))));
     m_hostOfKey.insert(key, host);
     return host;
 }

@@ -42,7 +42,9 @@ public:
     static constexpr int StopAfterErrorCount = 5;
     static constexpr int SlotRowCount = 12;
 
+    // The rules of the sources of rows; without them HTTP's rules alone.
     explicit DownloadScheduler(DownloadList &list, QObject *parent = nullptr);
+    DownloadScheduler(DownloadList &list, std::shared_ptr<const DownloadRules> rules, QObject *parent = nullptr);
     ~DownloadScheduler() override;
 
     DownloadList &list() { return m_list; }

@@ -31,6 +31,7 @@ SingleEngine::SingleEngine(DownloadList &list, DownloadSession &session, QObject
     : QObject(parent)
     , m_list(list)
     , m_session(session)
+    , m_manager(&session.rules().requests())
     , m_status(list, session)
 {
     connect(&m_check, &QTimer::timeout, this, &SingleEngine::onCheck);
@@ -108,7 +109,7 @@ void SingleEngine::send(const QUrl &url, const QString &referer)
     // A held request (the OPS token being renewed) keeps its row
     // downloading; the checks wait with it.
     const int generation = ++m_sendGeneration;
-    const bool held = HoldRequest(url, this, [this, url, referer, generation](const QString &error) {
+    const bool held = m_session.rules().requests().holdRequest(url, this, [this, url, referer, generation](const QString &error) {
         // A row cancelled meanwhile, or another row's request since.
         if (m_phase != Phase::Headers || generation != m_sendGeneration)
             return;
@@ -223,7 +224,7 @@ void SingleEngine::judgeErrorAnswer()
     onReadyRead();
     const QNetworkReply &reply = *m_transfer.reply();
     const QUrl url = reply.url();
-    if (JudgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody) == ErrorVerdict::Fail) {
+    if (m_session.rules().requests().judgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody) == ErrorVerdict::Fail) {
         because(FailureReason::Of(reply));
         failWithoutBody();
         return;
@@ -272,7 +273,7 @@ void SingleEngine::processHeaders()
     m_refusal = RefusalOf(reply);
     NoteAnswer(m_session.pacing(), reply);
     if (!headers.isEmpty() && IsHttpErrorStatus(HttpStatus(reply)) && m_repeats < ErrorAnswerRule::MaxRepeats
-        && JudgesErrorAnswer(reply.url())) {
+        && m_session.rules().requests().judgesErrorAnswer(reply.url())) {
         m_phase = Phase::Judging;
         return;
     }

@@ -1,6 +1,6 @@
 #include "net/downloadclient.h"
 
-#include "net/requestdecorators.h"
+#include "net/sourcerules.h"
 
 #include <QNetworkCookieJar>
 #include <QNetworkRequest>
@@ -13,6 +13,12 @@ DownloadClient::DownloadClient(const QString &userAgent, QObject *parent)
 }
 
 DownloadClient::~DownloadClient() = default;
+
+ClientNetworkManager::ClientNetworkManager(const SourceRuleBook *rules, QObject *parent)
+    : QNetworkAccessManager(parent)
+    , m_rules(rules)
+{
+}
 
 void ClientNetworkManager::setClient(DownloadClient *client)
 {
@@ -36,6 +42,7 @@ QNetworkReply *ClientNetworkManager::createRequest(Operation op, const QNetworkR
     QNetworkRequest identified(request);
     if (m_client && !request.hasRawHeader("User-Agent") && !m_client->userAgent().isEmpty())
         identified.setHeader(QNetworkRequest::UserAgentHeader, m_client->userAgent());
-    DecorateRequest(identified);
+    if (m_rules)
+        m_rules->decorate(identified);
     return QNetworkAccessManager::createRequest(op, identified, outgoingData);
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+class SourceRuleBook;
+
 // What a server sees of the program's downloads besides the address: the
 // cookies and the User-Agent. The window uses the one client bridged to the
 // browser profile; the command line builds one of its own.
@@ -28,15 +30,16 @@ private:
 };
 
 // The engines' network access: sends the client's cookies and User-Agent
-// with every request, and passes each request through the installed request
-// decorators (see requestdecorators.h). Without a client it sends no cookies
-// of the program's.
+// with every request, and lets the source that owns a request's address
+// decorate it (see sourcerules.h). Without a client it sends no cookies of
+// the program's; without rules no request is decorated.
 class ClientNetworkManager final : public QNetworkAccessManager
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ClientNetworkManager)
 public:
-    using QNetworkAccessManager::QNetworkAccessManager;
+    // The rules outlive the manager.
+    explicit ClientNetworkManager(const SourceRuleBook *rules = nullptr, QObject *parent = nullptr);
 
     // The jar stays the client's; when the client goes first, the manager
     // falls back to an empty jar of its own.
@@ -47,5 +50,6 @@ protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *outgoingData) override;
 
 private:
+    const SourceRuleBook *m_rules;
     QPointer<DownloadClient> m_client;
 };

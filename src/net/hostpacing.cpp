@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "net/networkpolicy.h"
+#include "net/sourcerules.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -14,28 +15,6 @@
 namespace {
 constexpr double Day = 86400;
 constexpr double Minute = 60;
-
-PacingKeyRule &keyRule()
-{
-    static PacingKeyRule rule;
-    return rule;
-}
-
-AnswerObserver &answerObserver()
-{
-    static AnswerObserver observer;
-    return observer;
-}
-}
-
-void SetPacingKeyRule(PacingKeyRule rule)
-{
-    keyRule() = std::move(rule);
-}
-
-void SetAnswerObserver(AnswerObserver observer)
-{
-    answerObserver() = std::move(observer);
 }
 
 void NoteAnswer(HostPacing &pacing, const QNetworkReply &reply)
@@ -43,15 +22,15 @@ void NoteAnswer(HostPacing &pacing, const QNetworkReply &reply)
     const int status = HttpStatus(reply);
     if (status == 0)
         return;
-    if (answerObserver() && answerObserver()(pacing, reply))
+    if (pacing.rules() && pacing.rules()->observeAnswer(pacing, reply))
         return;
-    pacing.noteHttpAnswer(HostPacing::keyOf(reply.url()), status, reply.rawHeader("Retry-After"));
+    pacing.noteHttpAnswer(pacing.keyOf(reply.url()), status, reply.rawHeader("Retry-After"));
 }
 
-QString HostPacing::keyOf(const QUrl &url)
+QString HostPacing::keyOf(const QUrl &url) const
 {
-    if (keyRule()) {
-        const QString own = keyRule()(url);
+    if (m_rules) {
+        const QString own = m_rules->pacingKeyOf(url);
         if (!own.isEmpty())
             return own;
     }

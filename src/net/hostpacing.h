@@ -9,10 +9,10 @@
 #include <QUrl>
 
 #include <deque>
-#include <functional>
 #include <optional>
 
 class QNetworkReply;
+class SourceRuleBook;
 
 // Servers' pauses in one place for both engines: per key, "paused until T"
 // and "at most N requests a minute". A key is a server (scheme, host and
@@ -26,10 +26,18 @@ public:
     static constexpr double FirstBackOffSeconds = 2;
     static constexpr double MaxBackOffSeconds = 300;
 
+    // The sources' rules (the OPS service's keys and throttling headers)
+    // outlive the pacing; without them every key is a server's.
+    explicit HostPacing(const SourceRuleBook *rules = nullptr)
+        : m_rules(rules)
+    {
+    }
+    const SourceRuleBook *rules() const { return m_rules; }
+
     // "http://host:80": scheme, host and port (the scheme's default when
-    // the address names none), unless the installed key rule gives the
-    // address a key of its own (a server and one of its services).
-    static QString keyOf(const QUrl &url);
+    // the address names none), unless the source that owns the address
+    // gives it a key of its own (a server and one of its services).
+    QString keyOf(const QUrl &url) const;
     // The plain server key, whatever the rule says.
     static QString serverKeyOf(const QUrl &url);
 
@@ -73,6 +81,7 @@ private:
     double now() const;
     Pace &pace(const QString &key);
 
+    const SourceRuleBook *m_rules;
     QHash<QString, Pace> m_paces;
     QHash<QString, QString> m_pauseTexts;
     QMap<QString, QString> m_notes;
@@ -86,15 +95,9 @@ private:
 // negative number or text that is neither.
 std::optional<double> ParseRetryAfter(const QByteArray &value, const QDateTime &now);
 
-// Sources of pauses with rules of their own (the OPS service's throttling
-// headers): the key rule names the key of an address it owns (empty: not
-// its address); an answer observer reads an answer and returns true when it
-// owns the address, and HTTP's own Retry-After rule is then not applied.
-using PacingKeyRule = std::function<QString(const QUrl &url)>;
-using AnswerObserver = std::function<bool(HostPacing &pacing, const QNetworkReply &reply)>;
-void SetPacingKeyRule(PacingKeyRule rule);
-void SetAnswerObserver(AnswerObserver observer);
-// One answer with a status, from either engine.
+// One answer with a status, from either engine: read by the source that
+// owns the address when its rules read answers, else by HTTP's Retry-After
+// rule.
 void NoteAnswer(HostPacing &pacing, const QNetworkReply &reply);
 
 // "服务器要求暂停：HOST，N秒后继续", one part per pausing key.

@@ -1,7 +1,7 @@
 #include "search/opspacing.h"
 
 #include "download/autologin.h"
-#include "download/downloadendrules.h"
+#include "download/downloadrules.h"
 #include "download/downloadlist.h"
 #include "download/requeue.h"
 #include "net/hostpacing.h"
@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 const QStringList &services()
 {
@@ -25,33 +27,20 @@ const QStringList &services()
 
 enum class LastQuota { None, Hour, Week };
 
+// What the answers told the end rule; one per set of rules.
 struct OpsRowState
 {
     LastQuota lastQuota = LastQuota::None;
 };
-
-OpsRowState &state()
-{
-    static OpsRowState s;
-    return s;
-}
-
-// Asked for every waiting row the dispatcher looks at: a prefix test only.
-bool isOpsAddress(const QUrl &url)
-{
-    return OpsCredentialsInForce().isComplete() && IsUnderOpsBase(url);
-}
 
 QString serviceKey(const QUrl &url, const QString &service)
 {
     return HostPacing::serverKeyOf(url) + QLatin1Char('/') + service;
 }
 
-bool observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
+void observeAnswer(OpsRowState &state, HostPacing &pacing, const QNetworkReply &reply)
 {
     const QUrl url = reply.url();
-    if (!isOpsAddress(url))
-        return false;
     if (const auto throttling = ParseOpsThrottling(reply.rawHeader("X-Throttling-Control"))) {
         for (auto it = throttling->services.cbegin(); it != throttling->services.cend(); ++it) {
             const QString key = serviceKey(url, it.key());
@@ -67,7 +56,7 @@ bool observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
     if (HttpStatus(reply) == 403) {
         switch (OpsQuotaFromRejection(reply.rawHeader("X-Rejection-Reason"))) {
         case OpsQuota::HourSpent: {
-            state().lastQuota = LastQuota::Hour;
+            state.lastQuota = LastQuota::Hour;
             const qint64 now = QDateTime::currentSecsSinceEpoch();
             const double toNextHour = double(3600 - now % 3600);
             for (const QString &service : services()) {
@@ -77,14 +66,13 @@ bool observeAnswer(HostPacing &pacing, const QNetworkReply &reply)
             break;
         }
         case OpsQuota::WeekSpent:
-            state().lastQuota = LastQuota::Week;
+            state.lastQuota = LastQuota::Week;
             pacing.setStandingNote(HostPacing::serverKeyOf(url) + QStringLiteral("/quota"), OpsWeekQuotaText());
             break;
         case OpsQuota::NotSpent:
             break;
         }
     }
-    return true;
 }
 
 // Puts the row of the key back to waiting after the engine's end has run.
@@ -100,17 +88,17 @@ void requeueLater(DownloadList &list, const QString &key)
     });
 }
 
-void ruleAtEnd(DownloadList &list, const DownloadEnd &end)
+void ruleAtEnd(const OpsRowState &state, DownloadList &list, const DownloadEnd &end)
 {
     if (!list.isValidRow(end.row))
         return;
     const DownloadItem &item = list.at(end.row);
-    if (item.state != DownloadState::Failed || !isOpsAddress(QUrl(item.key)))
+    if (item.state != DownloadState::Failed)
         return;
     const QString key = item.key;
-    if (end.refusal.status == 403 && state().lastQuota == LastQuota::Week) {
+    if (end.refusal.status == 403 && state.lastQuota == LastQuota::Week) {
         list.modify(end.row, [](DownloadItem &changed) { changed.percent = RowText::QuotaSpent; });
-    } else if (end.refusal.status == 403 && state().lastQuota == LastQuota::Hour) {
+    } else if (end.refusal.status == 403 && state.lastQuota == LastQuota::Hour) {
         requeueLater(list, key);
     }
 }
@@ -131,11 +119,11 @@ QString OpsBusyText()
     return QCoreApplication::translate("OpsPacing", "OPS服务繁忙：%1秒后继续");
 }
 
-void InstallOpsPacing()
+void AddOpsRules(DownloadRules &rules)
 {
-    SetPacingKeyRule([](const QUrl &url) {
-        return isOpsAddress(url) ? serviceKey(url, OpsServiceOf(url.path())) : QString();
-    });
-    SetAnswerObserver(observeAnswer);
-    SetDownloadEndRule(ruleAtEnd);
+    SourceRules ops = OpsRequestRules();
+    ops.pacingKey = [](const QUrl &url) { return serviceKey(url, OpsServiceOf(url.path())); };
+    const auto state = std::make_shared<OpsRowState>();
+    ops.observeAnswer = [state](HostPacing &pacing, const QNetworkReply &reply) { observeAnswer(*state, pacing, reply); };
+    rules.addSource(std::move(ops), [state](DownloadList &list, const DownloadEnd &end) { ruleAtEnd(*state, list, end); });
 }

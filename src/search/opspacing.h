@@ -2,7 +2,10 @@
 
 #include <QString>
 
-// The OPS service's rules in the downloads, installed once at start:
+class DownloadRules;
+
+// Registers the OPS source with the downloads' rules: its request steps
+// (OpsRequestRules, the token) and these:
 // - an address under the OPS base is paced by its server and service
 //   ("http://host:port/images"), never by the server alone;
 // - every OPS answer's X-Throttling-Control sets each service's requests a
@@ -14,7 +17,7 @@
 // - a row refused with 400 (the token no longer valid) gets a new token and
 //   one more try.
 // Other servers' rows are not touched.
-void InstallOpsPacing();
+void AddOpsRules(DownloadRules &rules);
 
 // The status-bar texts.
 QString OpsHourQuotaText();  // with "%1" for the seconds left

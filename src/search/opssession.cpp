@@ -1,7 +1,5 @@
 #include "search/opssession.h"
 
-#include "net/requestdecorators.h"
-#include "net/requeststeps.h"
 #include "search/searchhost.h"
 
 #include <QCoreApplication>
@@ -71,42 +69,47 @@ OpsClient *SharedOpsClient()
     return s.client;
 }
 
-void InstallOpsDownloadToken()
+// Asked for every waiting row the dispatcher looks at: a prefix test only.
+bool IsOpsAddress(const QUrl &address)
 {
-    const auto isOps = [](const QUrl &url) { return OpsCredentialsInForce().isComplete() && IsUnderOpsBase(url); };
+    return OpsCredentialsInForce().isComplete() && IsUnderOpsBase(address);
+}
+
+SourceRules OpsRequestRules()
+{
+    SourceRules rules;
+    rules.name = QStringLiteral("ops");
+    rules.owns = IsOpsAddress;
     // No request under the base leaves without a token: while none is valid
     // it waits, every waiting request on the one renewal in flight.
-    SetSendGate([isOps](const QUrl &url, QObject *context, Proceed proceed) {
-        if (!isOps(url))
-            return false;
+    rules.sendGate = [](const QUrl &, QObject *context, Proceed proceed) {
         OpsClient *client = SharedOpsClient();
         if (!client->validToken().isEmpty())
             return false;
         client->withToken(context, [proceed](const QString &, const QString &error) { proceed(error); });
         return true;
-    });
-    SetRequestDecorator(QStringLiteral("ops-token"), [isOps](QNetworkRequest &request) {
-        if (!isOps(request.url()))
-            return;
+    };
+    rules.decorate = [](QNetworkRequest &request) {
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         const QString token = SharedOpsClient()->unexpiredToken();
         if (!token.isEmpty())
             request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    });
+    };
     // The service's expired-token fault renews the token and sends the
     // request again; any other refusal fails the row.
-    SetErrorAnswerRule({isOps, [](const QNetworkRequest &sent, int status, const QByteArray &bodyStart) {
-                            OpsAnswer answer;
-                            answer.status = status;
-                            answer.body = bodyStart;
-                            if (!OpsClient::IsInvalidTokenAnswer(answer))
-                                return ErrorVerdict::Fail;
-                            // Requests refused with one token share its renewal.
-                            OpsClient *client = SharedOpsClient();
-                            if (sent.rawHeader("Authorization") == "Bearer " + client->unexpiredToken().toUtf8())
-                                client->invalidateToken();
-                            return ErrorVerdict::Repeat;
-                        }});
+    rules.errorAnswer.judge = [](const QNetworkRequest &sent, int status, const QByteArray &bodyStart) {
+        OpsAnswer answer;
+        answer.status = status;
+        answer.body = bodyStart;
+        if (!OpsClient::IsInvalidTokenAnswer(answer))
+            return ErrorVerdict::Fail;
+        // Requests refused with one token share its renewal.
+        OpsClient *client = SharedOpsClient();
+        if (sent.rawHeader("Authorization") == "Bearer " + client->unexpiredToken().toUtf8())
+            client->invalidateToken();
+        return ErrorVerdict::Repeat;
+    };
+    return rules;
 }
 
 void PrepareOpsToken(QObject *context, std::function<void(const QString &error)> done)

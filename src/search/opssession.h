@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/sourcerules.h"
 #include "search/opsclient.h"
 
 #include <functional>
@@ -22,10 +23,13 @@ void SetOpsCredentialsForRun(const OpsCredentials &credentials);
 // Reads PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET; false when either is missing.
 bool TakeOpsCredentialsFromEnvironment();
 
-// Downloads of addresses under the OPS base ("{base}/...", decided by that
-// prefix, not by host) carry the bearer token and follow no redirect to
-// another server; others are left alone. A token close to its end is renewed
-// in the background. Installed once at start.
-void InstallOpsDownloadToken();
+// The addresses the OPS rules own: under the base ("{base}/...") while an
+// account is in force.
+bool IsOpsAddress(const QUrl &address);
+// The OPS source's steps around the engines' requests: downloads of its
+// addresses carry the bearer token and follow no redirect to another
+// server; others are left alone. A token close to its end is renewed in
+// the background. The pacing is added by AddOpsRules (opspacing.h).
+SourceRules OpsRequestRules();
 // Gets a token now unless one is held; done(error) with an empty error on success.
 void PrepareOpsToken(QObject *context, std::function<void(const QString &error)> done);

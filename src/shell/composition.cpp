@@ -4,12 +4,13 @@
 #include "shell/aboutfacts.h"
 #include "shell/mainwindowfactories.h"
 #include "shell/opswiring.h"
+#include "shell/programservices.h"
 #include "shell/toolsentries.h"
 
 void ComposeProgram()
 {
     InstallOpsWiring();
-    InstallMainWindowFactories();
+    InstallMainWindowFactories(ProgramServices::program());
     InstallCacheTools();
     InstallPageJoinEntries();
     SetAboutFactsProvider(CurrentAboutFacts);

@@ -9,9 +9,9 @@
 #include "shell/programservices.h"
 
 // A form name without a factory opens a temporary placeholder window.
-void InstallMainWindowFactories()
+void InstallMainWindowFactories(ProgramServices &services)
 {
-    MainWindows::instance().setFactory(FormNames::Search, [] { return ProgramServices::program().newSearchWindow(); });
-    MainWindows::instance().setFactory(FormNames::Download, [] { return ProgramServices::program().newDownloadWindow(); });
+    MainWindows::instance().setFactory(FormNames::Search, [&services] { return services.newSearchWindow(); });
+    MainWindows::instance().setFactory(FormNames::Download, [&services] { return services.newDownloadWindow(); });
     MainWindows::instance().setFactory(FormNames::Merge, [] { return new Form_PDF; });
 }

@@ -1,5 +1,6 @@
 #include "shell/opswiring.h"
 
+#include "download/downloadrules.h"
 #include "search/analyser.h"
 #include "search/opspacing.h"
 #include "search/opssession.h"
@@ -8,6 +9,11 @@ void InstallOpsWiring()
 {
     TakeOpsCredentialsFromEnvironment();
     PatentAnalyser::setOpsClientSource([] { return SharedOpsClient(); });
-    InstallOpsDownloadToken();
-    InstallOpsPacing();
+}
+
+std::shared_ptr<const DownloadRules> ProgramDownloadRules()
+{
+    auto rules = std::make_shared<DownloadRules>();
+    AddOpsRules(*rules);
+    return rules;
 }

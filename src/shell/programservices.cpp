@@ -6,6 +6,7 @@
 #include "search/patentlist.h"
 #include "search/ui/searchwindow.h"
 #include "shell/handofftarget.h"
+#include "shell/opswiring.h"
 
 namespace {
 // A window's own object goes once the window is wholly gone: its children,
@@ -20,8 +21,10 @@ template<typename Kept> void letGo(std::map<const QObject *, std::unique_ptr<Kep
 }
 }
 
-ProgramServices::ProgramServices(std::function<DownloadClient *()> downloadClient)
+ProgramServices::ProgramServices(std::function<DownloadClient *()> downloadClient,
+                                 std::shared_ptr<const DownloadRules> rules)
     : m_downloadClient(std::move(downloadClient))
+    , m_rules(std::move(rules))
 {
 }
 
@@ -36,15 +39,16 @@ ProgramServices::~ProgramServices()
 
 ProgramServices &ProgramServices::program()
 {
-    // The downloads send the browser profile's cookies and User-Agent. Kept
-    // until the process ends, as the windows that use it are.
-    static auto *services = new ProgramServices(BrowserDownloadClient);
+    // The downloads send the browser profile's cookies and User-Agent and
+    // follow the rules of every source the program knows. Kept until the
+    // process ends, as the windows that use it are.
+    static auto *services = new ProgramServices(BrowserDownloadClient, ProgramDownloadRules());
     return *services;
 }
 
 fFileDownload *ProgramServices::newDownloadWindow()
 {
-    auto queue = std::make_unique<DownloadQueue>(m_downloadClient ? m_downloadClient() : nullptr);
+    auto queue = std::make_unique<DownloadQueue>(m_downloadClient ? m_downloadClient() : nullptr, m_rules);
     auto *window = new fFileDownload(*queue);
     DownloadQueue *kept = queue.get();
     m_queues.emplace(window, std::move(queue));

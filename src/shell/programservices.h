@@ -8,6 +8,7 @@
 
 class DownloadClient;
 class DownloadQueue;
+class DownloadRules;
 class PatentList;
 class fFileDownload;
 class fPatentWebEuropean;
@@ -20,7 +21,9 @@ class ProgramServices final
 {
 public:
     // The client is asked for when a queue is built (null: no cookies).
-    explicit ProgramServices(std::function<DownloadClient *()> downloadClient = {});
+    // The downloads follow the sources' rules given (none: HTTP's alone).
+    explicit ProgramServices(std::function<DownloadClient *()> downloadClient = {},
+                             std::shared_ptr<const DownloadRules> rules = {});
     ~ProgramServices();
     ProgramServices(const ProgramServices &) = delete;
     ProgramServices &operator=(const ProgramServices &) = delete;
@@ -37,6 +40,7 @@ public:
 
 private:
     std::function<DownloadClient *()> m_downloadClient;
+    std::shared_ptr<const DownloadRules> m_rules;
     std::map<const QObject *, std::unique_ptr<DownloadQueue>> m_queues;
     std::map<const QObject *, std::unique_ptr<PatentList>> m_patentLists;
 };

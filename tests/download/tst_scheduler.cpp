@@ -330,7 +330,7 @@ void SchedulerTest::rowsOfAPausedServerAreReadOnce()
     setMode(2, 6);
     for (int i = 0; i < 300; ++i)
         addRow("/p" + QByteArray::number(i));
-    const QString server = HostPacing::keyOf(QUrl(m_list->at(0).key));
+    const QString server = m_scheduler->session().pacing().keyOf(QUrl(m_list->at(0).key));
     m_scheduler->session().pacing().pauseFor(server, 60);
     m_scheduler->start();
     for (int tick = 0; tick < 5; ++tick) {

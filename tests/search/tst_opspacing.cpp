@@ -1,9 +1,10 @@
 #include "base/eventwait.h"
 #include "base/runtimesettings.h"
 #include "download/downloadlist.h"
+#include "download/downloadrules.h"
 #include "download/scheduler.h"
 #include "net/hostpacing.h"
-#include "net/requestdecorators.h"
+#include "net/sourcerules.h"
 #include "demo/demoservice.h"
 #include "search/opspacing.h"
 #include "search/opssession.h"
@@ -50,12 +51,13 @@ private:
 
     std::unique_ptr<DemoSearchService> m_demo;
     QNetworkAccessManager m_network;
+    std::shared_ptr<DownloadRules> m_rules = std::make_shared<DownloadRules>();
+    HostPacing m_pacing{&m_rules->requests()};
 };
 
 void OpsPacingTest::initTestCase()
 {
-    InstallOpsDownloadToken();
-    InstallOpsPacing();
+    AddOpsRules(*m_rules);
 }
 
 void OpsPacingTest::init()
@@ -85,7 +87,7 @@ void OpsPacingTest::downloadPages(DownloadList &list, int pages, const QString &
     }
     Runtime().downloadMode = qint16(mode);
     Runtime().maxFileSizeMB = 10;
-    DownloadScheduler scheduler(list);
+    DownloadScheduler scheduler(list, m_rules);
     scheduler.setThreadCount(threads);
     scheduler.setInterval(0);
     scheduler.start();
@@ -100,7 +102,7 @@ void OpsPacingTest::answer(HostPacing &pacing, const QString &address)
     PrepareOpsToken(this, [&ready](const QString &error) { ready = error; });
     WaitProcessingEvents([&ready] { return ready.has_value(); }, 5000);
     QNetworkRequest request{QUrl(address)};
-    DecorateRequest(request); // the bearer token, as the engines send it
+    m_rules->requests().decorate(request); // the bearer token, as the engines send it
     QVERIFY(request.hasRawHeader("Authorization"));
     QNetworkReply *reply = m_network.get(request);
     WaitProcessingEvents([reply] { return reply->isFinished(); }, 5000);
@@ -112,11 +114,11 @@ void OpsPacingTest::answer(HostPacing &pacing, const QString &address)
 void OpsPacingTest::opsAddressesArePacedByService()
 {
     const QString server = HostPacing::serverKeyOf(QUrl(base()));
-    QCOMPARE(HostPacing::keyOf(QUrl(page(1))), server + QStringLiteral("/images"));
-    QCOMPARE(HostPacing::keyOf(QUrl(base() + QStringLiteral("/rest-services/published-data/search/biblio?q=x"))),
+    QCOMPARE(m_pacing.keyOf(QUrl(page(1))), server + QStringLiteral("/images"));
+    QCOMPARE(m_pacing.keyOf(QUrl(base() + QStringLiteral("/rest-services/published-data/search/biblio?q=x"))),
              server + QStringLiteral("/search"));
     // The web pages of the same host and port are paced as the server.
-    QCOMPARE(HostPacing::keyOf(QUrl(m_demo->rootUrl() + QStringLiteral("/espacenetDocument.pdf?NR=1"))), server);
+    QCOMPARE(m_pacing.keyOf(QUrl(m_demo->rootUrl() + QStringLiteral("/espacenetDocument.pdf?NR=1"))), server);
     // The token goes only to addresses under the base, by prefix, never by host.
     std::optional<QString> ready;
     PrepareOpsToken(this, [&ready](const QString &error) { ready = error; });
@@ -125,17 +127,17 @@ void OpsPacingTest::opsAddressesArePacedByService()
                                    m_demo->rootUrl() + QStringLiteral("/3.20/rest-services/x"),
                                    QStringLiteral("http://127.0.0.2:%1/3.2/rest-services/x").arg(m_demo->port())}) {
         QNetworkRequest request{QUrl(address)};
-        DecorateRequest(request);
+        m_rules->requests().decorate(request);
         QCOMPARE(request.hasRawHeader("Authorization"), address == page(1));
     }
     // Without an account nothing is an OPS address.
     SetOpsCredentialsForRun({});
-    QCOMPARE(HostPacing::keyOf(QUrl(page(1))), server);
+    QCOMPARE(m_pacing.keyOf(QUrl(page(1))), server);
 }
 
 void OpsPacingTest::throttlingSetsRatesAndBlackPauses()
 {
-    HostPacing pacing;
+    HostPacing pacing(&m_rules->requests());
     const QString images = HostPacing::serverKeyOf(QUrl(base())) + QStringLiteral("/images");
     answer(pacing, page(1));
     // green:200 a minute: the 201st request of a minute waits.
@@ -145,7 +147,7 @@ void OpsPacingTest::throttlingSetsRatesAndBlackPauses()
     }
     QVERIFY(!pacing.mayStart(images));
 
-    HostPacing black;
+    HostPacing black(&m_rules->requests());
     m_demo->ops().faults().imagesBlack = true;
     answer(black, page(1));
     QVERIFY(!black.mayStart(images));
@@ -159,7 +161,7 @@ void OpsPacingTest::throttlingSetsRatesAndBlackPauses()
 
 void OpsPacingTest::hourQuotaPausesTheServiceUntilTheFullHour()
 {
-    HostPacing pacing;
+    HostPacing pacing(&m_rules->requests());
     m_demo->ops().faults().quota = QStringLiteral("hour");
     answer(pacing, page(1));
     const QString images = HostPacing::serverKeyOf(QUrl(base())) + QStringLiteral("/images");
@@ -206,7 +208,7 @@ void OpsPacingTest::downloads()
     list.append(item);
     Runtime().downloadMode = 2;
     Runtime().maxFileSizeMB = 10;
-    DownloadScheduler scheduler(list);
+    DownloadScheduler scheduler(list, m_rules);
     scheduler.setThreadCount(1);
     scheduler.setInterval(0);
     scheduler.start();

@@ -13,6 +13,7 @@
 #include "support/cliprocess.h"
 #include "support/fakeprompter.h"
 #include "support/testmain.h"
+#include "support/testservices.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -103,7 +104,7 @@ void unloadEverything()
 
 void SingleCopyTest::initTestCase()
 {
-    InstallMainWindowFactories();
+    InstallMainWindowFactories(TestServices());
 }
 
 void SingleCopyTest::init()
