@@ -6,10 +6,10 @@
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/failurereason.h"
+#include "download/percenttext.h"
 #include "download/rowendtext.h"
 #include "download/transfer.h"
 #include "net/networkpolicy.h"
-#include "download/transferfiles.h"
 #include "download/typecorrection.h"
 
 
