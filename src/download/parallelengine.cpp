@@ -3,6 +3,7 @@
 #include "base/runtimesettings.h"
 #include "download/soundcues.h"
 #include "download/downloader.h"
+#include "download/downloadend.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/failurereason.h"

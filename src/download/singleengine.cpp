@@ -4,6 +4,7 @@
 #include "base/runtimesettings.h"
 #include "download/urls.h"
 #include "download/clientstate.h"
+#include "download/downloadend.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/failurereason.h"

@@ -5,6 +5,7 @@
 #include "download/clientstate.h"
 #include "download/downloadsession.h"
 #include "download/failurereason.h"
+#include "download/refusal.h"
 #include "download/responseheaders.h"
 #include "download/transferfiles.h"
 #include "net/networkpolicy.h"
