@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/runtimesettings.h"
-#include "download/autologin.h"
+#include "download/downloadend.h"
 #include "download/downloadrules.h"
 #include "net/hostpacing.h"
 

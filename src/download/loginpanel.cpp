@@ -3,6 +3,7 @@
 #include "base/eventwait.h"
 #include "base/prompter.h"
 #include "browser/browserpane.h"
+#include "download/autologin.h"
 #include "download/downloadsession.h"
 #include "download/loginform.h"
 

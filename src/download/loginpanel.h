@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/browserpane.h"
-#include "download/autologin.h"
+#include "download/downloadend.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,13 +3,14 @@
 #include "base/runtimesettings.h"
 #include "download/soundcues.h"
 #include "download/downloader.h"
+#include "download/downloadend.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/failurereason.h"
+#include "download/percenttext.h"
 #include "download/rowendtext.h"
 #include "download/transfer.h"
 #include "net/networkpolicy.h"
-#include "download/transferfiles.h"
 #include "download/typecorrection.h"
 
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "download/autologin.h"
+#include "download/refusal.h"
 #include "download/singlerowstatus.h"
 #include "download/stallwatch.h"
 #include "download/transfer.h"

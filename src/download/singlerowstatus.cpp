@@ -5,6 +5,7 @@
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/numerictext.h"
+#include "download/percenttext.h"
 #include "download/rowendtext.h"
 #include "download/transferfiles.h"
 #include "download/typecorrection.h"

@@ -90,13 +90,6 @@ PreparedTarget PrepareTarget(DownloadItem &item, const QString &extension, Dupli
     return target;
 }
 
-QString PercentText(qint64 received, qint64 total)
-{
-    if (total <= 0)
-        return {};
-    return QString::number(received * 100 / total) + QLatin1Char('%');
-}
-
 QString ByteCountText(double bytes)
 {
     if (bytes == double(qint64(bytes)))

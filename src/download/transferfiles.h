@@ -25,10 +25,6 @@ void RemovePlaceholder(const QString &path);
 // A regular file (not a link) that holds exactly the reservation's bytes.
 bool IsReservation(const QString &path);
 
-// "NN%": the whole part of received / total x 100, computed in integers so
-// that a file one byte short of its length never shows "100%".
-QString PercentText(qint64 received, qint64 total);
-
 // A byte count or a Content-Length value as the list shows it: plain
 // decimal, without exponent.
 QString ByteCountText(double bytes);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStringList>
 #include <QThread>
 
 #ifdef Q_OS_LINUX
@@ -23,4 +24,16 @@ void EndWithThisProgram(QProcess &process, int signal)
     Q_UNUSED(process)
     Q_UNUSED(signal)
 #endif
+}
+
+QString ProgramMessage(const QByteArray &errors, int exitCode, const QString &program)
+{
+    QStringList lines = QString::fromLocal8Bit(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return QStringLiteral("exit %1").arg(exitCode);
+    QString line = lines.last().trimmed();
+    const QString name = program + QStringLiteral(": ");
+    if (line.startsWith(name))
+        line = line.mid(name.size());
+    return line;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+class QByteArray;
 class QProcess;
 
 // A helper program (the merge or the OCR program) ends with the program
@@ -9,3 +12,7 @@ class QProcess;
 // thread that started the child ends, so helpers are started from the main
 // thread, which lives as long as the program. Call before process.start().
 void EndWithThisProgram(QProcess &process, int signal);
+
+// A helper program's last line on stderr without its name ("program: ");
+// "exit N" when it wrote nothing.
+QString ProgramMessage(const QByteArray &errors, int exitCode, const QString &program = QStringLiteral("patentdl-merge"));

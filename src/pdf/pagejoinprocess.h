@@ -87,6 +87,10 @@ signals:
     void ocrProgress(int done, int total);
 
 private:
+    // The merge and the OCR program's outputs in the work folder.
+    inline static const QString JoinedName = QStringLiteral("joined.pdf");
+    inline static const QString SearchableName = QStringLiteral("searchable.pdf");
+
     void programEnded();
     // Counts the pages of file against those of inputs, then calls done
     // with the count.

@@ -1,5 +1,5 @@
 #include "support/fakepane.h"
-#include "download/autologin.h"
+#include "download/downloadend.h"
 #include "download/downloadsession.h"
 #include "download/loginpanel.h"
 #include "support/fakeprompter.h"

@@ -3,6 +3,7 @@
 #include "download/downloadsactive.h"
 #include "download/filetypecommands.h"
 #include "download/typecorrection.h"
+#include "download/uniquefilename.h"
 #include "support/fakeprompter.h"
 #include "support/testmain.h"
 
