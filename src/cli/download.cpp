@@ -17,6 +17,7 @@
 #include "download/downloadsession.h"
 #include "download/listfile.h"
 #include "download/numerictext.h"
+#include "download/parallelengine.h"
 #include "download/reservationjournal.h"
 #include "download/scheduler.h"
 #include "net/downloadclient.h"
