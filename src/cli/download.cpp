@@ -12,11 +12,13 @@
 #include "browser/webengine/useragent.h"
 #include "cli/stderrprompter.h"
 #include "cli/commandline.h"
+#include "cli/downloadoptions.h"
+#include "cli/downloadprogress.h"
 #include "download/cookiefile.h"
 #include "download/downloadlist.h"
 #include "download/downloadsession.h"
 #include "download/listfile.h"
-#include "download/numerictext.h"
+#include "download/listrun.h"
 #include "download/reservationjournal.h"
 #include "download/scheduler.h"
 #include "net/downloadclient.h"
@@ -30,11 +32,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
-#include <QTimer>
 
-#include <cstdio>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 int runDownload(const CommandLine &line);
@@ -90,194 +89,10 @@ const Subcommand &downloadCommand()
 
 const Subcommand::Registrar registrar(downloadCommand());
 
-
-struct Options
-{
-    QString folder;
-    int mode = 2;
-    int threads = 3;
-    int interval = 0;
-    DuplicatePolicy policy = DuplicatePolicy::Rename;
-    double maxSizeMB = 10;
-    QString proxyHost;
-    QString proxyPort;
-    int redownload = -1; // -1: off
-    bool stopAfterErrors = false;
-    QString listFile;
-    QStringList urls;
-    QString cookieFile;
-    std::optional<QString> userAgent;
-    QString caCertificateFile;
-};
-
-std::optional<int> intIn(const QString &text, int low, int high)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
-// Empty, else which argument is wrong and why.
-QString parse(const CommandLine &line, Options &options)
-{
-    options.mode = Keys::DownloadMode.defaultText().toInt();
-    options.threads = Keys::ThreadPosition.defaultText().toInt() + 1;
-    options.policy = DuplicatePolicyFromText(Keys::DuplicatePolicy.defaultText());
-    options.maxSizeMB = Keys::MaxFileSize.defaultText().toDouble();
-    options.folder = QDir::currentPath();
-    options.stopAfterErrors = line.isSet(QStringLiteral("stop-after-errors"));
-    options.urls = line.positional();
-    const auto given = [&line](const char *name, QString &value) {
-        if (!line.isSet(QLatin1String(name)))
-            return false;
-        value = line.value(QLatin1String(name));
-        return true;
-    };
-
-    QString value;
-    if (given("folder", value)) {
-        if (value.isEmpty())
-            return QStringLiteral("--folder needs a folder");
-        options.folder = value;
-    }
-    if (line.isSet(QStringLiteral("mode"))) {
-        const auto mode = line.number(QStringLiteral("mode"), 1, 2);
-        if (!mode)
-            return QStringLiteral("--mode needs 1 or 2");
-        options.mode = *mode;
-    }
-    if (line.isSet(QStringLiteral("threads"))) {
-        const auto threads = line.number(QStringLiteral("threads"), 1, ParallelEngine::MaxSlots);
-        if (!threads)
-            return QStringLiteral("--threads needs a number from 1 to %1").arg(ParallelEngine::MaxSlots);
-        options.threads = *threads;
-    }
-    if (line.isSet(QStringLiteral("interval"))) {
-        const auto interval = line.number(QStringLiteral("interval"), 0, DownloadScheduler::MaxInterval);
-        if (!interval)
-            return QStringLiteral("--interval needs seconds from 0 to %1").arg(DownloadScheduler::MaxInterval);
-        options.interval = *interval;
-    }
-    if (given("policy", value)) {
-        static const QStringList words{QStringLiteral("skip"), QStringLiteral("overwrite"), QStringLiteral("rename")};
-        const qsizetype at = words.indexOf(value);
-        if (at < 0)
-            return QStringLiteral("--policy needs skip, overwrite or rename");
-        options.policy = at == 0 ? DuplicatePolicy::Skip : at == 1 ? DuplicatePolicy::Overwrite : DuplicatePolicy::Rename;
-    }
-    if (given("max-size", value)) {
-        const std::optional<double> size = NumberInText(value);
-        if (!size || *size < 0)
-            return QStringLiteral("--max-size needs a number of MB, 0 or more");
-        options.maxSizeMB = *size;
-    }
-    if (given("proxy", value)) {
-        const qsizetype colon = value.lastIndexOf(QLatin1Char(':'));
-        if (colon <= 0 || !intIn(value.mid(colon + 1), 1, 65535))
-            return QStringLiteral("--proxy needs HOST:PORT with a port from 1 to 65535");
-        options.proxyHost = value.left(colon);
-        options.proxyPort = value.mid(colon + 1);
-    }
-    if (given("auto-redownload", value)) {
-        static const QStringList words{QStringLiteral("failed"), QStringLiteral("web"), QStringLiteral("both")};
-        options.redownload = int(words.indexOf(value));
-        if (options.redownload < 0)
-            return QStringLiteral("--auto-redownload needs failed, web or both");
-    }
-    if (given("load-cookies", value)) {
-        if (value.isEmpty())
-            return QStringLiteral("--load-cookies needs a file");
-        options.cookieFile = value;
-    }
-    if (given("user-agent", value)) {
-        if (value.trimmed().isEmpty())
-            return QStringLiteral("--user-agent needs a text");
-        options.userAgent = value;
-    }
-    if (given("ca-certificate", value)) {
-        if (value.isEmpty())
-            return QStringLiteral("--ca-certificate needs a file");
-        options.caCertificateFile = value;
-    }
-    const bool haveList = given("list", value);
-    if (haveList) {
-        if (value.isEmpty())
-            return QStringLiteral("--list needs a file");
-        options.listFile = value;
-    }
-    if (haveList && !options.urls.isEmpty())
-        return QStringLiteral("--list and addresses together; give one or the other");
-    if (!haveList && options.urls.isEmpty())
-        return QStringLiteral("nothing to download: give addresses or --list FILE");
-    return {};
-}
-
 QString absoluteFolder(const QString &folder)
 {
     return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
 }
-
-// Rows that the chosen re-download would queue again.
-int redownloadCandidates(const DownloadList &list, int what)
-{
-    int count = 0;
-    for (int row = 0; row < list.count(); ++row) {
-        const DownloadItem &item = list.at(row);
-        const bool failed = item.state == DownloadState::Failed;
-        const bool web = IsWebPageOrXmlType(item.type) && (failed || item.state == DownloadState::Done);
-        if ((what != 1 && failed) || (what != 0 && web))
-            ++count;
-    }
-    return count;
-}
-
-class ProgressLine
-{
-public:
-    explicit ProgressLine(const DownloadList &list)
-        : m_list(list)
-        , m_terminal(::isatty(::fileno(stderr)) != 0)
-    {
-    }
-
-    void update()
-    {
-        const DownloadList::Counters counters = m_list.countStates();
-        if (!m_terminal) {
-            const QString text = DownloadList::CountersText(counters);
-            if (text != m_last)
-                PrintErr(text);
-            m_last = text;
-            return;
-        }
-        constexpr int Width = 30;
-        const int finished = counters.done + counters.failed;
-        const int filled = counters.total > 0 ? finished * Width / counters.total : Width;
-        const QString bar = QString(filled, QLatin1Char('#')) + QString(Width - filled, QLatin1Char('-'));
-        const QString line = QStringLiteral("\r[%1] %2/%3 done, %4 failed, %5 running ")
-                                 .arg(bar)
-                                 .arg(counters.done)
-                                 .arg(counters.total)
-                                 .arg(counters.failed)
-                                 .arg(counters.downloading);
-        std::fputs(line.toUtf8().constData(), stderr);
-        std::fflush(stderr);
-    }
-
-    void end()
-    {
-        update();
-        if (m_terminal)
-            std::fputs("\n", stderr);
-    }
-
-private:
-    const DownloadList &m_list;
-    const bool m_terminal;
-    QString m_last;
-};
 
 // Rows of Open Patent Services need the credentials and a token before
 // they start; without them nothing is downloaded. SIGINT or SIGTERM ends
@@ -359,8 +174,8 @@ std::optional<CookieFile> readCookieFile(const QString &path, QString *problem)
 
 int runDownload(const CommandLine &line)
 {
-    Options options;
-    if (const QString problem = parse(line, options); !problem.isEmpty())
+    DownloadOptions options;
+    if (const QString problem = ParseDownloadOptions(line, options); !problem.isEmpty())
         return line.usageError(problem);
 
     if (!options.caCertificateFile.isEmpty()) {
@@ -459,31 +274,10 @@ int runDownload(const CommandLine &line)
             PrintErr(QStringLiteral("%1: %2").arg(TabSeparatedLine({list.at(row).name}),
                                                   TabSeparatedLine({reason.isEmpty() ? QStringLiteral("?") : reason})));
     });
-    ProgressLine progress(list);
-    const auto enginesIdle = [&] {
-        return !scheduler.single().stillExecuting() && scheduler.parallel().CountDownloaderSlots() == 1;
-    };
-    // Auto re-download goes on while a round brings more rows to done.
-    int doneAtLastFinish = -1;
-    QObject::connect(&scheduler, &DownloadScheduler::listFinished, [&] {
-        const int done = list.countStates().done;
-        if (done <= doneAtLastFinish || redownloadCandidates(list, scheduler.redownloadWhat()) == 0)
-            scheduler.setAutoRedownload(false);
-        doneAtLastFinish = done;
-    });
-    QObject::connect(&scheduler, &DownloadScheduler::supervisorTicked, [&] {
-        progress.update();
-        if (!scheduler.dispatcherOn() && enginesIdle())
-            QCoreApplication::quit();
-    });
-    // Without auto re-download the end is known as soon as the last row ends.
-    QObject::connect(&list, &QAbstractItemModel::dataChanged, [&] {
-        if (!scheduler.autoRedownload() && list.检测是否下载列表完毕())
-            QTimer::singleShot(0, [&] {
-                if (!scheduler.autoRedownload() && list.检测是否下载列表完毕() && enginesIdle())
-                    QCoreApplication::quit();
-            });
-    });
+    DownloadProgressLine progress(list);
+    ListRun run(scheduler, ListRun::Rounds::WhileGaining);
+    QObject::connect(&run, &ListRun::ticked, [&progress] { progress.update(); });
+    QObject::connect(&run, &ListRun::ended, [] { QCoreApplication::quit(); });
 
     int signalStatus = 0;
     if (const int signalNumber = signalWatch.receivedSignal()) {
@@ -499,31 +293,25 @@ int runDownload(const CommandLine &line)
     QObject::connect(&signalWatch, &TerminationSignals::received, &scheduler, [&](int signal) {
         if (signalStatus == 0)
             signalStatus = TerminationSignals::ExitStatusFor(signal);
-        scheduler.stop();
+        run.stop();
         QCoreApplication::quit();
     });
 
     if (!list.isEmpty() && signalStatus == 0) {
-        scheduler.startSupervisor();
-        scheduler.start();
-        // With no interval the first rows start now, not at the first tick.
-        if (options.interval == 0)
-            scheduler.dispatcherTick();
+        run.runToEnd();
         QCoreApplication::exec();
     }
     scheduler.close();
     progress.end();
     setPrompter(nullptr);
 
-    bool allDone = true;
     for (int row = 0; row < list.count(); ++row) {
         const DownloadItem &item = list.at(row);
-        allDone = allDone && item.state == DownloadState::Done;
         PrintOut(TabSeparatedLine({QString::number(int(item.state)), item.name, item.type, item.size, item.received,
                                    item.percent, TargetPath(item)}));
     }
     if (signalStatus != 0)
         return signalStatus;
-    return allDone ? 0 : 1;
+    return run.allDone() ? 0 : 1;
 }
 }

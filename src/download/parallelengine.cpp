@@ -67,9 +67,9 @@ bool ParallelEngine::slotExists(int slot) const
     return slot >= 1 && slot <= MaxSlots && m_slots[size_t(slot)];
 }
 
-int ParallelEngine::CountDownloaderSlots() const
+int ParallelEngine::runningSlots() const
 {
-    int count = 1;
+    int count = 0;
     for (int slot = 1; slot <= MaxSlots; ++slot)
         count += slotExists(slot) ? 1 : 0;
     return count;

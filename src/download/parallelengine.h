@@ -1,5 +1,6 @@
 #pragma once
 
+#include "download/downloadengine.h"
 #include "net/downloadclient.h"
 #include "download/rowref.h"
 
@@ -17,7 +18,7 @@ class DownloadSession;
 // for one download and removed when it ends. Slot 0 stands for the
 // design-time instance: it is counted but never downloads. The handlers turn
 // a slot's events into changes of the row it works on.
-class ParallelEngine final : public QObject
+class ParallelEngine final : public QObject, public DownloadEngine
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ParallelEngine)
@@ -33,11 +34,14 @@ public:
     // to 6 or a slot that is already working.
     void 多线程下载(int slot, int row, const QString &address, const QString &path);
 
+    void startRow(int slot, int row, const QString &address, const QString &path) override
+    {
+        多线程下载(slot, row, address, path);
+    }
     // ControlExists for a slot.
-    bool slotExists(int slot) const;
-    // Slots that exist, the design-time instance included: 1 means no
-    // parallel download is running.
-    int CountDownloaderSlots() const;
+    bool slotExists(int slot) const override;
+    // Slots that exist, the design-time instance not included.
+    int runningSlots() const override;
     // The row the slot works on, -1 when none (or it left the list).
     int slotRow(int slot) const;
     Downloader *downloader(int slot) const;
@@ -47,9 +51,13 @@ public:
     // not exist is skipped.
     void removeSlot(int slot);
     void removeAllSlots();
+    void stopAll() override { removeAllSlots(); }
 
-    // The cookies and User-Agent the downloads send.
-    void setDownloadClient(DownloadClient *client) { m_manager.setClient(client); }
+    void setDownloadClient(DownloadClient *client) override { m_manager.setClient(client); }
+    void onSlotFreed(QObject *receiver, std::function<void(int slot)> freed) override
+    {
+        connect(this, &ParallelEngine::slotFreed, receiver, std::move(freed), Qt::QueuedConnection);
+    }
 signals:
     // A slot's download ended (completed, too big or failed) and the slot is
     // free again; emitted after the handler's last step.

@@ -9,6 +9,7 @@
 #include "download/downloadlist.h"
 #include "download/failurereason.h"
 #include "download/naming.h"
+#include "download/parallelengine.h"
 #include "net/networkpolicy.h"
 #include "download/requeue.h"
 #include "download/urlalternatives.h"
@@ -30,25 +31,32 @@ QStringList DownloadScheduler::redownloadCaptions()
 }
 
 DownloadScheduler::DownloadScheduler(DownloadList &list, QObject *parent)
-    : DownloadScheduler(list, nullptr, parent)
+    : DownloadScheduler(list, RealDownloadEngines, nullptr, parent)
 {
 }
 
 DownloadScheduler::DownloadScheduler(DownloadList &list, std::shared_ptr<const DownloadRules> rules, QObject *parent)
+    : DownloadScheduler(list, RealDownloadEngines, std::move(rules), parent)
+{
+}
+
+DownloadScheduler::DownloadScheduler(DownloadList &list, const DownloadEngineFactory &engines,
+                                     std::shared_ptr<const DownloadRules> rules, QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_session(std::move(rules))
-    , m_single(list, m_session)
-    , m_parallel(list, m_session)
 {
+    DownloadEngines made = engines(list, m_session);
+    m_single = std::move(made.single);
+    m_parallel = std::move(made.parallel);
     m_dispatcher.setInterval(TickMs);
     m_supervisor.setInterval(TickMs);
     connect(&m_dispatcher, &QTimer::timeout, this, &DownloadScheduler::dispatcherTick);
     connect(&m_supervisor, &QTimer::timeout, this, &DownloadScheduler::supervisorTick);
     // Queued: the refill comes after the end's last step (the login panel's
     // automatic login included) has returned.
-    connect(&m_single, &SingleEngine::finished, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
-    connect(&m_parallel, &ParallelEngine::slotFreed, this, &DownloadScheduler::refillAfterEnd, Qt::QueuedConnection);
+    m_single->onSlotFreed(this, [this](int) { refillAfterEnd(); });
+    m_parallel->onSlotFreed(this, [this](int) { refillAfterEnd(); });
     connect(&m_session, &DownloadSession::loginPoint, this,
             [this](const DownloadEnd &end) { m_session.rules().runEndRule(m_list, end); });
 }
@@ -78,8 +86,8 @@ void DownloadScheduler::close()
 
 void DownloadScheduler::setDownloadClient(DownloadClient *client)
 {
-    m_single.setDownloadClient(client);
-    m_parallel.setDownloadClient(client);
+    m_single->setDownloadClient(client);
+    m_parallel->setDownloadClient(client);
 }
 
 void DownloadScheduler::setInterval(int seconds)
@@ -122,7 +130,7 @@ int DownloadScheduler::slotRow(int slot) const
 
 bool DownloadScheduler::downloadsActive() const
 {
-    return DownloadsActiveRule(m_parallel.CountDownloaderSlots(), m_single.stillExecuting(), dispatcherOn());
+    return DownloadsActiveRule(m_parallel->CountDownloaderSlots(), m_single->stillExecuting(), dispatcherOn());
 }
 
 void DownloadScheduler::start()
@@ -134,11 +142,11 @@ void DownloadScheduler::stop()
 {
     setAutoStart(false);
     setAutoRedownload(false);
-    m_single.cancel();
+    m_single->stopAll();
     setDispatcher(false);
     m_session.setBusy(false);
-    m_single.cancel();
-    m_parallel.removeAllSlots();
+    m_single->stopAll();
+    m_parallel->stopAll();
     for (int row = 0; row < m_list.count(); ++row) {
         if (m_list.at(row).state == DownloadState::Downloading)
             m_list.setState(row, DownloadState::Failed);
@@ -284,13 +292,13 @@ void DownloadScheduler::dispatchSingle()
     });
     m_session.locate(row);
     m_slotRows[1] = RowRef(m_list, row);
-    m_single.Inet下载当前文件(row);
+    m_single->startRow(1, row, {}, {});
 }
 
 void DownloadScheduler::dispatchParallel()
 {
     for (int slot = 1; slot <= m_threadCount; ++slot) {
-        if (m_parallel.slotExists(slot))
+        if (m_parallel->slotExists(slot))
             continue;
         const int row = takeWaitingRow(true);
         if (row < 0)
@@ -303,7 +311,7 @@ void DownloadScheduler::dispatchParallel()
         const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_session.policy());
         m_list.setName(row, target.name);
         m_slotRows[size_t(slot)] = RowRef(m_list, row);
-        m_parallel.多线程下载(slot, row, 选择url(m_list.at(row).key), target.path);
+        m_parallel->startRow(slot, row, 选择url(m_list.at(row).key), target.path);
     }
 }
 
@@ -321,11 +329,11 @@ void DownloadScheduler::supervisorTick()
     if (downloadMode() == 1) {
         // Busy may be the parallel engine's, left from before a switch to
         // mode 1: once its last slot is gone the single engine goes on.
-        if (!m_single.stillExecuting() && (!dispatcherOn() || m_parallel.CountDownloaderSlots() == 1))
+        if (!m_single->stillExecuting() && (!dispatcherOn() || m_parallel->CountDownloaderSlots() == 1))
             m_session.setBusy(false);
     } else {
         for (int slot = 1; slot <= m_threadCount; ++slot) {
-            if (m_parallel.slotExists(slot))
+            if (m_parallel->slotExists(slot))
                 m_session.setBusy(true);
         }
         if (!dispatcherOn())

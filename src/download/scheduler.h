@@ -1,10 +1,9 @@
 #pragma once
 
+#include "download/downloadengine.h"
 #include "download/downloadsactive.h"
 #include "download/downloadsession.h"
-#include "download/parallelengine.h"
 #include "download/rowref.h"
-#include "download/singleengine.h"
 
 #include <QHash>
 #include <QObject>
@@ -42,15 +41,25 @@ public:
     static constexpr int StopAfterErrorCount = 5;
     static constexpr int SlotRowCount = 12;
 
-    // The rules of the sources of rows; without them HTTP's rules alone.
+    // With the real engines, following the rules of the sources of rows
+    // (without them HTTP's rules alone).
     explicit DownloadScheduler(DownloadList &list, QObject *parent = nullptr);
     DownloadScheduler(DownloadList &list, std::shared_ptr<const DownloadRules> rules, QObject *parent = nullptr);
+    // With the engines the factory makes over the list and this scheduler's
+    // session.
+    DownloadScheduler(DownloadList &list, const DownloadEngineFactory &engines,
+                      std::shared_ptr<const DownloadRules> rules = {}, QObject *parent = nullptr);
     ~DownloadScheduler() override;
 
     DownloadList &list() { return m_list; }
     DownloadSession &session() { return m_session; }
-    SingleEngine &single() { return m_single; }
-    ParallelEngine &parallel() { return m_parallel; }
+    // DownloadMode 1's engine and DownloadMode 2's.
+    DownloadEngine &single() { return *m_single; }
+    DownloadEngine &parallel() { return *m_parallel; }
+    const DownloadEngine &single() const { return *m_single; }
+    const DownloadEngine &parallel() const { return *m_parallel; }
+    // Neither engine is downloading.
+    bool enginesIdle() const { return !m_single->stillExecuting() && !m_parallel->stillExecuting(); }
     // Both engines send this client's cookies and User-Agent.
     void setDownloadClient(DownloadClient *client);
 
@@ -152,8 +161,8 @@ private:
 
     DownloadList &m_list;
     DownloadSession m_session;
-    SingleEngine m_single;
-    ParallelEngine m_parallel;
+    std::unique_ptr<DownloadEngine> m_single;
+    std::unique_ptr<DownloadEngine> m_parallel;
     QTimer m_dispatcher; // Timer_Down
     QTimer m_supervisor; // Timer1
     std::array<RowRef, SlotRowCount> m_slotRows;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "download/downloadengine.h"
 #include "download/refusal.h"
 #include "download/singlerowstatus.h"
 #include "download/stallwatch.h"
@@ -21,7 +22,7 @@ class DownloadSession;
 // and takes the target's name once complete; a body that ends any other way
 // leaves no file under the target's name. The engine runs the transfer;
 // what the row and the status panels show of it is m_status's to write.
-class SingleEngine final : public QObject
+class SingleEngine final : public QObject, public DownloadEngine
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SingleEngine)
@@ -35,16 +36,22 @@ public:
     // started.
     bool Inet下载当前文件(int row);
 
-    bool stillExecuting() const { return m_phase != Phase::Idle; }
+    int runningSlots() const override { return m_phase != Phase::Idle ? 1 : 0; }
+    bool slotExists(int slot) const override { return slot == 1 && stillExecuting(); }
+    void startRow(int, int row, const QString &, const QString &) override { Inet下载当前文件(row); }
     // The row being downloaded, -1 when idle or when it left the list.
     int currentRow() const { return stillExecuting() ? m_status.row() : -1; }
 
     // The stop command's cancel: a running download ends at once, as
     // cancelled ("下载取消" once the body had begun).
     void cancel();
+    void stopAll() override { cancel(); }
 
-    // The cookies and User-Agent the downloads send.
-    void setDownloadClient(DownloadClient *client) { m_manager.setClient(client); }
+    void setDownloadClient(DownloadClient *client) override { m_manager.setClient(client); }
+    void onSlotFreed(QObject *receiver, std::function<void(int slot)> freed) override
+    {
+        connect(this, &SingleEngine::finished, receiver, [freed](int, bool) { freed(1); }, Qt::QueuedConnection);
+    }
 
 signals:
     // The download of the row ended: done (downloaded, or skipped as too

@@ -22,6 +22,7 @@
 #include "download/listimport.h"
 #include "download/listsession.h"
 #include "download/reservationjournal.h"
+#include "download/listrun.h"
 #include "download/scheduler.h"
 #include "download/singleengine.h"
 
@@ -86,6 +87,7 @@ fFileDownload::fFileDownload(DownloadQueue &queue, QWidget *parent)
     , m_queue(queue)
     , m_list(&queue.list())
     , m_scheduler(&queue.scheduler())
+    , m_run(new ListRun(*m_scheduler, ListRun::Rounds::WhileTicked, m_scheduler))
     , m_openers(DesktopRowOpeners())
     , m_openInBrowser([](const QString &text) { OpenUrlInBrowser(text); })
     , m_login(new LoginPanel(this))
@@ -165,8 +167,8 @@ void fFileDownload::connectToolbar()
             [this](int index) { m_scheduler->setInterval(index); });
     connect(bar.threadsBox(), &QComboBox::currentIndexChanged, this,
             [this](int index) { m_scheduler->setThreadCount(index + 1); });
-    connect(bar.startButton(), &QPushButton::clicked, m_scheduler, &DownloadScheduler::start);
-    connect(bar.stopButton(), &QPushButton::clicked, m_scheduler, &DownloadScheduler::stop);
+    connect(bar.startButton(), &QPushButton::clicked, m_run, &ListRun::start);
+    connect(bar.stopButton(), &QPushButton::clicked, m_run, &ListRun::stop);
     connect(bar.autoRedownloadBox(), &QCheckBox::toggled, m_scheduler, &DownloadScheduler::setAutoRedownload);
     connect(bar.redownloadWhatBox(), &QComboBox::currentIndexChanged, this,
             [this](int index) { m_scheduler->setRedownloadWhat(index); });
@@ -216,10 +218,7 @@ void fFileDownload::connectScheduler()
         m_toolbar->showThreadCount(count);
         m_toolbar->threadsBox()->setEnabled(m_scheduler->downloadMode() != 1);
     });
-    connect(m_scheduler, &DownloadScheduler::dispatcherChecked, this, [this](bool on) {
-        if (on == m_runningShown)
-            return;
-        m_runningShown = on;
+    connect(m_run, &ListRun::runningChanged, this, [this](bool on) {
         m_toolbar->showRunning(on);
         m_startAction->setEnabled(!on);
     });
@@ -348,10 +347,7 @@ void fFileDownload::closeEvent(QCloseEvent *event)
     StoreDuplicatePolicy(session.policy());
     WriteSetting(Keys::DownloadMode, QString::number(m_scheduler->downloadMode()));
 
-    const bool busy = CloseNeedsQuestion(m_scheduler->single().stillExecuting(),
-                                         m_scheduler->parallel().CountDownloaderSlots(),
-                                         m_list->检测是否下载列表完毕(), m_scheduler->dispatcherOn());
-    if (busy && !prompter().ask(tr(CloseQuestionText.toUtf8().constData()))) {
+    if (m_run->closeNeedsQuestion() && !prompter().ask(tr(CloseQuestionText.toUtf8().constData()))) {
         event->ignore();
         return;
     }

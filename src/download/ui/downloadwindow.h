@@ -16,6 +16,7 @@ class DownloadListSession;
 class DownloadScheduler;
 class DownloadToolbar;
 class DownloadView;
+class ListRun;
 class LoginPanel;
 class LoginPanelView;
 class QAction;
@@ -115,15 +116,13 @@ private:
     DownloadQueue &m_queue;
     DownloadList *m_list;
     DownloadScheduler *m_scheduler;
+    ListRun *m_run; // the start, stop and running mark; the scheduler owns it
     HeaderSort m_sort;
     RowOpeners m_openers;
     std::function<void(const QString &)> m_openInBrowser;
     LoginPanel *m_login;
     LoginPanelView *m_loginView = nullptr;
     bool m_closed = false;
-    // As the scheduler last reported the dispatcher: Shape1 shown, the menu
-    // entry "开始下载" disabled.
-    bool m_runningShown = false;
 
     DownloadToolbar *m_toolbar = nullptr; // Picture3
     DownloadView *ListView3;

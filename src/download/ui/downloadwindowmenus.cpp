@@ -18,6 +18,7 @@
 #include "download/filetypecommands.h"
 #include "download/listexport.h"
 #include "download/listimport.h"
+#include "download/listrun.h"
 #include "download/requeue.h"
 #include "download/scheduler.h"
 #include "download/ui/urlreplacedialog.h"
@@ -110,8 +111,8 @@ void fFileDownload::buildMenus()
 
 void fFileDownload::buildListMenu(QMenu *menu)
 {
-    m_startAction = add(menu, tr("开始下载"), "menuStart", this, [this] { m_scheduler->start(); });
-    m_stopAction = add(menu, tr("停止下载"), "menuStop", this, [this] { m_scheduler->stop(); });
+    m_startAction = add(menu, tr("开始下载"), "menuStart", this, [this] { m_run->start(); });
+    m_stopAction = add(menu, tr("停止下载"), "menuStop", this, [this] { m_run->stop(); });
     menu->addSeparator();
 
     QMenu *again = menu->addMenu(tr("重新下载"));
