@@ -13,9 +13,10 @@
 #include "download/listfile.h"
 #include "search/analyser.h"
 #include "search/opsbiblio.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/patentlines.h"
 #include "search/patentlist.h"
+#include "shell/programservices.h"
 
 namespace {
 int runAnalyse(const CommandLine &line);
@@ -136,6 +137,7 @@ int runAnalyse(const CommandLine &line)
     analyser.delaySeconds = pacing.delaySeconds;
     analyser.fetchFullText = fullText;
     analyser.askSaveFolder = [&folder]() -> std::optional<QString> { return folder; };
+    analyser.opsClient = [] { return ProgramServices::program().ops().client(); };
     analyser.downloadList = [&downloads] { return &downloads; };
     QObject::connect(&patents, &PatentList::dataChanged, &patents, [&patents](const QModelIndex &from, const QModelIndex &to) {
         for (int row = from.row(); row <= to.row(); ++row) {

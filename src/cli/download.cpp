@@ -23,7 +23,8 @@
 #include "download/scheduler.h"
 #include "net/downloadclient.h"
 #include "net/trustedcertificates.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
+#include "shell/programservices.h"
 #include "shell/opswiring.h"
 
 #include <QUrl>
@@ -112,7 +113,7 @@ bool prepareOpsRows(const DownloadList &list)
     QObject context;
     TerminationSignals &signalWatch = TerminationSignals::instance();
     QObject::connect(&signalWatch, &TerminationSignals::received, &context, [] { QCoreApplication::quit(); });
-    PrepareOpsToken(&context, [&error](const QString &e) {
+    PrepareOpsToken(ProgramServices::program().ops(), &context, [&error](const QString &e) {
         error = e;
         QCoreApplication::quit();
     });
@@ -258,7 +259,7 @@ int runDownload(const CommandLine &line)
     DownloadList list;
     AppendDownloadRows(list, rows);
     rows = {}; // the list holds them now
-    DownloadScheduler scheduler(list, ProgramDownloadRules());
+    DownloadScheduler scheduler(list, ProgramServices::program().downloadRules());
     scheduler.setDownloadClient(&client);
     scheduler.session().setPolicy(options.policy);
     scheduler.session().markCompletion();

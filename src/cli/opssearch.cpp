@@ -4,7 +4,8 @@
 #include "cli/commandline.h"
 #include "search/familyfilter.h"
 #include "search/opssearch.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
+#include "shell/programservices.h"
 #include "search/patentlines.h"
 #include "search/patentlist.h"
 
@@ -68,7 +69,7 @@ int runOpsSearch(const CommandLine &line)
 
     // The list's own rule keeps each patent once.
     PatentList list;
-    OpsSearchRun search(SharedOpsClient());
+    OpsSearchRun search(ProgramServices::program().ops().client());
     QString error;
     QObject::connect(&search, &OpsSearchRun::recordsArrived, &list,
                      [&list](const QList<PatentRecord> &records) { list.addRecords(records); });

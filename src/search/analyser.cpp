@@ -148,26 +148,12 @@ QString PatentAnalyser::analyseWebRow(const PatentRecord &record, const QString 
     return status;
 }
 
-namespace {
-std::function<OpsClient *()> &opsClientSource()
-{
-    static std::function<OpsClient *()> source;
-    return source;
-}
-}
-
-void PatentAnalyser::setOpsClientSource(std::function<OpsClient *()> source)
-{
-    opsClientSource() = std::move(source);
-}
-
 // Rows of Open Patent Services are analysed with the images inquiry, no page
 // is loaded; their page rows have no referring page, and their names carry
 // the publication's kind.
 QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString &folder)
 {
-    const auto &source = opsClient ? opsClient : opsClientSource();
-    OpsClient *client = source ? source() : nullptr;
+    OpsClient *client = opsClient ? opsClient() : nullptr;
     if (!client)
         return PatentStatus::Failed;
     const OpsAnalysis analysis = AnalyseOpsPatent(*client, OpsDocIdFromDetailUrl(record.detailUrl),

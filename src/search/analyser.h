@@ -55,12 +55,10 @@ public:
     // The list that receives the page downloads, looked up for each patent
     // (its window may have gone meanwhile); null queues nothing.
     std::function<DownloadList *()> downloadList;
-    // The Open Patent Services client for rows found there; unset: the
-    // installed source's; null fails them.
+    // The Open Patent Services client for rows found there (the program's
+    // connection, given by whoever runs the analysis); unset or null fails
+    // them.
     std::function<OpsClient *()> opsClient;
-    // The client every analyser uses unless given its own; installed once
-    // at start by the program's composition.
-    static void setOpsClientSource(std::function<OpsClient *()> source);
 
     CompletionCounter *counter() const { return m_counter; }
     bool isRunning() const { return m_running; }

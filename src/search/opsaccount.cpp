@@ -3,7 +3,7 @@
 #include "base/prompter.h"
 #include "base/settingskeys.h"
 #include "base/settingsstore.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/secretfile.h"
 #include "search/secretstore.h"
 

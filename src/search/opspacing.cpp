@@ -6,7 +6,7 @@
 #include "download/requeue.h"
 #include "net/hostpacing.h"
 #include "net/networkpolicy.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/opsthrottling.h"
 
 #include <QCoreApplication>
@@ -119,9 +119,9 @@ QString OpsBusyText()
     return QCoreApplication::translate("OpsPacing", "OPS服务繁忙：%1秒后继续");
 }
 
-void AddOpsRules(DownloadRules &rules)
+void AddOpsRules(DownloadRules &rules, OpsConnection &connection)
 {
-    SourceRules ops = OpsRequestRules();
+    SourceRules ops = OpsRequestRules(connection);
     ops.pacingKey = [](const QUrl &url) { return serviceKey(url, OpsServiceOf(url.path())); };
     const auto state = std::make_shared<OpsRowState>();
     ops.observeAnswer = [state](HostPacing &pacing, const QNetworkReply &reply) { observeAnswer(*state, pacing, reply); };

@@ -3,6 +3,8 @@
 #include <QString>
 
 class DownloadRules;
+class OpsConnection;
+class OpsConnection;
 
 // Registers the OPS source with the downloads' rules: its request steps
 // (OpsRequestRules, the token) and these:
@@ -17,7 +19,7 @@ class DownloadRules;
 // - a row refused with 400 (the token no longer valid) gets a new token and
 //   one more try.
 // Other servers' rows are not touched.
-void AddOpsRules(DownloadRules &rules);
+void AddOpsRules(DownloadRules &rules, OpsConnection &connection);
 
 // The status-bar texts.
 QString OpsHourQuotaText();  // with "%1" for the seconds left

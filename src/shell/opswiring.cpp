@@ -1,19 +1,17 @@
 #include "shell/opswiring.h"
 
 #include "download/downloadrules.h"
-#include "search/analyser.h"
 #include "search/opspacing.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 
 void InstallOpsWiring()
 {
     TakeOpsCredentialsFromEnvironment();
-    PatentAnalyser::setOpsClientSource([] { return SharedOpsClient(); });
 }
 
-std::shared_ptr<const DownloadRules> ProgramDownloadRules()
+std::shared_ptr<const DownloadRules> ProgramDownloadRules(OpsConnection &ops)
 {
     auto rules = std::make_shared<DownloadRules>();
-    AddOpsRules(*rules);
+    AddOpsRules(*rules, ops);
     return rules;
 }

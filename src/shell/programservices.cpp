@@ -3,6 +3,8 @@
 #include "browser/webengine/browserclient.h"
 #include "download/downloadqueue.h"
 #include "download/ui/downloadwindow.h"
+#include "search/analyser.h"
+#include "search/opsconnection.h"
 #include "search/patentlist.h"
 #include "search/ui/searchwindow.h"
 #include "shell/handofftarget.h"
@@ -21,10 +23,10 @@ template<typename Kept> void letGo(std::map<const QObject *, std::unique_ptr<Kep
 }
 }
 
-ProgramServices::ProgramServices(std::function<DownloadClient *()> downloadClient,
-                                 std::shared_ptr<const DownloadRules> rules)
-    : m_downloadClient(std::move(downloadClient))
-    , m_rules(std::move(rules))
+ProgramServices::ProgramServices(std::function<DownloadClient *()> downloadClient, const RulesOf &rulesOf)
+    : m_ops(std::make_unique<OpsConnection>())
+    , m_downloadClient(std::move(downloadClient))
+    , m_rules(rulesOf ? rulesOf(*m_ops) : nullptr)
 {
 }
 
@@ -42,7 +44,7 @@ ProgramServices &ProgramServices::program()
     // The downloads send the browser profile's cookies and User-Agent and
     // follow the rules of every source the program knows. Kept until the
     // process ends, as the windows that use it are.
-    static auto *services = new ProgramServices(BrowserDownloadClient, ProgramDownloadRules());
+    static auto *services = new ProgramServices(BrowserDownloadClient, ProgramDownloadRules);
     return *services;
 }
 
@@ -60,6 +62,7 @@ fPatentWebEuropean *ProgramServices::newSearchWindow()
 {
     auto patents = std::make_unique<PatentList>();
     auto *window = new fPatentWebEuropean(*patents, [] { return &DownloadListForHandOff(); });
+    window->analyser().opsClient = [this] { return m_ops->client(); };
     PatentList *kept = patents.get();
     m_patentLists.emplace(window, std::move(patents));
     QObject::connect(window, &QObject::destroyed, kept, [this, window] { letGo(m_patentLists, window); });

@@ -9,27 +9,37 @@
 class DownloadClient;
 class DownloadQueue;
 class DownloadRules;
+class OpsConnection;
 class PatentList;
 class fFileDownload;
 class fPatentWebEuropean;
 
-// What the composition root builds and owns for the windows: the download
-// queue each download window works on, made with the client whose cookies
-// and User-Agent the downloads send, and the patent list each search window
-// works on. One object for the whole run.
+// What the composition root builds and owns for the windows and the command
+// line: the Open Patent Services connection, the rules the downloads follow,
+// the download queue each download window works on (made with the client
+// whose cookies and User-Agent the downloads send) and the patent list each
+// search window works on. One object for the whole run.
 class ProgramServices final
 {
 public:
     // The client is asked for when a queue is built (null: no cookies).
     // The downloads follow the sources' rules given (none: HTTP's alone).
-    explicit ProgramServices(std::function<DownloadClient *()> downloadClient = {},
-                             std::shared_ptr<const DownloadRules> rules = {});
+    using RulesOf = std::function<std::shared_ptr<const DownloadRules>(OpsConnection &ops)>;
+    // The downloads follow the sources' rules that rulesOf makes over this
+    // object's OPS connection (none: HTTP's rules alone).
+    explicit ProgramServices(std::function<DownloadClient *()> downloadClient = {}, const RulesOf &rulesOf = {});
     ~ProgramServices();
     ProgramServices(const ProgramServices &) = delete;
     ProgramServices &operator=(const ProgramServices &) = delete;
 
     // The program's own, built at start.
     static ProgramServices &program();
+
+    // The run's Open Patent Services connection: the one client whose token
+    // the analysis, the searches and the downloads share.
+    OpsConnection &ops() { return *m_ops; }
+    // The rules every download of the run follows.
+    const std::shared_ptr<const DownloadRules> &downloadRules() const { return m_rules; }
 
     // A download window on a queue of its own, which this object keeps until
     // the window is gone: closing the window ends the queue with it.
@@ -39,6 +49,7 @@ public:
     fPatentWebEuropean *newSearchWindow();
 
 private:
+    std::unique_ptr<OpsConnection> m_ops;
     std::function<DownloadClient *()> m_downloadClient;
     std::shared_ptr<const DownloadRules> m_rules;
     std::map<const QObject *, std::unique_ptr<DownloadQueue>> m_queues;

@@ -7,7 +7,7 @@
 #include "net/sourcerules.h"
 #include "demo/demoservice.h"
 #include "search/opspacing.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/searchhost.h"
 #include "support/testmain.h"
 
@@ -51,13 +51,14 @@ private:
 
     std::unique_ptr<DemoSearchService> m_demo;
     QNetworkAccessManager m_network;
+    OpsConnection m_ops;
     std::shared_ptr<DownloadRules> m_rules = std::make_shared<DownloadRules>();
     HostPacing m_pacing{&m_rules->requests()};
 };
 
 void OpsPacingTest::initTestCase()
 {
-    AddOpsRules(*m_rules);
+    AddOpsRules(*m_rules, m_ops);
 }
 
 void OpsPacingTest::init()
@@ -99,7 +100,7 @@ void OpsPacingTest::downloadPages(DownloadList &list, int pages, const QString &
 void OpsPacingTest::answer(HostPacing &pacing, const QString &address)
 {
     std::optional<QString> ready;
-    PrepareOpsToken(this, [&ready](const QString &error) { ready = error; });
+    PrepareOpsToken(m_ops, this, [&ready](const QString &error) { ready = error; });
     WaitProcessingEvents([&ready] { return ready.has_value(); }, 5000);
     QNetworkRequest request{QUrl(address)};
     m_rules->requests().decorate(request); // the bearer token, as the engines send it
@@ -121,7 +122,7 @@ void OpsPacingTest::opsAddressesArePacedByService()
     QCOMPARE(m_pacing.keyOf(QUrl(m_demo->rootUrl() + QStringLiteral("/espacenetDocument.pdf?NR=1"))), server);
     // The token goes only to addresses under the base, by prefix, never by host.
     std::optional<QString> ready;
-    PrepareOpsToken(this, [&ready](const QString &error) { ready = error; });
+    PrepareOpsToken(m_ops, this, [&ready](const QString &error) { ready = error; });
     WaitProcessingEvents([&ready] { return ready.has_value(); }, 5000);
     for (const QString &address : {page(1), m_demo->rootUrl() + QStringLiteral("/espacenetDocument.pdf?NR=1"),
                                    m_demo->rootUrl() + QStringLiteral("/3.20/rest-services/x"),
@@ -191,7 +192,7 @@ void OpsPacingTest::downloads()
     QTemporaryDir dir;
     // A token first, as the analysis leaves one behind.
     std::optional<QString> ready;
-    PrepareOpsToken(this, [&ready](const QString &error) { ready = error; });
+    PrepareOpsToken(m_ops, this, [&ready](const QString &error) { ready = error; });
     WaitProcessingEvents([&ready] { return ready.has_value(); }, 5000);
     QCOMPARE(ready.value_or(QStringLiteral("no token")), QString());
     if (fault == QLatin1String("expire"))
@@ -272,7 +273,7 @@ void OpsPacingTest::refusedRenewalFailsTheRowsWithTheClientsText()
     downloadPages(list, Pages, dir.path(), mode, threads);
 
     std::optional<QString> refused;
-    PrepareOpsToken(this, [&refused](const QString &error) { refused = error; });
+    PrepareOpsToken(m_ops, this, [&refused](const QString &error) { refused = error; });
     WaitProcessingEvents([&refused] { return refused.has_value(); }, 5000);
     QVERIFY(refused && !refused->isEmpty());
     for (int row = 0; row < Pages; ++row) {

@@ -24,6 +24,8 @@
 #include "search/ui/searchwindow.h"
 #include "shell/aboutfacts.h"
 #include "shell/composition.h"
+#include "search/opsconnection.h"
+#include "shell/programservices.h"
 #include "shell/launcher.h"
 #include "shell/versionnotice.h"
 #include "support/fakeprompter.h"
@@ -510,7 +512,7 @@ QWidget *EnglishWindowsTest::open(const QString &name)
             return nullptr;
         return window;
     } else if (name == QLatin1String("OPS search dialog")) {
-        window = new OpsSearchDialog(m_patents.get());
+        window = new OpsSearchDialog(m_patents.get(), [] { return ProgramServices::program().ops().client(); });
     } else if (name == QLatin1String("OPS account dialog")) {
         window = new OpsAccountDialog;
     } else if (name == QLatin1String("download window") || name == QLatin1String("download window login panel")) {

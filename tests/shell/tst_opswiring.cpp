@@ -2,7 +2,7 @@
 #include "download/downloadsession.h"
 #include "download/scheduler.h"
 #include "download/ui/downloadwindow.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/searchhost.h"
 #include "shell/composition.h"
 #include "shell/opswiring.h"
@@ -55,7 +55,8 @@ void OpsWiringTest::opsRowsArePacedByService()
     const QUrl page(base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
     const QUrl other(QStringLiteral("http://127.0.0.1:9/espacenetDocument.pdf?NR=1"));
     DownloadList list;
-    DownloadScheduler commandLine(list, ProgramDownloadRules());
+    OpsConnection ops;
+    DownloadScheduler commandLine(list, ProgramDownloadRules(ops));
     DownloadScheduler *scheduler = &commandLine;
     if (window) {
         auto *downloads = qobject_cast<fFileDownload *>(MainWindows::instance().window(FormNames::Download));

@@ -4,7 +4,7 @@
 #include "base/prompter.h"
 #include "base/settingskeys.h"
 #include "search/opsaccount.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/searchhost.h"
 
 #include <QDialogButtonBox>

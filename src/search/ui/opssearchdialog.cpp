@@ -3,7 +3,7 @@
 #include "base/apptitle.h"
 #include "search/opsaccount.h"
 #include "search/opssearch.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/patentlist.h"
 
 #include <QComboBox>
@@ -17,9 +17,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-OpsSearchDialog::OpsSearchDialog(PatentList *list, QWidget *parent)
+OpsSearchDialog::OpsSearchDialog(PatentList *list, std::function<OpsClient *()> opsClient, QWidget *parent)
     : QDialog(parent)
     , m_list(list)
+    , m_opsClient(std::move(opsClient))
     , m_query(new QComboBox(this))
     , m_count(new QSpinBox(this))
     , m_search(new QPushButton(tr("检索"), this))
@@ -101,7 +102,7 @@ void OpsSearchDialog::start()
             return;
         }
         delete self->m_run;
-        self->m_run = new OpsSearchRun(SharedOpsClient(), self);
+        self->m_run = new OpsSearchRun(self->m_opsClient(), self);
         connect(self->m_run, &OpsSearchRun::recordsArrived, self, [self](const QList<PatentRecord> &records) {
             self->m_received += int(records.size());
             if (self->m_list)

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class OpsClient;
 class OpsSearchRun;
 class PatentList;
 class QComboBox;
@@ -17,7 +20,8 @@ class OpsSearchDialog final : public QDialog
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OpsSearchDialog)
 public:
-    OpsSearchDialog(PatentList *list, QWidget *parent = nullptr);
+    // The search asks the client that opsClient gives (the program's one).
+    OpsSearchDialog(PatentList *list, std::function<OpsClient *()> opsClient, QWidget *parent = nullptr);
 
     QComboBox *queryBox() const { return m_query; }
     QSpinBox *countBox() const { return m_count; }
@@ -34,6 +38,7 @@ private:
     void reject() override;
 
     PatentList *m_list;
+    std::function<OpsClient *()> m_opsClient;
     OpsSearchRun *m_run = nullptr;
     QComboBox *m_query;
     QSpinBox *m_count;

@@ -16,7 +16,7 @@
 #include "search/collection.h"
 #include "search/handoff.h"
 #include "search/opsaccount.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/patentlist.h"
 #include "search/patentlistsession.h"
 #include "search/searchlayout.h"

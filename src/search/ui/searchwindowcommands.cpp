@@ -86,7 +86,7 @@ void fPatentWebEuropean::buildMenus()
     // The Open Patent Services source, beside the web pages.
     tools->addSeparator();
     tools->addAction(tr("OPS检索(&O)..."), this, [this] {
-        OpsSearchDialog dialog(m_patents, this);
+        OpsSearchDialog dialog(m_patents, m_analyser->opsClient, this);
         dialog.exec();
     });
     tools->addAction(tr("OPS帐号设置..."), this, [this] {

@@ -8,7 +8,7 @@
 #include "search/opsaccount.h"
 #include "search/ui/opsaccountdialog.h"
 #include "search/ui/opssearchdialog.h"
-#include "search/opssession.h"
+#include "search/opsconnection.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/secretfile.h"
@@ -82,6 +82,7 @@ private slots:
     void analysisSaysAnAccountProblemOnce();
 
 private:
+    OpsConnection m_ops;
     FakeSecretStore m_store;
     std::unique_ptr<DemoSearchService> m_demo;
 };
@@ -289,7 +290,7 @@ void OpsAccountTest::searchDialogFillsThePatentList()
 {
     SetOpsCredentialsForRun({QStringLiteral("k"), QStringLiteral("s")});
     PatentList list;
-    OpsSearchDialog dialog(&list);
+    OpsSearchDialog dialog(&list, [this] { return m_ops.client(); });
     dialog.queryBox()->setCurrentText(QStringLiteral("ti=widget"));
     dialog.countBox()->setValue(50);
     dialog.searchButton()->click();
@@ -328,7 +329,7 @@ void OpsAccountTest::searchDialogWithoutAccount()
         expected = SecretFileText::wrongMode(path, uint(fileMode)) + QLatin1Char('\n') + expected;
     }
     PatentList list;
-    OpsSearchDialog dialog(&list);
+    OpsSearchDialog dialog(&list, [this] { return m_ops.client(); });
     dialog.queryBox()->setCurrentText(QStringLiteral("ti=widget"));
     dialog.searchButton()->click();
     WaitProcessingEvents([&dialog] { return dialog.searchButton()->isEnabled(); }, 5000);
@@ -371,7 +372,7 @@ void OpsAccountTest::analysisSaysAnAccountProblemOnce()
     analyser.delaySeconds = 0;
     analyser.askSaveFolder = [&folder]() -> std::optional<QString> { return folder.path(); };
     analyser.downloadList = [&downloads] { return &downloads; };
-    analyser.opsClient = [] { return SharedOpsClient(); };
+    analyser.opsClient = [this] { return m_ops.client(); };
     analyser.run(AnalysisSelection::All);
     setPrompter(nullptr);
     QCOMPARE(patents.at(0).status, PatentStatus::Failed);

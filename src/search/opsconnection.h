@@ -3,14 +3,27 @@
 #include "net/sourcerules.h"
 #include "search/opsclient.h"
 
+#include <QPointer>
+#include <QString>
+
 #include <functional>
 
 class QUrl;
 
-// The program's one Open Patent Services client, made on first use against
+// The Open Patent Services client of a run, made on first use against
 // OpsServiceHost() with the credentials in force, and made anew when either
-// changes. Both the analysis and the downloads ask it for the token.
-OpsClient *SharedOpsClient();
+// changes. The composition root holds the program's one; the analysis and
+// the downloads ask that same client for the token.
+class OpsConnection final
+{
+public:
+    OpsClient *client();
+
+private:
+    QPointer<OpsClient> m_client;
+    QString m_base;
+    OpsCredentials m_credentials;
+};
 
 // True when the address lies under the OPS base in force ("{base}/...",
 // decided by that prefix, not by host).
@@ -30,6 +43,6 @@ bool IsOpsAddress(const QUrl &address);
 // addresses carry the bearer token and follow no redirect to another
 // server; others are left alone. A token close to its end is renewed in
 // the background. The pacing is added by AddOpsRules (opspacing.h).
-SourceRules OpsRequestRules();
+SourceRules OpsRequestRules(OpsConnection &ops);
 // Gets a token now unless one is held; done(error) with an empty error on success.
-void PrepareOpsToken(QObject *context, std::function<void(const QString &error)> done);
+void PrepareOpsToken(OpsConnection &ops, QObject *context, std::function<void(const QString &error)> done);
