@@ -11,7 +11,7 @@ void ComposeProgram()
 {
     InstallOpsWiring();
     InstallMainWindowFactories(ProgramServices::program());
-    InstallCacheTools();
-    InstallPageJoinEntries();
+    InstallCacheTools(ProgramServices::program());
+    InstallPageJoinEntries(ProgramServices::program());
     SetAboutFactsProvider(CurrentAboutFacts);
 }

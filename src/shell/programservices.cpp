@@ -51,7 +51,7 @@ ProgramServices &ProgramServices::program()
 fFileDownload *ProgramServices::newDownloadWindow()
 {
     auto queue = std::make_unique<DownloadQueue>(m_downloadClient ? m_downloadClient() : nullptr, m_rules);
-    auto *window = new fFileDownload(*queue);
+    auto *window = new fFileDownload(*queue, m_downloadTools);
     DownloadQueue *kept = queue.get();
     m_queues.emplace(window, std::move(queue));
     QObject::connect(window, &QObject::destroyed, kept, [this, window] { letGo(m_queues, window); });
@@ -61,7 +61,7 @@ fFileDownload *ProgramServices::newDownloadWindow()
 fPatentWebEuropean *ProgramServices::newSearchWindow()
 {
     auto patents = std::make_unique<PatentList>();
-    auto *window = new fPatentWebEuropean(*patents, [] { return &DownloadListForHandOff(); });
+    auto *window = new fPatentWebEuropean(*patents, [] { return &DownloadListForHandOff(); }, m_searchCache);
     window->analyser().opsClient = [this] { return m_ops->client(); };
     PatentList *kept = patents.get();
     m_patentLists.emplace(window, std::move(patents));

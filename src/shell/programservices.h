@@ -1,5 +1,8 @@
 #pragma once
 
+#include "download/ui/downloadwindow.h"
+#include "search/ui/searchwindow.h"
+
 #include <QObject>
 
 #include <functional>
@@ -11,8 +14,6 @@ class DownloadQueue;
 class DownloadRules;
 class OpsConnection;
 class PatentList;
-class fFileDownload;
-class fPatentWebEuropean;
 
 // What the composition root builds and owns for the windows and the command
 // line: the Open Patent Services connection, the rules the downloads follow,
@@ -41,6 +42,11 @@ public:
     // The rules every download of the run follows.
     const std::shared_ptr<const DownloadRules> &downloadRules() const { return m_rules; }
 
+    // What the tools add to the windows' menus (the cache tools, the
+    // per-patent join), filled in at start before the first window opens.
+    fFileDownload::Tools &downloadWindowTools() { return m_downloadTools; }
+    fPatentWebEuropean::CacheCommands &searchWindowCache() { return m_searchCache; }
+
     // A download window on a queue of its own, which this object keeps until
     // the window is gone: closing the window ends the queue with it.
     fFileDownload *newDownloadWindow();
@@ -52,6 +58,8 @@ private:
     std::unique_ptr<OpsConnection> m_ops;
     std::function<DownloadClient *()> m_downloadClient;
     std::shared_ptr<const DownloadRules> m_rules;
+    fFileDownload::Tools m_downloadTools;
+    fPatentWebEuropean::CacheCommands m_searchCache;
     std::map<const QObject *, std::unique_ptr<DownloadQueue>> m_queues;
     std::map<const QObject *, std::unique_ptr<PatentList>> m_patentLists;
 };

@@ -7,6 +7,7 @@
 #include "pdf/pagejoinsettings.h"
 #include "pdf/ui/pagejoinwindow.h"
 #include "search/ui/searchwindow.h"
+#include "shell/programservices.h"
 #include "tools/cachetools.h"
 #include "tools/ui/cachewindow.h"
 
@@ -15,21 +16,21 @@
 #include <QLabel>
 #include <QMenu>
 
-void InstallCacheTools(std::function<CacheLocations()> locations)
+void InstallCacheTools(ProgramServices &services, std::function<CacheLocations()> locations)
 {
     const auto clear = [locations](QWidget *) { ClearBrowserCache(true, locations()); };
     const auto view = [locations](QWidget *owner) {
         fIEcache viewer(locations(), owner);
         viewer.exec();
     };
-    fPatentWebEuropean::setCacheCommands({view, clear});
-    fFileDownload::setClearCacheCommand(clear);
+    services.searchWindowCache() = {view, clear};
+    services.downloadWindowTools().clearCache = clear;
     MainWindows::instance().addExitStep([locations] { ClearBrowserCache(false, locations()); });
 }
 
-void InstallPageJoinEntries()
+void InstallPageJoinEntries(ProgramServices &services)
 {
-    fFileDownload::setToolsExtension([](fFileDownload &window, QMenu *tools) {
+    services.downloadWindowTools().extend = [](fFileDownload &window, QMenu *tools) {
         // The entries' texts are kept in Chinese and shown translated.
         QAction *batch = tools->addAction(
             ShownText("PageJoinText", PageJoinText::MenuEntry), &window,
@@ -49,5 +50,5 @@ void InstallPageJoinEntries()
             autoJoin->setEnabled(on);
             WriteAutoPageJoin(on);
         });
-    });
+    };
 }

@@ -4,10 +4,14 @@
 
 #include <functional>
 
-// Wires the cache tools into the search and download windows' menus and
-// the launcher's exit. Tests hand in caches of their own.
-void InstallCacheTools(std::function<CacheLocations()> locations = SystemCacheLocations);
+class ProgramServices;
 
-// The per-patent join's entries in the download window's tools menu: the
-// batch window and the check mark of the automatic join.
-void InstallPageJoinEntries();
+// Wires the cache tools into the menus of the search and download windows
+// the services make, and into the launcher's exit. Tests hand in caches of
+// their own.
+void InstallCacheTools(ProgramServices &services, std::function<CacheLocations()> locations = SystemCacheLocations);
+
+// The per-patent join's entries in the tools menu of the download windows
+// the services make: the batch window and the check mark of the automatic
+// join.
+void InstallPageJoinEntries(ProgramServices &services);

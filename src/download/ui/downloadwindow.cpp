@@ -82,9 +82,10 @@ RowOpeners DesktopRowOpeners()
 }
 }
 
-fFileDownload::fFileDownload(DownloadQueue &queue, QWidget *parent)
+fFileDownload::fFileDownload(DownloadQueue &queue, Tools tools, QWidget *parent)
     : QMainWindow(parent)
     , m_queue(queue)
+    , m_tools(std::move(tools))
     , m_list(&queue.list())
     , m_scheduler(&queue.scheduler())
     , m_run(new ListRun(*m_scheduler, ListRun::Rounds::WhileTicked, m_scheduler))

@@ -35,15 +35,18 @@ class fFileDownload final : public QMainWindow, public DownloadListOwner, public
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(fFileDownload)
 public:
-    explicit fFileDownload(DownloadQueue &queue, QWidget *parent = nullptr);
+    // What the composition root adds to the tools menu.
+    struct Tools
+    {
+        // "清空IE浏览器缓存" (from the cache tools); disabled without it.
+        std::function<void(QWidget *owner)> clearCache;
+        // Entries placed after "PDF文件合并" (the per-patent join).
+        std::function<void(fFileDownload &window, QMenu *tools)> extend;
+    };
+
+    explicit fFileDownload(DownloadQueue &queue, Tools tools = {}, QWidget *parent = nullptr);
     ~fFileDownload() override;
 
-    // "清空IE浏览器缓存" comes from the cache viewer; until it is installed
-    // the entry is disabled.
-    static void setClearCacheCommand(std::function<void(QWidget *owner)> command);
-    // Entries of the tools menu that higher layers add (the per-patent join),
-    // placed after "PDF文件合并".
-    static void setToolsExtension(std::function<void(fFileDownload &window, QMenu *tools)> extend);
 
     // DownloadListOwner
     DownloadList &downloadList() override { return *m_list; }
@@ -114,6 +117,7 @@ private:
     void setDuplicatePolicyFromOptions();
 
     DownloadQueue &m_queue;
+    Tools m_tools;
     DownloadList *m_list;
     DownloadScheduler *m_scheduler;
     ListRun *m_run; // the start, stop and running mark; the scheduler owns it

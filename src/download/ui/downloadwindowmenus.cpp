@@ -29,18 +29,6 @@
 #include <QMenuBar>
 
 namespace {
-std::function<void(QWidget *)> &clearCacheCommand()
-{
-    static std::function<void(QWidget *)> command;
-    return command;
-}
-
-std::function<void(fFileDownload &, QMenu *)> &toolsExtension()
-{
-    static std::function<void(fFileDownload &, QMenu *)> extend;
-    return extend;
-}
-
 enum RedownloadCommand { RedownloadSelected, RedownloadFailed, RedownloadWebPages, RedownloadBoth, RedownloadSmaller };
 
 QAction *add(QMenu *menu, const QString &caption, const char *name, QObject *receiver, std::function<void()> run)
@@ -49,16 +37,6 @@ QAction *add(QMenu *menu, const QString &caption, const char *name, QObject *rec
     action->setObjectName(QLatin1String(name));
     return action;
 }
-}
-
-void fFileDownload::setClearCacheCommand(std::function<void(QWidget *)> command)
-{
-    clearCacheCommand() = std::move(command);
-}
-
-void fFileDownload::setToolsExtension(std::function<void(fFileDownload &, QMenu *)> extend)
-{
-    toolsExtension() = std::move(extend);
 }
 
 void fFileDownload::buildMenus()
@@ -88,14 +66,14 @@ void fFileDownload::buildMenus()
     add(tools, tr("打开文件判断类型"), "menu打开文件判断类型", this, [] { ShowTypeOfChosenFile(); });
     tools->addSeparator();
     add(tools, tr("PDF文件合并"), "menuMerge", this, [] { MainWindows::instance().show(FormNames::Merge); });
-    if (toolsExtension())
-        toolsExtension()(*this, tools);
+    if (m_tools.extend)
+        m_tools.extend(*this, tools);
     tools->addSeparator();
     QAction *clearCache = add(tools, tr("清空IE浏览器缓存"), "menuClearCache", this, [this] {
-        if (clearCacheCommand())
-            clearCacheCommand()(this);
+        if (m_tools.clearCache)
+            m_tools.clearCache(this);
     });
-    clearCache->setEnabled(bool(clearCacheCommand()));
+    clearCache->setEnabled(bool(m_tools.clearCache));
     tools->addSeparator();
     AddLanguageMenu(tools);
 

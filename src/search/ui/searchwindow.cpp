@@ -38,9 +38,10 @@ const char *const StopCollectCaption = QT_TRANSLATE_NOOP("fPatentWebEuropean", "
 }
 
 fPatentWebEuropean::fPatentWebEuropean(PatentList &patents, std::function<DownloadList *()> handOffTarget,
-                                       QWidget *parent)
+                                       CacheCommands cache, QWidget *parent)
     : QMainWindow(parent)
     , m_patents(&patents)
+    , m_cache(std::move(cache))
     , m_web1(new WebEnginePane(this))
     , m_web2(new WebEnginePane(this))
     , m_web1Count(new CompletionCounter(m_web1, this))

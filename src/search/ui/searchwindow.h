@@ -31,20 +31,20 @@ class fPatentWebEuropean final : public QMainWindow
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(fPatentWebEuropean)
 public:
-    // The window shows and works on the patent list, which the composition
-    // root owns; the patents' pages go to the list that handOffTarget names
-    // when the analysis hands them over.
-    fPatentWebEuropean(PatentList &patents, std::function<DownloadList *()> handOffTarget, QWidget *parent = nullptr);
-    ~fPatentWebEuropean() override;
-
-    // The cache commands of the tools menu come from the cache viewer; until
-    // they are installed their entries are disabled.
+    // The view and clear entries of the cache tools.
     struct CacheCommands
     {
         std::function<void(QWidget *owner)> view;
         std::function<void(QWidget *owner)> clear;
     };
-    static void setCacheCommands(CacheCommands commands);
+
+    // The window shows and works on the patent list, which the composition
+    // root owns; the patents' pages go to the list that handOffTarget names
+    // when the analysis hands them over. The cache entries of the tools menu
+    // run the cache tools' commands (disabled without them).
+    fPatentWebEuropean(PatentList &patents, std::function<DownloadList *()> handOffTarget, CacheCommands cache = {},
+                       QWidget *parent = nullptr);
+    ~fPatentWebEuropean() override;
 
     PatentList &patentList() const { return *m_patents; }
     WebEnginePane &visiblePane() const { return *m_web1; }
@@ -85,6 +85,7 @@ private:
     void runFinished();
 
     PatentList *m_patents;
+    CacheCommands m_cache;
     PatentListSession *m_listSession = nullptr;
     WebEnginePane *m_web1;
     WebEnginePane *m_web2;

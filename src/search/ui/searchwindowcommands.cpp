@@ -29,19 +29,6 @@
 #include <QPushButton>
 #include <QTreeView>
 
-namespace {
-fPatentWebEuropean::CacheCommands &cacheCommands()
-{
-    static fPatentWebEuropean::CacheCommands commands;
-    return commands;
-}
-}
-
-void fPatentWebEuropean::setCacheCommands(CacheCommands commands)
-{
-    cacheCommands() = std::move(commands);
-}
-
 void fPatentWebEuropean::buildMenus()
 {
     QMenu *browse = menuBar()->addMenu(tr("浏览(&B)"));
@@ -74,15 +61,15 @@ void fPatentWebEuropean::buildMenus()
     tools->addAction(tr("PDF文件合并"), this, [] { MainWindows::instance().show(FormNames::Merge); });
     tools->addSeparator();
     QAction *viewCache = tools->addAction(tr("查看IE浏览器缓存"), this, [this] {
-        if (cacheCommands().view)
-            cacheCommands().view(this);
+        if (m_cache.view)
+            m_cache.view(this);
     });
     QAction *clearCache = tools->addAction(tr("清空IE浏览器缓存"), this, [this] {
-        if (cacheCommands().clear)
-            cacheCommands().clear(this);
+        if (m_cache.clear)
+            m_cache.clear(this);
     });
-    viewCache->setEnabled(bool(cacheCommands().view));
-    clearCache->setEnabled(bool(cacheCommands().clear));
+    viewCache->setEnabled(bool(m_cache.view));
+    clearCache->setEnabled(bool(m_cache.clear));
     // The Open Patent Services source, beside the web pages.
     tools->addSeparator();
     tools->addAction(tr("OPS检索(&O)..."), this, [this] {

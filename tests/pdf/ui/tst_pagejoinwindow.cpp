@@ -59,7 +59,7 @@ private:
 void PageJoinWindowTest::initTestCase()
 {
     MainWindows::instance().setFactory(FormNames::Download, [] { return TestServices().newDownloadWindow(); });
-    InstallPageJoinEntries();
+    InstallPageJoinEntries(TestServices());
 }
 
 void PageJoinWindowTest::init()

@@ -1,6 +1,7 @@
 #include "download/downloadqueue.h"
 #include "search/patentlist.h"
 #include "shell/handofftarget.h"
+#include "support/testservices.h"
 #include "base/eventwait.h"
 #include "ui/mainwindows.h"
 #include "browser/webengine/browserprofile.h"
@@ -151,7 +152,7 @@ void CacheWebEngineTest::menusAndExitUseTheTools()
         QFile made(file);
         return made.open(QIODevice::WriteOnly) && made.write("x") == 1;
     };
-    InstallCacheTools([&] {
+    InstallCacheTools(TestServices(), [&] {
         return CacheLocations{cache, home, [&] { return QList<UserHome>{{QStringLiteral("me"), home}}; }};
     });
     FakePrompter prompts;
@@ -167,7 +168,7 @@ void CacheWebEngineTest::menusAndExitUseTheTools()
 
     {
         PatentList patents;
-        fPatentWebEuropean search(patents, [] { return &DownloadListForHandOff(); });
+        fPatentWebEuropean search(patents, [] { return &DownloadListForHandOff(); }, TestServices().searchWindowCache());
         QAction *view = action(&search, QStringLiteral("查看IE浏览器缓存"));
         QVERIFY(view && view->isEnabled());
         bool opened = false;
@@ -189,7 +190,7 @@ void CacheWebEngineTest::menusAndExitUseTheTools()
     }
     {
         DownloadQueue queue;
-        fFileDownload downloads(queue);
+        fFileDownload downloads(queue, TestServices().downloadWindowTools());
         QAction *clear = action(&downloads, QStringLiteral("清空IE浏览器缓存"));
         QVERIFY(clear && clear->isEnabled());
         QVERIFY(makeFile());
