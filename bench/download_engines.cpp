@@ -64,8 +64,8 @@ int main(int argc, char **argv)
         list.append(item);
     }
     DownloadScheduler scheduler(list);
-    scheduler.session().setPolicy(DuplicatePolicy::Overwrite);
-    scheduler.session().markCompletion();
+    scheduler.context().setPolicy(DuplicatePolicy::Overwrite);
+    scheduler.context().markCompletion();
     scheduler.setThreadCount(threads);
 
     // A fine timer: any turn of the loop that comes late shows as a gap.

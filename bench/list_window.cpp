@@ -15,7 +15,7 @@
 #include "base/settingskeys.h"
 #include "download/downloadlist.h"
 #include "download/ui/downloadwindow.h"
-#include "download/listsession.h"
+#include "download/keptdownloadlist.h"
 #include "download/scheduler.h"
 #include "shell/composition.h"
 
@@ -98,9 +98,9 @@ int main(int argc, char **argv)
             }
             list.append(item);
         }
-        DownloadListSession session(list, DownloadListSession::defaultPath());
+        KeptDownloadList session(list, KeptDownloadList::defaultPath());
         if (!session.saveNow()) {
-            std::fprintf(stderr, "could not write %s\n", qPrintable(DownloadListSession::defaultPath()));
+            std::fprintf(stderr, "could not write %s\n", qPrintable(KeptDownloadList::defaultPath()));
             return 1;
         }
     }
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     bare.start();
     {
         DownloadList list;
-        DownloadListSession reader(list, DownloadListSession::defaultPath());
+        KeptDownloadList reader(list, KeptDownloadList::defaultPath());
         if (reader.restore() != rows)
             return 1;
     }

@@ -23,7 +23,7 @@
 #include "download/downloadlist.h"
 #include "download/ui/downloadwindow.h"
 #include "download/scheduler.h"
-#include "download/sessionfile.h"
+#include "download/keptlistfile.h"
 #include "net/trustedcertificates.h"
 #include "search/searchhost.h"
 #include "shell/composition.h"
@@ -49,13 +49,13 @@ int checkSession(const QString &path)
         std::printf("unreadable\n");
         return 1;
     }
-    const SessionFile::ReadResult read = SessionFile::decode(file.readAll());
+    const KeptListFile::ReadResult read = KeptListFile::decode(file.readAll());
     int done = 0;
     for (const DownloadItem &row : read.rows)
         done += row.state == DownloadState::Done;
-    std::printf("%s %lld rows, %d done\n", read.status == SessionFile::ReadStatus::Ok ? "ok" : "damaged",
+    std::printf("%s %lld rows, %d done\n", read.status == KeptListFile::ReadStatus::Ok ? "ok" : "damaged",
                 qlonglong(read.rows.size()), done);
-    return read.status == SessionFile::ReadStatus::Ok ? 0 : 1;
+    return read.status == KeptListFile::ReadStatus::Ok ? 0 : 1;
 }
 
 // An application that names every event taking 30 ms or more to handle, on

@@ -273,6 +273,21 @@
     </message>
 </context>
 <context>
+    <name>DownloadContext</name>
+    <message>
+        <source>完成下载:%1</source>
+        <translation>Downloaded: %1</translation>
+    </message>
+    <message>
+        <source>正在下载:%1</source>
+        <translation>Downloading: %1</translation>
+    </message>
+    <message>
+        <source>下载失败:%1</source>
+        <translation>Download failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>DownloadList</name>
     <message>
         <source>名称</source>
@@ -304,33 +319,6 @@
     </message>
 </context>
 <context>
-    <name>DownloadListSession</name>
-    <message>
-        <source>上次的下载列表文件已损坏，已改名为 %1，列表从空开始</source>
-        <translation>The last download list file was damaged and has been renamed to %1; the list starts empty</translation>
-    </message>
-    <message>
-        <source>上次的下载列表来自较新版本的程序，未载入，已改名为 %1</source>
-        <translation>The last download list comes from a newer version of the program; it was not loaded and has been renamed to %1</translation>
-    </message>
-    <message>
-        <source>下载列表无法保存：%1，关闭后不会保留</source>
-        <translation>The download list cannot be saved: %1; it will not be kept after closing</translation>
-    </message>
-    <message>
-        <source>上次的下载完成记录已损坏，已改名为 %1，完好的记录已载入</source>
-        <translation>The last record of finished downloads was damaged and has been renamed to %1; its intact entries were loaded</translation>
-    </message>
-    <message>
-        <source>上次的下载完成记录来自较新版本的程序，未载入，已改名为 %1</source>
-        <translation>The last record of finished downloads comes from a newer version of the program; it was not loaded and has been renamed to %1</translation>
-    </message>
-    <message>
-        <source>上次的下载完成记录不是普通文件，未载入，已改名为 %1</source>
-        <translation>The last record of finished downloads is not a regular file; it was not loaded and has been renamed to %1</translation>
-    </message>
-</context>
-<context>
     <name>DownloadScheduler</name>
     <message>
         <source>下载方式：%1</source>
@@ -347,21 +335,6 @@
     <message>
         <source>出错项和文件类型为HTM和HTML项</source>
         <translation>Failed items and items of type HTM and HTML</translation>
-    </message>
-</context>
-<context>
-    <name>DownloadSession</name>
-    <message>
-        <source>完成下载:%1</source>
-        <translation>Downloaded: %1</translation>
-    </message>
-    <message>
-        <source>正在下载:%1</source>
-        <translation>Downloading: %1</translation>
-    </message>
-    <message>
-        <source>下载失败:%1</source>
-        <translation>Download failed: %1</translation>
     </message>
 </context>
 <context>
@@ -799,6 +772,48 @@
     <message>
         <source>合并后的文件不完整：读出 %1 页，应为 %2 页</source>
         <translation>The joined file is incomplete: %1 of %2 pages could be read</translation>
+    </message>
+</context>
+<context>
+    <name>KeptDownloadList</name>
+    <message>
+        <source>上次的下载列表文件已损坏，已改名为 %1，列表从空开始</source>
+        <translation>The last download list file was damaged and has been renamed to %1; the list starts empty</translation>
+    </message>
+    <message>
+        <source>上次的下载列表来自较新版本的程序，未载入，已改名为 %1</source>
+        <translation>The last download list comes from a newer version of the program; it was not loaded and has been renamed to %1</translation>
+    </message>
+    <message>
+        <source>下载列表无法保存：%1，关闭后不会保留</source>
+        <translation>The download list cannot be saved: %1; it will not be kept after closing</translation>
+    </message>
+    <message>
+        <source>上次的下载完成记录已损坏，已改名为 %1，完好的记录已载入</source>
+        <translation>The last record of finished downloads was damaged and has been renamed to %1; its intact entries were loaded</translation>
+    </message>
+    <message>
+        <source>上次的下载完成记录来自较新版本的程序，未载入，已改名为 %1</source>
+        <translation>The last record of finished downloads comes from a newer version of the program; it was not loaded and has been renamed to %1</translation>
+    </message>
+    <message>
+        <source>上次的下载完成记录不是普通文件，未载入，已改名为 %1</source>
+        <translation>The last record of finished downloads is not a regular file; it was not loaded and has been renamed to %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeptPatentList</name>
+    <message>
+        <source>上次的专利列表文件已损坏，已改名为 %1，列表从空开始</source>
+        <translation>The last patent list file was damaged and has been renamed to %1; the list starts empty</translation>
+    </message>
+    <message>
+        <source>上次的专利列表来自较新版本的程序，未载入，已改名为 %1</source>
+        <translation>The last patent list comes from a newer version of the program and was not loaded; it has been renamed to %1</translation>
+    </message>
+    <message>
+        <source>专利列表无法保存：%1，关闭后不会保留</source>
+        <translation>The patent list cannot be saved: %1; it will not be kept after closing</translation>
     </message>
 </context>
 <context>
@@ -1453,21 +1468,6 @@ Save the secret in a file that only the current user can read?
     <message>
         <source>您确定要清空辛辛苦苦搜索的列表数据吗？</source>
         <translation>Are you sure you want to clear the whole list you worked so hard to collect?</translation>
-    </message>
-</context>
-<context>
-    <name>PatentListSession</name>
-    <message>
-        <source>上次的专利列表文件已损坏，已改名为 %1，列表从空开始</source>
-        <translation>The last patent list file was damaged and has been renamed to %1; the list starts empty</translation>
-    </message>
-    <message>
-        <source>上次的专利列表来自较新版本的程序，未载入，已改名为 %1</source>
-        <translation>The last patent list comes from a newer version of the program and was not loaded; it has been renamed to %1</translation>
-    </message>
-    <message>
-        <source>专利列表无法保存：%1，关闭后不会保留</source>
-        <translation>The patent list cannot be saved: %1; it will not be kept after closing</translation>
     </message>
 </context>
 <context>

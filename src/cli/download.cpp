@@ -16,7 +16,7 @@
 #include "cli/downloadprogress.h"
 #include "download/cookiefile.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/listfile.h"
 #include "download/listrun.h"
 #include "download/reservationjournal.h"
@@ -261,8 +261,8 @@ int runDownload(const CommandLine &line)
     rows = {}; // the list holds them now
     DownloadScheduler scheduler(list, ProgramServices::program().downloadRules());
     scheduler.setDownloadClient(&client);
-    scheduler.session().setPolicy(options.policy);
-    scheduler.session().markCompletion();
+    scheduler.context().setPolicy(options.policy);
+    scheduler.context().markCompletion();
     scheduler.setThreadCount(options.mode == 1 ? 1 : options.threads);
     scheduler.setInterval(options.interval);
     scheduler.setStopAfterErrors(options.stopAfterErrors);
@@ -270,7 +270,7 @@ int runDownload(const CommandLine &line)
     scheduler.setRedownloadWhat(qMax(0, options.redownload));
 
     // Each failed row says why on standard error; its columns stay as they are.
-    QObject::connect(&scheduler.session(), &DownloadSession::rowFailed, [&list](int row, const QString &reason) {
+    QObject::connect(&scheduler.context(), &DownloadContext::rowFailed, [&list](int row, const QString &reason) {
         if (list.isValidRow(row))
             PrintErr(QStringLiteral("%1: %2").arg(TabSeparatedLine({list.at(row).name}),
                                                   TabSeparatedLine({reason.isEmpty() ? QStringLiteral("?") : reason})));

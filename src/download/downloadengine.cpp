@@ -3,7 +3,7 @@
 #include "download/parallelengine.h"
 #include "download/singleengine.h"
 
-DownloadEngines RealDownloadEngines(DownloadList &list, DownloadSession &session)
+DownloadEngines RealDownloadEngines(DownloadList &list, DownloadContext &context)
 {
-    return {std::make_unique<SingleEngine>(list, session), std::make_unique<ParallelEngine>(list, session)};
+    return {std::make_unique<SingleEngine>(list, context), std::make_unique<ParallelEngine>(list, context)};
 }

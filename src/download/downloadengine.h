@@ -7,7 +7,7 @@
 
 class DownloadClient;
 class DownloadList;
-class DownloadSession;
+class DownloadContext;
 class QObject;
 
 // What the scheduler asks of a download engine, so that it can be run with
@@ -48,8 +48,8 @@ struct DownloadEngines
     std::unique_ptr<DownloadEngine> parallel;
 };
 
-// Builds the engines over the scheduler's list and session.
-using DownloadEngineFactory = std::function<DownloadEngines(DownloadList &list, DownloadSession &session)>;
+// Builds the engines over the scheduler's list and context.
+using DownloadEngineFactory = std::function<DownloadEngines(DownloadList &list, DownloadContext &context)>;
 
 // The real engines: SingleEngine and ParallelEngine.
-DownloadEngines RealDownloadEngines(DownloadList &list, DownloadSession &session);
+DownloadEngines RealDownloadEngines(DownloadList &list, DownloadContext &context);

@@ -3,7 +3,7 @@
 #include "base/clock.h"
 #include "base/folders.h"
 #include "base/runtimesettings.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/failurereason.h"
 #include "download/reservationjournal.h"
 #include "download/responseheaders.h"

@@ -1,7 +1,7 @@
 #include "download/downloadqueue.h"
 
 #include "download/downloadlist.h"
-#include "download/listsession.h"
+#include "download/keptdownloadlist.h"
 #include "download/scheduler.h"
 
 DownloadQueue::DownloadQueue(DownloadClient *client, std::shared_ptr<const DownloadRules> rules, QObject *parent)
@@ -21,9 +21,9 @@ DownloadQueue::~DownloadQueue()
     m_scheduler = nullptr;
 }
 
-DownloadListSession &DownloadQueue::keep(const QString &path)
+KeptDownloadList &DownloadQueue::keep(const QString &path)
 {
     if (!m_kept)
-        m_kept = new DownloadListSession(*m_list, path, this);
+        m_kept = new KeptDownloadList(*m_list, path, this);
     return *m_kept;
 }

@@ -7,7 +7,7 @@
 
 class DownloadClient;
 class DownloadList;
-class DownloadListSession;
+class KeptDownloadList;
 class DownloadRules;
 class DownloadScheduler;
 
@@ -33,12 +33,12 @@ public:
 
     // Keeps the list in the file at path from now on (once; later calls
     // return the same keeper).
-    DownloadListSession &keep(const QString &path);
+    KeptDownloadList &keep(const QString &path);
     // The keeper, or null while the list is not kept.
-    DownloadListSession *kept() const { return m_kept; }
+    KeptDownloadList *kept() const { return m_kept; }
 
 private:
     DownloadList *m_list;
     DownloadScheduler *m_scheduler;
-    DownloadListSession *m_kept = nullptr;
+    KeptDownloadList *m_kept = nullptr;
 };

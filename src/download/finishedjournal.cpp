@@ -3,7 +3,7 @@
 #include "base/atomicwrite.h"
 #include "base/keptfile.h"
 #include "base/regularfile.h"
-#include "download/sessionfile.h"
+#include "download/keptlistfile.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -41,7 +41,7 @@ QByteArray header()
 
 QByteArray record(const DownloadItem &row)
 {
-    const QByteArray body = SessionFile::encode({row});
+    const QByteArray body = KeptListFile::encode({row});
     QByteArray bytes;
     bytes.reserve(4 + body.size());
     putBigEndian(bytes, quint32(body.size()));
@@ -87,8 +87,8 @@ FinishedJournal::ReadResult FinishedJournal::read(const QString &path)
             break;
         }
         const qsizetype length = qsizetype(bigEndian(data + at));
-        const SessionFile::ReadResult one = SessionFile::decode(QByteArray::fromRawData(data + at + 4, length));
-        if (one.status == SessionFile::ReadStatus::Ok && one.rows.size() == 1)
+        const KeptListFile::ReadResult one = KeptListFile::decode(QByteArray::fromRawData(data + at + 4, length));
+        if (one.status == KeptListFile::ReadStatus::Ok && one.rows.size() == 1)
             result.rows.append(one.rows.first());
         else
             result.status = ReadStatus::Damaged; // this record only

@@ -4,7 +4,7 @@
 #include "base/prompter.h"
 #include "browser/browserpane.h"
 #include "download/autologin.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/loginform.h"
 
 #include <QElapsedTimer>
@@ -24,8 +24,8 @@ LoginPanel::LoginPanel(QObject *parent)
 
 LoginPanel::~LoginPanel()
 {
-    if (m_holding && m_session)
-        m_session->setLoginHold(false);
+    if (m_holding && m_context)
+        m_context->setLoginHold(false);
 }
 
 void LoginPanel::setPane(BrowserPane *pane)
@@ -56,13 +56,13 @@ void LoginPanel::setPane(BrowserPane *pane)
     pane->navigate(BlankPage);
 }
 
-void LoginPanel::attachSession(DownloadSession *session)
+void LoginPanel::attachContext(DownloadContext *context)
 {
-    if (m_session)
-        disconnect(m_session, nullptr, this, nullptr);
-    m_session = session;
-    if (session)
-        connect(session, &DownloadSession::loginPoint, this, &LoginPanel::afterDownload);
+    if (m_context)
+        disconnect(m_context, nullptr, this, nullptr);
+    m_context = context;
+    if (context)
+        connect(context, &DownloadContext::loginPoint, this, &LoginPanel::afterDownload);
 }
 
 void LoginPanel::setAutoRefresh(bool on)
@@ -232,8 +232,8 @@ void LoginPanel::afterDownload(const DownloadEnd &end)
     // completion time is its end, as if the download had run it itself.
     m_autoLoginQueued = true;
     const bool single = end.engine == DownloadEnd::Single;
-    if (single && m_session) {
-        m_session->setLoginHold(true);
+    if (single && m_context) {
+        m_context->setLoginHold(true);
         m_holding = true;
     }
     QTimer::singleShot(0, this, [this, single] {
@@ -242,13 +242,13 @@ void LoginPanel::afterDownload(const DownloadEnd &end)
         if (!self)
             return;
         m_autoLoginQueued = false;
-        if (!m_session)
+        if (!m_context)
             return;
         if (single) {
-            m_session->setLoginHold(false);
+            m_context->setLoginHold(false);
             m_holding = false;
         } else
-            m_session->markCompletion();
+            m_context->markCompletion();
     });
 }
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTimer>
 
-class DownloadSession;
+class DownloadContext;
 
 // The login panel without its widgets: the login page's address, the
 // account and password (held only here and in the page, never stored or
@@ -36,8 +36,8 @@ public:
     // The pane is made silent and sent to the blank page.
     void setPane(BrowserPane *pane);
     BrowserPane *pane() const { return m_pane; }
-    // The engines' session: its login point runs the automatic login.
-    void attachSession(DownloadSession *session);
+    // The engines' context: its login point runs the automatic login.
+    void attachContext(DownloadContext *context);
 
     void setAddress(const QString &text) { m_address = text; }
     void setAccount(const QString &text) { m_account = text; }
@@ -93,7 +93,7 @@ private:
     void untickAutoLogin();
 
     QPointer<BrowserPane> m_pane;
-    QPointer<DownloadSession> m_session;
+    QPointer<DownloadContext> m_context;
     QTimer m_refresh; // Timer2
     QString m_address;
     QString m_account;
@@ -105,7 +105,7 @@ private:
     bool m_pageLoading = false;
     bool m_loadingBlank = false; // the page waited for is the blank page
     bool m_autoLoginQueued = false;
-    bool m_holding = false; // the session's login hold is ours
+    bool m_holding = false; // the context's login hold is ours
     int m_loadWaitMs = LoadWaitMs;
     int m_closingPauseMs = ClosingPauseMs;
 };

@@ -5,7 +5,7 @@
 #include "download/downloader.h"
 #include "download/downloadend.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/failurereason.h"
 #include "download/percenttext.h"
 #include "download/rowendtext.h"
@@ -14,11 +14,11 @@
 #include "download/typecorrection.h"
 
 
-ParallelEngine::ParallelEngine(DownloadList &list, DownloadSession &session, QObject *parent)
+ParallelEngine::ParallelEngine(DownloadList &list, DownloadContext &context, QObject *parent)
     : QObject(parent)
     , m_list(list)
-    , m_session(session)
-    , m_manager(&session.rules().requests())
+    , m_context(context)
+    , m_manager(&context.rules().requests())
 {
     UseSystemProxy(m_manager);
 }
@@ -33,8 +33,8 @@ void ParallelEngine::多线程下载(int slot, int row, const QString &address, 
 {
     if (slot < 1 || slot > MaxSlots || slotExists(slot) || !m_list.isValidRow(row))
         return;
-    auto *downloader = new Downloader(slot, m_manager, m_session.rules().requests(), m_session.checkIntervalMs(),
-                                      m_session.reservations(), this);
+    auto *downloader = new Downloader(slot, m_manager, m_context.rules().requests(), m_context.checkIntervalMs(),
+                                      m_context.reservations(), this);
     m_slots[size_t(slot)] = downloader;
     m_rows[size_t(slot)] = RowRef(m_list, row);
     connect(downloader, &Downloader::DownloadProgress, this,
@@ -49,16 +49,16 @@ void ParallelEngine::多线程下载(int slot, int row, const QString &address, 
             onComplete(slot, 0, 0, {}); // the row left the list: the slot is freed all the same
     });
     connect(downloader, &Downloader::answered, this,
-            [this](const QNetworkReply &reply) { NoteAnswer(m_session.pacing(), reply); });
+            [this](const QNetworkReply &reply) { NoteAnswer(m_context.pacing(), reply); });
 
-    m_session.setBusy(true);
+    m_context.setBusy(true);
     m_list.modify(row, [](DownloadItem &item) {
         item.state = DownloadState::Downloading;
         item.size.clear();
         item.received.clear();
         item.percent.clear();
     });
-    m_session.locate(row);
+    m_context.locate(row);
     downloader->BeginDownload(address, path, m_list.at(row).referer);
 }
 
@@ -134,7 +134,7 @@ void ParallelEngine::skipTooBig(int slot, int row)
         item.state = DownloadState::Done;
         item.percent = RowText::TooBigSkipped;
     });
-    m_session.markCompletion();
+    m_context.markCompletion();
     removeSlot(slot);
     emit slotFreed(slot);
 }
@@ -145,7 +145,7 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal, c
     if (row < 0) {
         // The row left the list: the file is written, the slot is freed.
         removeSlot(slot);
-        m_session.markCompletion();
+        m_context.markCompletion();
         emit slotFreed(slot);
         return;
     }
@@ -164,16 +164,16 @@ void ParallelEngine::onComplete(int slot, qint64 bytesRead, qint64 bytesTotal, c
         CorrectFileType(m_list, row);
 
     const DownloadItem &item = m_list.at(row);
-    m_session.showStatus(2, RowEndedText(item.name, item.state == DownloadState::Failed));
+    m_context.showStatus(2, RowEndedText(item.name, item.state == DownloadState::Failed));
     if (IsWebPageType(item.type))
-        m_session.playCue(CueWebPage);
+        m_context.playCue(CueWebPage);
     if (item.state == DownloadState::Failed)
-        m_session.playCue(CueDownloadFailed);
-    emit m_session.downloadEnded(row);
+        m_context.playCue(CueDownloadFailed);
+    emit m_context.downloadEnded(row);
     if (item.state == DownloadState::Failed)
-        emit m_session.rowFailed(row, reason.isEmpty() ? FailureReason::Incomplete : reason);
-    emit m_session.loginPoint({row, DownloadEnd::Parallel, item.type, {}});
-    m_session.markCompletion();
+        emit m_context.rowFailed(row, reason.isEmpty() ? FailureReason::Incomplete : reason);
+    emit m_context.loginPoint({row, DownloadEnd::Parallel, item.type, {}});
+    m_context.markCompletion();
     emit slotFreed(slot);
 }
 
@@ -189,13 +189,13 @@ void ParallelEngine::onError(int slot)
             if (!text.isEmpty())
                 item.percent = text;
         });
-        m_session.showStatus(2, RowEndedText(m_list.at(row).name, true));
+        m_context.showStatus(2, RowEndedText(m_list.at(row).name, true));
     }
     removeSlot(slot);
     if (row >= 0) {
-        emit m_session.rowFailed(row, reason);
-        emit m_session.loginPoint({row, DownloadEnd::Parallel, m_list.at(row).type, refusal});
+        emit m_context.rowFailed(row, reason);
+        emit m_context.loginPoint({row, DownloadEnd::Parallel, m_list.at(row).type, refusal});
     }
-    m_session.markCompletion();
+    m_context.markCompletion();
     emit slotFreed(slot);
 }

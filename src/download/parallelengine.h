@@ -12,7 +12,7 @@
 
 class Downloader;
 class DownloadList;
-class DownloadSession;
+class DownloadContext;
 
 // DownloadMode 2: up to six Downloader slots, numbered 1 to 6, each created
 // for one download and removed when it ends. Slot 0 stands for the
@@ -26,7 +26,7 @@ class ParallelEngine final : public QObject, public DownloadEngine
 public:
     static constexpr int MaxSlots = 6;
 
-    ParallelEngine(DownloadList &list, DownloadSession &session, QObject *parent = nullptr);
+    ParallelEngine(DownloadList &list, DownloadContext &context, QObject *parent = nullptr);
     ~ParallelEngine() override;
 
     // 多线程下载: creates the slot, marks the row as downloading and starts
@@ -72,7 +72,7 @@ private:
     void writeProgress(int row, qint64 bytesRead, qint64 bytesTotal);
 
     DownloadList &m_list;
-    DownloadSession &m_session;
+    DownloadContext &m_context;
     ClientNetworkManager m_manager;
     std::array<QPointer<Downloader>, MaxSlots + 1> m_slots;
     std::array<RowRef, MaxSlots + 1> m_rows;

@@ -44,9 +44,9 @@ DownloadScheduler::DownloadScheduler(DownloadList &list, const DownloadEngineFac
                                      std::shared_ptr<const DownloadRules> rules, QObject *parent)
     : QObject(parent)
     , m_list(list)
-    , m_session(std::move(rules))
+    , m_context(std::move(rules))
 {
-    DownloadEngines made = engines(list, m_session);
+    DownloadEngines made = engines(list, m_context);
     m_single = std::move(made.single);
     m_parallel = std::move(made.parallel);
     m_dispatcher.setInterval(TickMs);
@@ -57,8 +57,8 @@ DownloadScheduler::DownloadScheduler(DownloadList &list, const DownloadEngineFac
     // automatic login included) has returned.
     m_single->onSlotFreed(this, [this](int) { refillAfterEnd(); });
     m_parallel->onSlotFreed(this, [this](int) { refillAfterEnd(); });
-    connect(&m_session, &DownloadSession::loginPoint, this,
-            [this](const DownloadEnd &end) { m_session.rules().runEndRule(m_list, end); });
+    connect(&m_context, &DownloadContext::loginPoint, this,
+            [this](const DownloadEnd &end) { m_context.rules().runEndRule(m_list, end); });
 }
 
 DownloadScheduler::~DownloadScheduler() = default;
@@ -66,7 +66,7 @@ DownloadScheduler::~DownloadScheduler() = default;
 void DownloadScheduler::load()
 {
     m_redownloadWhat = RedownloadFailed;
-    m_session.markCompletion();
+    m_context.markCompletion();
     Runtime().loadForDownloadWindow();
     if (downloadMode() == 1)
         m_threadCount = 1;
@@ -144,14 +144,14 @@ void DownloadScheduler::stop()
     setAutoRedownload(false);
     m_single->stopAll();
     setDispatcher(false);
-    m_session.setBusy(false);
+    m_context.setBusy(false);
     m_single->stopAll();
     m_parallel->stopAll();
     for (int row = 0; row < m_list.count(); ++row) {
         if (m_list.at(row).state == DownloadState::Downloading)
             m_list.setState(row, DownloadState::Failed);
     }
-    m_session.setBusy(false);
+    m_context.setBusy(false);
 }
 
 void DownloadScheduler::switchEngine()
@@ -187,7 +187,7 @@ void DownloadScheduler::dispatcherTick()
         return;
     }
     // Interval 0 means no pause at all.
-    if (m_interval > 0 && SecondsApart(m_session.lastCompletionTime(), appClock().secondsSinceMidnight()) <= m_interval)
+    if (m_interval > 0 && SecondsApart(m_context.lastCompletionTime(), appClock().secondsSinceMidnight()) <= m_interval)
         return;
     dispatch();
 }
@@ -217,7 +217,7 @@ void DownloadScheduler::dispatch()
 
 int DownloadScheduler::takeWaitingRow(bool ensureFolder)
 {
-    HostPacing &pacing = m_session.pacing();
+    HostPacing &pacing = m_context.pacing();
     // Only the waiting rows are walked, in list order; the list keeps their
     // positions. Looked up again after each row, as a row passed over may
     // change (fail, be skipped) on the way.
@@ -243,7 +243,7 @@ int DownloadScheduler::takeWaitingRow(bool ensureFolder)
                     changed.state = DownloadState::Failed;
                     changed.size = RowText::DownloadFailed;
                 });
-                emit m_session.rowFailed(row, FailureReason::NoFolder);
+                emit m_context.rowFailed(row, FailureReason::NoFolder);
                 continue;
             }
         }
@@ -253,7 +253,7 @@ int DownloadScheduler::takeWaitingRow(bool ensureFolder)
             changed.name = name;
             changed.folder = folder;
         });
-        if (确定是需要下载(m_list, row, m_session.policy())) {
+        if (确定是需要下载(m_list, row, m_context.policy())) {
             pacing.noteRequest(host);
             return row;
         }
@@ -272,14 +272,14 @@ QString DownloadScheduler::hostOf(const QString &key)
     }
     ++m_addressesRead;
     // One text per server, shared by all its rows' entries.
-    const QString host = *m_hosts.insert(m_session.pacing().keyOf(DownloadAddress(选择url(key))));
+    const QString host = *m_hosts.insert(m_context.pacing().keyOf(DownloadAddress(选择url(key))));
     m_hostOfKey.insert(key, host);
     return host;
 }
 
 void DownloadScheduler::dispatchSingle()
 {
-    if (m_session.busy() || m_session.loginHold())
+    if (m_context.busy() || m_context.loginHold())
         return;
     const int row = takeWaitingRow(false);
     if (row < 0)
@@ -290,7 +290,7 @@ void DownloadScheduler::dispatchSingle()
         item.received.clear();
         item.percent.clear();
     });
-    m_session.locate(row);
+    m_context.locate(row);
     m_slotRows[1] = RowRef(m_list, row);
     m_single->startRow(1, row, {}, {});
 }
@@ -308,7 +308,7 @@ void DownloadScheduler::dispatchParallel()
         DownloadItem item = m_list.at(row);
         CleanNameAndType(item);
         m_list.setType(row, item.type);
-        const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_session.policy());
+        const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_context.policy());
         m_list.setName(row, target.name);
         m_slotRows[size_t(slot)] = RowRef(m_list, row);
         m_parallel->startRow(slot, row, 选择url(m_list.at(row).key), target.path);
@@ -320,7 +320,7 @@ void DownloadScheduler::supervisorTick()
     // 1. The finished list switches the dispatcher off, with cue 102.
     if (m_list.检测是否下载列表完毕() && dispatcherOn()) {
         setDispatcher(false);
-        m_session.playCue(CueListFinished);
+        m_context.playCue(CueListFinished);
         emit listFinished();
     }
     // 2.
@@ -330,18 +330,18 @@ void DownloadScheduler::supervisorTick()
         // Busy may be the parallel engine's, left from before a switch to
         // mode 1: once its last slot is gone the single engine goes on.
         if (!m_single->stillExecuting() && (!dispatcherOn() || m_parallel->CountDownloaderSlots() == 1))
-            m_session.setBusy(false);
+            m_context.setBusy(false);
     } else {
         for (int slot = 1; slot <= m_threadCount; ++slot) {
             if (m_parallel->slotExists(slot))
-                m_session.setBusy(true);
+                m_context.setBusy(true);
         }
         if (!dispatcherOn())
-            m_session.setBusy(false);
+            m_context.setBusy(false);
     }
     // 4.
     m_list.UpdateListCounters();
-    const QString pauseText = PauseStatusText(m_session.pacing());
+    const QString pauseText = PauseStatusText(m_context.pacing());
     if (pauseText != m_pauseText) {
         m_pauseText = pauseText;
         emit pauseTextChanged(pauseText);
@@ -358,7 +358,7 @@ void DownloadScheduler::supervisorTick()
     // 7. Stop after errors.
     if (m_stopAfterErrors && m_list.CountFailedOrWebPages() >= StopAfterErrorCount && dispatcherOn()) {
         setDispatcher(false);
-        m_session.playCue(CueListFinished);
+        m_context.playCue(CueListFinished);
     }
     emit supervisorTicked();
 }

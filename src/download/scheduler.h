@@ -2,7 +2,7 @@
 
 #include "download/downloadengine.h"
 #include "download/downloadsactive.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/rowref.h"
 
 #include <QHash>
@@ -24,8 +24,8 @@ QString ModeLabelText(int mode);
 // what happened; the window decides what to show and passes the user's
 // changes in; the command line drives it the same way. Controls: interval =
 // Combo2, threadCount = Combo1, autoStart = Check4, autoRedownload = Check3,
-// redownloadWhat = Combo4, stopAfterErrors = Check5, session().soundCues =
-// Check6, session().autoLocate = the menu entry "自动定位到下载项", SlotRow =
+// redownloadWhat = Combo4, stopAfterErrors = Check5, context().soundCues =
+// Check6, context().autoLocate = the menu entry "自动定位到下载项", SlotRow =
 // slotRow().
 class DownloadScheduler final : public QObject, public DownloadsActive
 {
@@ -52,7 +52,7 @@ public:
     ~DownloadScheduler() override;
 
     DownloadList &list() { return m_list; }
-    DownloadSession &session() { return m_session; }
+    DownloadContext &context() { return m_context; }
     // DownloadMode 1's engine and DownloadMode 2's.
     DownloadEngine &single() { return *m_single; }
     DownloadEngine &parallel() { return *m_parallel; }
@@ -96,7 +96,7 @@ public:
 
     bool dispatcherOn() const { return m_dispatcher.isActive(); }
     bool supervisorOn() const { return m_supervisor.isActive(); }
-    bool busy() const { return m_session.busy(); }
+    bool busy() const { return m_context.busy(); }
     // The row a slot was last given (slot 1 in DownloadMode 1), -1 when none
     // or when it left the list.
     int slotRow(int slot) const;
@@ -160,7 +160,7 @@ private:
     QString hostOf(const QString &key);
 
     DownloadList &m_list;
-    DownloadSession m_session;
+    DownloadContext m_context;
     std::unique_ptr<DownloadEngine> m_single;
     std::unique_ptr<DownloadEngine> m_parallel;
     QTimer m_dispatcher; // Timer_Down

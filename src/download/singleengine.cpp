@@ -6,7 +6,7 @@
 #include "download/clientstate.h"
 #include "download/downloadend.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/failurereason.h"
 #include "download/urlalternatives.h"
 #include "net/networkpolicy.h"
@@ -24,12 +24,12 @@ double now()
 }
 }
 
-SingleEngine::SingleEngine(DownloadList &list, DownloadSession &session, QObject *parent)
+SingleEngine::SingleEngine(DownloadList &list, DownloadContext &context, QObject *parent)
     : QObject(parent)
     , m_list(list)
-    , m_session(session)
-    , m_manager(&session.rules().requests())
-    , m_status(list, session)
+    , m_context(context)
+    , m_manager(&context.rules().requests())
+    , m_status(list, context)
 {
     connect(&m_check, &QTimer::timeout, this, &SingleEngine::onCheck);
 }
@@ -44,7 +44,7 @@ bool SingleEngine::Inet下载当前文件(int row)
 {
     if (!m_list.isValidRow(row))
         return false;
-    if (stillExecuting() || m_session.busy()) {
+    if (stillExecuting() || m_context.busy()) {
         m_status.waitAgain(row);
         return false;
     }
@@ -85,7 +85,7 @@ void SingleEngine::Inet下载文件(int row)
     const QString address = 选择url(item.key);
 
     m_phase = Phase::Headers;
-    m_session.setBusy(true);
+    m_context.setBusy(true);
     m_status.begin(row);
 
     const QUrl url = DownloadAddress(address);
@@ -106,7 +106,7 @@ void SingleEngine::send(const QUrl &url, const QString &referer)
     // A held request (the OPS token being renewed) keeps its row
     // downloading; the checks wait with it.
     const int generation = ++m_sendGeneration;
-    const bool held = m_session.rules().requests().holdRequest(url, this, [this, url, referer, generation](const QString &error) {
+    const bool held = m_context.rules().requests().holdRequest(url, this, [this, url, referer, generation](const QString &error) {
         // A row cancelled meanwhile, or another row's request since.
         if (m_phase != Phase::Headers || generation != m_sendGeneration)
             return;
@@ -139,7 +139,7 @@ void SingleEngine::send(const QUrl &url, const QString &referer)
         connect(reply, &QNetworkReply::finished, this, &SingleEngine::onFinished);
     });
     m_requestTime = now();
-    m_check.start(m_session.checkIntervalMs());
+    m_check.start(m_context.checkIntervalMs());
     reportClientState(ClientResolving);
 }
 
@@ -221,7 +221,7 @@ void SingleEngine::judgeErrorAnswer()
     onReadyRead();
     const QNetworkReply &reply = *m_transfer.reply();
     const QUrl url = reply.url();
-    if (m_session.rules().requests().judgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody) == ErrorVerdict::Fail) {
+    if (m_context.rules().requests().judgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody) == ErrorVerdict::Fail) {
         because(FailureReason::Of(reply));
         failWithoutBody();
         return;
@@ -256,7 +256,7 @@ void SingleEngine::onCheck()
                 failStream(RowText::DownloadFailed);
             else
                 failWhole(QString());
-        } else if (!m_session.busy()) {
+        } else if (!m_context.busy()) {
             cancel();
         }
         return;
@@ -302,12 +302,12 @@ void SingleEngine::finish(bool done, bool correctType)
     m_check.stop();
     const SingleRowStatus::End end = m_status.end(done, correctType);
     m_phase = Phase::Idle;
-    emit m_session.downloadEnded(end.row);
+    emit m_context.downloadEnded(end.row);
     if (!done && end.row >= 0)
-        emit m_session.rowFailed(end.row, m_reason);
+        emit m_context.rowFailed(end.row, m_reason);
     if (end.row >= 0)
-        emit m_session.loginPoint({end.row, DownloadEnd::Single, end.type, m_refusal});
-    m_session.setBusy(false);
+        emit m_context.loginPoint({end.row, DownloadEnd::Single, end.type, m_refusal});
+    m_context.setBusy(false);
     emit finished(end.row, done);
 }
 

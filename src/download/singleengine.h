@@ -12,7 +12,7 @@
 #include <QTimer>
 
 class DownloadList;
-class DownloadSession;
+class DownloadContext;
 
 // DownloadMode 1: one row at a time over one HTTP connection, through the
 // named proxy when it is enabled. Inet下载当前文件 starts a download and
@@ -28,7 +28,7 @@ class SingleEngine final : public QObject, public DownloadEngine
     Q_DISABLE_COPY_MOVE(SingleEngine)
 
 public:
-    SingleEngine(DownloadList &list, DownloadSession &session, QObject *parent = nullptr);
+    SingleEngine(DownloadList &list, DownloadContext &context, QObject *parent = nullptr);
     ~SingleEngine() override;
 
     // Starts the row, unless a download is still running or Busy is set: the
@@ -97,7 +97,7 @@ private:
     void noteGrowth();
 
     DownloadList &m_list;
-    DownloadSession &m_session;
+    DownloadContext &m_context;
     ClientNetworkManager m_manager;
     QTimer m_check;
     SingleRowStatus m_status;

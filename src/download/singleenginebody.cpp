@@ -3,7 +3,7 @@
 #include "base/clock.h"
 #include "base/folders.h"
 #include "download/clientstate.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/failurereason.h"
 #include "download/refusal.h"
 #include "download/responseheaders.h"
@@ -26,9 +26,9 @@ void SingleEngine::processHeaders()
     const QNetworkReply &reply = *m_transfer.reply();
     const QString headers = RawHeaderText(reply);
     m_refusal = RefusalOf(reply);
-    NoteAnswer(m_session.pacing(), reply);
+    NoteAnswer(m_context.pacing(), reply);
     if (!headers.isEmpty() && IsHttpErrorStatus(HttpStatus(reply)) && m_repeats < ErrorAnswerRule::MaxRepeats
-        && m_session.rules().requests().judgesErrorAnswer(reply.url())) {
+        && m_context.rules().requests().judgesErrorAnswer(reply.url())) {
         m_phase = Phase::Judging;
         return;
     }
@@ -55,7 +55,7 @@ void SingleEngine::processHeaders()
     }
 
     DownloadItem item = m_status.item();
-    const PreparedTarget target = PrepareTarget(item, facts.extension, m_session.policy());
+    const PreparedTarget target = PrepareTarget(item, facts.extension, m_context.policy());
     if (target.outcome == PreparedTarget::NoFolder) {
         because(FailureReason::NoFolder);
         dropReply();
@@ -126,7 +126,7 @@ void SingleEngine::readStream()
     } else if (skipWhenTooBig()) {
         return;
     }
-    if (!m_session.busy()) {
+    if (!m_context.busy()) {
         because(FailureReason::Cancelled);
         failStream(RowText::DownloadCancelled);
     }
@@ -163,7 +163,7 @@ void SingleEngine::readWhole()
         noteGrowth();
     if (skipWhenTooBig())
         return;
-    if (!m_session.busy()) {
+    if (!m_context.busy()) {
         because(FailureReason::Cancelled);
         failWhole(RowText::DownloadCancelled);
     }

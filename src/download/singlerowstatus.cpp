@@ -3,7 +3,7 @@
 #include "download/soundcues.h"
 #include "download/clientstate.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/numerictext.h"
 #include "download/percenttext.h"
 #include "download/rowendtext.h"
@@ -14,9 +14,9 @@
 #include <QCoreApplication>
 #include <QNetworkReply>
 
-SingleRowStatus::SingleRowStatus(DownloadList &list, DownloadSession &session)
+SingleRowStatus::SingleRowStatus(DownloadList &list, DownloadContext &context)
     : m_list(list)
-    , m_session(session)
+    , m_context(context)
 {
 }
 
@@ -33,7 +33,7 @@ void SingleRowStatus::begin(int row)
     m_row = RowRef(m_list, row);
     m_name = m_list.at(row).name;
     m_clientState = -1;
-    m_session.showStatus(2, QCoreApplication::translate("DownloadSession", "正在下载:%1").arg(m_name));
+    m_context.showStatus(2, QCoreApplication::translate("DownloadContext", "正在下载:%1").arg(m_name));
 }
 
 DownloadItem SingleRowStatus::item() const
@@ -60,7 +60,7 @@ void SingleRowStatus::clientState(int state, const QNetworkReply *reply)
         text = state == ClientError ? reply->errorString()
                                     : reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     }
-    m_session.showStatus(3, ClientStateText(state, code, text));
+    m_context.showStatus(3, ClientStateText(state, code, text));
 }
 
 void SingleRowStatus::targetPrepared(const DownloadItem &prepared)
@@ -199,12 +199,12 @@ SingleRowStatus::End SingleRowStatus::end(bool done, bool correctType)
     if (row >= 0)
         m_name = item.name;
     const bool failed = row >= 0 ? item.state == DownloadState::Failed : !done;
-    m_session.showStatus(2, RowEndedText(m_name, failed));
-    m_session.markCompletion();
+    m_context.showStatus(2, RowEndedText(m_name, failed));
+    m_context.markCompletion();
     if (row >= 0 && IsWebPageOrXmlType(item.type))
-        m_session.playCue(CueWebPage);
+        m_context.playCue(CueWebPage);
     if (failed)
-        m_session.playCue(CueDownloadFailed);
+        m_context.playCue(CueDownloadFailed);
     m_row.clear();
     return {row, item.type};
 }

@@ -8,7 +8,7 @@
 #include <functional>
 
 class DownloadList;
-class DownloadSession;
+class DownloadContext;
 class QNetworkReply;
 
 // What the single-connection engine shows of its download: the row's State,
@@ -18,7 +18,7 @@ class QNetworkReply;
 class SingleRowStatus
 {
 public:
-    SingleRowStatus(DownloadList &list, DownloadSession &session);
+    SingleRowStatus(DownloadList &list, DownloadContext &context);
 
     // A start refused while another download runs: the row waits again with
     // Size "等待重新下载".
@@ -80,7 +80,7 @@ private:
     void modifyRow(const std::function<void(DownloadItem &)> &change);
 
     DownloadList &m_list;
-    DownloadSession &m_session;
+    DownloadContext &m_context;
     RowRef m_row;
     QString m_name; // the row's Name as last written, for the panel text
     int m_clientState = -1;

@@ -1,6 +1,6 @@
 #include "download/stallwatch.h"
 
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 
 void StallWatch::start(double now, qint64 bytes)
 {

@@ -2,7 +2,7 @@
 
 #include "download/downloadengine.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 
 #include <QList>
 #include <QMap>
@@ -17,9 +17,9 @@
 class FakeEngine final : public DownloadEngine
 {
 public:
-    FakeEngine(DownloadList &list, DownloadSession &session, bool single)
+    FakeEngine(DownloadList &list, DownloadContext &context, bool single)
         : m_list(list)
-        , m_session(session)
+        , m_context(context)
         , m_single(single)
     {
     }
@@ -28,7 +28,7 @@ public:
     {
         m_running.insert(slot, row);
         started.append(row);
-        m_session.setBusy(true);
+        m_context.setBusy(true);
     }
     bool slotExists(int slot) const override { return m_running.contains(slot); }
     int runningSlots() const override { return int(m_running.size()); }
@@ -50,9 +50,9 @@ public:
     {
         const int row = m_running.take(slot);
         m_list.setState(row, state);
-        m_session.markCompletion();
+        m_context.markCompletion();
         if (m_single)
-            m_session.setBusy(false);
+            m_context.setBusy(false);
         for (const auto &[receiver, freed] : std::as_const(m_freed))
             QMetaObject::invokeMethod(receiver, [freed, slot] { freed(slot); }, Qt::QueuedConnection);
     }
@@ -61,7 +61,7 @@ public:
 
 private:
     DownloadList &m_list;
-    DownloadSession &m_session;
+    DownloadContext &m_context;
     const bool m_single;
     QMap<int, int> m_running; // slot -> row
     QList<std::pair<QObject *, std::function<void(int)>>> m_freed;
@@ -75,9 +75,9 @@ struct FakeEngines
 
     DownloadEngineFactory factory()
     {
-        return [this](DownloadList &list, DownloadSession &session) {
-            DownloadEngines engines{std::make_unique<FakeEngine>(list, session, true),
-                                    std::make_unique<FakeEngine>(list, session, false)};
+        return [this](DownloadList &list, DownloadContext &context) {
+            DownloadEngines engines{std::make_unique<FakeEngine>(list, context, true),
+                                    std::make_unique<FakeEngine>(list, context, false)};
             single = static_cast<FakeEngine *>(engines.single.get());
             parallel = static_cast<FakeEngine *>(engines.parallel.get());
             return engines;

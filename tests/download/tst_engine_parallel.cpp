@@ -1,7 +1,7 @@
 #include "base/runtimesettings.h"
 #include "download/downloader.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/naming.h"
 #include "download/parallelengine.h"
 #include "support/fixtureserver.h"
@@ -70,7 +70,7 @@ private:
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<FixtureServer> m_server;
     std::unique_ptr<DownloadList> m_list;
-    std::unique_ptr<DownloadSession> m_session;
+    std::unique_ptr<DownloadContext> m_context;
     std::unique_ptr<ParallelEngine> m_engine;
     QList<int> m_cues;
 };
@@ -81,11 +81,11 @@ void ParallelEngineTest::init()
     m_clock = std::make_unique<ManualClock>(36000);
     m_server = std::make_unique<FixtureServer>();
     m_list = std::make_unique<DownloadList>();
-    m_session = std::make_unique<DownloadSession>();
-    m_session->setCheckIntervalMs(10);
+    m_context = std::make_unique<DownloadContext>();
+    m_context->setCheckIntervalMs(10);
     m_cues.clear();
-    m_session->setCuePlayer([this](int cue) { m_cues.append(cue); });
-    m_engine = std::make_unique<ParallelEngine>(*m_list, *m_session);
+    m_context->setCuePlayer([this](int cue) { m_cues.append(cue); });
+    m_engine = std::make_unique<ParallelEngine>(*m_list, *m_context);
     Runtime().maxFileSizeMB = 10;
     Runtime().stallMinimumBytes = 1024;
 }
@@ -93,7 +93,7 @@ void ParallelEngineTest::init()
 void ParallelEngineTest::cleanup()
 {
     m_engine.reset();
-    m_session.reset();
+    m_context.reset();
     m_list.reset();
     m_server.reset();
     m_clock.reset();
@@ -114,7 +114,7 @@ int ParallelEngineTest::addRow(const QString &url, const QString &name)
 bool ParallelEngineTest::run(int slot, int row, int timeoutMs)
 {
     const DownloadItem &item = m_list->at(row);
-    const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_session->policy());
+    const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_context->policy());
     m_list->setName(row, target.name);
     m_engine->多线程下载(slot, row, item.key, target.path);
     if (!m_engine->slotExists(slot))
@@ -181,7 +181,7 @@ void ParallelEngineTest::outcomes()
     // No temporary file left over, and no reservation of a failed row.
     QCOMPARE(files(), content.isEmpty() ? QStringList() : QStringList{"doc.pdf"});
     QCOMPARE(m_engine->CountDownloaderSlots(), 1);
-    QVERIFY(m_session->busy()); // cleared by the supervisor, not by the engine
+    QVERIFY(m_context->busy()); // cleared by the supervisor, not by the engine
 }
 
 void ParallelEngineTest::threeSlotsReserveThreeNames()
@@ -190,7 +190,7 @@ void ParallelEngineTest::threeSlotsReserveThreeNames()
     reply.chunkBytes = 200;
     for (const QByteArray &name : {QByteArray("/a"), QByteArray("/b"), QByteArray("/c")})
         m_server->setReply(name, reply);
-    m_session->setPolicy(DuplicatePolicy::Rename);
+    m_context->setPolicy(DuplicatePolicy::Rename);
     QList<int> rows;
     for (const char *name : {"/a", "/b", "/c"})
         rows.append(addRow(m_server->url(name), QStringLiteral("report")));
@@ -234,7 +234,7 @@ void ParallelEngineTest::tooBigAtTheFirstProgressReport()
     QCOMPARE(item.percent, QStringLiteral("大文件，跳过"));
     QCOMPARE(item.size, QString::number(2 * 1024 * 1024));
     QCOMPARE(files(), QStringList());
-    QCOMPARE(m_session->lastCompletionTime(), m_clock->secondsSinceMidnight());
+    QCOMPARE(m_context->lastCompletionTime(), m_clock->secondsSinceMidnight());
 }
 
 void ParallelEngineTest::watchdogGivesUpAfter300Seconds()
@@ -265,7 +265,7 @@ void ParallelEngineTest::watchdogGivesUpAfter300Seconds()
 
 void ParallelEngineTest::overwriteKeepsTheOldFileUntilTheNewOneIsComplete()
 {
-    m_session->setPolicy(DuplicatePolicy::Overwrite);
+    m_context->setPolicy(DuplicatePolicy::Overwrite);
     writeFile(path("doc.pdf"), "the old document, longer than two bytes");
     FixtureServer::Reply notFound = FixtureServer::ok("gone", "text/plain");
     notFound.statusLine = "HTTP/1.1 404 Not Found";
@@ -284,7 +284,7 @@ void ParallelEngineTest::overwriteKeepsTheOldFileUntilTheNewOneIsComplete()
 
 void ParallelEngineTest::readOnlyTargetIsNotReplaced()
 {
-    m_session->setPolicy(DuplicatePolicy::Overwrite);
+    m_context->setPolicy(DuplicatePolicy::Overwrite);
     writeFile(path("doc.pdf"), "keep me");
     QVERIFY(QFile::setPermissions(path("doc.pdf"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
     m_server->setReply("/file", FixtureServer::ok(PdfBody, "application/pdf"));
@@ -325,7 +325,7 @@ void ParallelEngineTest::reservationThatChangedIsKept()
 {
     QFETCH(bool, before);
     QFETCH(QByteArray, content);
-    m_session->setPolicy(DuplicatePolicy::Overwrite);
+    m_context->setPolicy(DuplicatePolicy::Overwrite);
     if (before)
         writeFile(path("doc.pdf"), content);
     FixtureServer::Reply reply = FixtureServer::ok(PdfBody, "application/pdf");
@@ -362,8 +362,8 @@ void ParallelEngineTest::rowRemovedDuringTheDownload()
 
 void ParallelEngineTest::completionCorrectsTypeAndCues()
 {
-    m_session->setSoundCues(true);
-    QSignalSpy panels(m_session.get(), &DownloadSession::statusText);
+    m_context->setSoundCues(true);
+    QSignalSpy panels(m_context.get(), &DownloadContext::statusText);
     m_server->setReply("/page", FixtureServer::ok(HtmlPage, "application/pdf"));
     const int row = addRow(m_server->url("/page"));
     QVERIFY(run(1, row));

@@ -1,7 +1,7 @@
 #include "base/runtimesettings.h"
 #include "download/clientstate.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/responseheaders.h"
 #include "download/singleengine.h"
 #include "support/fixtureserver.h"
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<FixtureServer> m_server;
     std::unique_ptr<DownloadList> m_list;
-    std::unique_ptr<DownloadSession> m_session;
+    std::unique_ptr<DownloadContext> m_context;
     std::unique_ptr<SingleEngine> m_engine;
     QList<int> m_cues;
 };
@@ -110,12 +110,12 @@ void SingleEngineTest::init()
     m_clock = std::make_unique<ManualClock>(36000);
     m_server = std::make_unique<FixtureServer>();
     m_list = std::make_unique<DownloadList>();
-    m_session = std::make_unique<DownloadSession>();
-    m_session->setCheckIntervalMs(10);
-    m_session->setPolicy(DuplicatePolicy::Overwrite);
+    m_context = std::make_unique<DownloadContext>();
+    m_context->setCheckIntervalMs(10);
+    m_context->setPolicy(DuplicatePolicy::Overwrite);
     m_cues.clear();
-    m_session->setCuePlayer([this](int cue) { m_cues.append(cue); });
-    m_engine = std::make_unique<SingleEngine>(*m_list, *m_session);
+    m_context->setCuePlayer([this](int cue) { m_cues.append(cue); });
+    m_engine = std::make_unique<SingleEngine>(*m_list, *m_context);
     Runtime().maxFileSizeMB = 10;
     Runtime().proxyEnabled = 0;
     Runtime().stallMinimumBytes = 1024;
@@ -124,7 +124,7 @@ void SingleEngineTest::init()
 void SingleEngineTest::cleanup()
 {
     m_engine.reset();
-    m_session.reset();
+    m_context.reset();
     m_list.reset();
     m_server.reset();
     m_clock.reset();
@@ -151,7 +151,7 @@ bool SingleEngineTest::run(int row, int timeoutMs)
         return false;
     if (finished.isEmpty() && !finished.wait(timeoutMs))
         return false;
-    return !m_engine->stillExecuting() && !m_session->busy();
+    return !m_engine->stillExecuting() && !m_context->busy();
 }
 
 void SingleEngineTest::compareRow(int row, DownloadState state, const QString &size, const QString &received,
@@ -374,7 +374,7 @@ void SingleEngineTest::stallOf120SecondsFailsAndDeletes()
     QVERIFY(finished.wait(2000));
     compareRow(row, DownloadState::Failed, "下载失败", "300", "30%");
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    QVERIFY(!m_session->busy());
+    QVERIFY(!m_context->busy());
 }
 
 void SingleEngineTest::headersThatNeverComeFailAfter30Seconds()
@@ -424,7 +424,7 @@ void SingleEngineTest::busyEngineRequeuesTheRow()
     m_engine->cancel();
 
     // Busy alone (a parallel slot running) refuses too.
-    m_session->setBusy(true);
+    m_context->setBusy(true);
     QVERIFY(!m_engine->Inet下载当前文件(second));
     QCOMPARE(int(m_list->at(second).state), int(DownloadState::Waiting));
 }
@@ -502,7 +502,7 @@ void SingleEngineTest::readOnlyTargetIsNotReplaced()
 
 void SingleEngineTest::renamePolicyKeepsTheExistingFile()
 {
-    m_session->setPolicy(DuplicatePolicy::Rename);
+    m_context->setPolicy(DuplicatePolicy::Rename);
     m_server->setReply("/file", FixtureServer::ok(PdfBody, "application/pdf"));
     const int row = addRow(m_server->url("/file"));
     QFile old(path("doc.pdf"));
@@ -540,13 +540,13 @@ void SingleEngineTest::rowRemovedDuringTheDownload()
     QCOMPARE(untouched.name, QStringLiteral("after"));
     QCOMPARE(int(untouched.state), int(DownloadState::Waiting));
     QVERIFY(untouched.size.isEmpty() && untouched.received.isEmpty() && untouched.percent.isEmpty());
-    QVERIFY(!m_session->busy());
+    QVERIFY(!m_context->busy());
 }
 
 void SingleEngineTest::panelsAndCues()
 {
-    QSignalSpy panels(m_session.get(), &DownloadSession::statusText);
-    m_session->setSoundCues(true);
+    QSignalSpy panels(m_context.get(), &DownloadContext::statusText);
+    m_context->setSoundCues(true);
     m_server->setReply("/page", FixtureServer::ok(HtmlPage, "application/pdf"));
     const int row = addRow(m_server->url("/page"));
     QVERIFY(run(row));
@@ -563,7 +563,7 @@ void SingleEngineTest::panelsAndCues()
     QCOMPARE(lastPanel3, QStringLiteral("12 该请求已经完成，并且所有数据均已接收到。"));
     // A web page (after the type correction) gives cue 101.
     QCOMPARE(m_cues, QList<int>{101});
-    QCOMPARE(m_session->lastCompletionTime(), m_clock->secondsSinceMidnight());
+    QCOMPARE(m_context->lastCompletionTime(), m_clock->secondsSinceMidnight());
 
     m_cues.clear();
     m_list->modify(row, [](DownloadItem &item) { item.state = DownloadState::Downloading; item.type = "pdf"; });
@@ -662,7 +662,7 @@ void SingleEngineTest::tlsIsVerified()
     QSslConfiguration trusting = before;
     trusting.addCaCertificate(QSslCertificate(CertificatePem));
     QSslConfiguration::setDefaultConfiguration(trusting);
-    m_engine = std::make_unique<SingleEngine>(*m_list, *m_session);
+    m_engine = std::make_unique<SingleEngine>(*m_list, *m_context);
     m_list->setState(row, DownloadState::Downloading);
     const bool ran = run(row);
     const DownloadItem trusted = m_list->at(row);

@@ -1,6 +1,6 @@
 #include "base/runtimesettings.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/parallelengine.h"
 #include "download/singleengine.h"
 #include "support/fixtureserver.h"
@@ -62,18 +62,18 @@ void FilePermissionsTest::finishedFileFollowsTheUmask()
     item.folder = dir.path() + QLatin1Char('/');
     item.state = DownloadState::Downloading;
     list.append(item);
-    DownloadSession session;
-    session.setCheckIntervalMs(10);
+    DownloadContext context;
+    context.setCheckIntervalMs(10);
 
     const mode_t previous = ::umask(mode_t(mask));
     const auto restore = qScopeGuard([previous] { ::umask(previous); });
     if (mode == 1) {
-        SingleEngine engine(list, session);
+        SingleEngine engine(list, context);
         QSignalSpy finished(&engine, &SingleEngine::finished);
         QVERIFY(engine.Inet下载当前文件(0));
         QVERIFY(finished.wait(5000));
     } else {
-        ParallelEngine engine(list, session);
+        ParallelEngine engine(list, context);
         engine.多线程下载(1, 0, item.key, dir.filePath(QStringLiteral("doc.pdf")));
         QTRY_VERIFY(!engine.slotExists(1));
     }

@@ -1,7 +1,7 @@
 #include "download/downloadlist.h"
 #include "download/finishedjournal.h"
-#include "download/listsession.h"
-#include "download/sessionfile.h"
+#include "download/keptdownloadlist.h"
+#include "download/keptlistfile.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -108,7 +108,7 @@ void FinishedJournalTest::rowsFinishedAfterTheLastWriteComeBackDone()
     {
         DownloadList list;
         list.appendRows(keptRows());
-        DownloadListSession session(list, sessionPath());
+        KeptDownloadList session(list, sessionPath());
         QVERIFY(session.saveNow());
         session.watch();
         finish(list, 0, "page a");
@@ -118,8 +118,8 @@ void FinishedJournalTest::rowsFinishedAfterTheLastWriteComeBackDone()
         QFile::remove(TargetPath(list.at(1)));    // its file is gone since
     }
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
-    QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+    KeptDownloadList session(list, sessionPath());
+    QSignalSpy messages(&session, &KeptDownloadList::statusMessage);
     QCOMPARE(session.restore(), 3);
     QCOMPARE(states(list), QStringLiteral("311"));
     QCOMPARE(list.at(0).size, QStringLiteral("6"));
@@ -134,7 +134,7 @@ void FinishedJournalTest::rowsFinishedAfterTheLastWriteComeBackDone()
     QCOMPARE(FinishedJournal::read(journalPath()).rows.size(), 1);
     QVERIFY(session.saveNow());
     QCOMPARE(FinishedJournal::read(journalPath()).rows.size(), 0);
-    QCOMPARE(SessionFile::decode(readBytes(sessionPath())).rows.at(0).state, DownloadState::Done);
+    QCOMPARE(KeptListFile::decode(readBytes(sessionPath())).rows.at(0).state, DownloadState::Done);
 }
 
 void FinishedJournalTest::damagedJournalCostsItsDamagedRecordsOnly_data()
@@ -146,7 +146,7 @@ void FinishedJournalTest::damagedJournalCostsItsDamagedRecordsOnly_data()
     QTest::addColumn<QString>("states");
     QTest::addColumn<QString>("message");
 
-    const QString damaged = DownloadListSession::JournalDamagedText;
+    const QString damaged = KeptDownloadList::JournalDamagedText;
     QTest::newRow("whole") << "a+ b+ c+" << 0 << -1 << QByteArray() << "333" << QString();
     QTest::newRow("last record cut by the kill") << "a+ b+ c+" << 5 << -1 << QByteArray() << "331" << damaged;
     QTest::newRow("only the length of the last") << "a+ b+ c+" << -2 << -1 << QByteArray() << "331" << damaged;
@@ -156,7 +156,7 @@ void FinishedJournalTest::damagedJournalCostsItsDamagedRecordsOnly_data()
     QTest::newRow("done, then fetched again") << "a+ a-" << 0 << -1 << QByteArray() << "111" << QString();
     QTest::newRow("not a journal") << "a+" << 0 << -1 << QByteArray("PDLS\0\0\0\1", 8) << "111" << damaged;
     QTest::newRow("from a newer version") << "a+" << 0 << -1 << QByteArray("PDJL\0\0\0\2", 8) << "111"
-                                          << DownloadListSession::JournalNewerText;
+                                          << KeptDownloadList::JournalNewerText;
     QTest::newRow("empty") << "" << 8 << -1 << QByteArray() << "111" << damaged;
 }
 
@@ -170,7 +170,7 @@ void FinishedJournalTest::damagedJournalCostsItsDamagedRecordsOnly()
     QFETCH(QString, message);
 
     QList<DownloadItem> rows = keptRows();
-    writeBytes(sessionPath(), SessionFile::encode(rows));
+    writeBytes(sessionPath(), KeptListFile::encode(rows));
     FinishedJournal journal(journalPath());
     QVERIFY(journal.start());
     QList<qint64> ends;
@@ -196,8 +196,8 @@ void FinishedJournalTest::damagedJournalCostsItsDamagedRecordsOnly()
     writeBytes(journalPath(), bytes);
 
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
-    QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+    KeptDownloadList session(list, sessionPath());
+    QSignalSpy messages(&session, &KeptDownloadList::statusMessage);
     QCOMPARE(session.restore(), 3); // the list itself, whole
     QCOMPARE(::states(list), states);
     const QStringList aside = setAside();
@@ -220,15 +220,15 @@ void FinishedJournalTest::damagedJournalCostsItsDamagedRecordsOnly()
 // takes their place.
 void FinishedJournalTest::journalThatIsNoRegularFileIsSetAside()
 {
-    writeBytes(sessionPath(), SessionFile::encode(keptRows()));
+    writeBytes(sessionPath(), KeptListFile::encode(keptRows()));
     QVERIFY(::mkfifo(QFile::encodeName(journalPath()).constData(), 0600) == 0);
     DownloadList list;
     {
-        DownloadListSession session(list, sessionPath());
-        QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+        KeptDownloadList session(list, sessionPath());
+        QSignalSpy messages(&session, &KeptDownloadList::statusMessage);
         QCOMPARE(session.restore(), 3);
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages.first().first().toString(), DownloadListSession::JournalNotRegularText.arg(setAside().value(0)));
+        QCOMPARE(messages.first().first().toString(), KeptDownloadList::JournalNotRegularText.arg(setAside().value(0)));
         session.watch();
         finish(list, 0, "page a");
         QCOMPARE(FinishedJournal::read(journalPath()).rows.size(), 1);
@@ -250,10 +250,10 @@ void FinishedJournalTest::writtenListEmptiesTheJournal()
 {
     DownloadList list;
     list.appendRows(keptRows());
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     session.setSaveDelayMs(10);
     session.watch();
-    QSignalSpy saved(&session, &DownloadListSession::saved);
+    QSignalSpy saved(&session, &KeptDownloadList::saved);
     finish(list, 0, "page a");
     list.setSelected(0, true); // ticking a finished row journals nothing
     QCOMPARE(FinishedJournal::read(journalPath()).rows.size(), 1);
@@ -276,7 +276,7 @@ void FinishedJournalTest::rowsFinishedWhileTheListIsWrittenStayJournaled()
         rows << row;
     }
     list.appendRows(rows);
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     session.setSaveDelayMs(5);
     session.watch();
     int next = 0;
@@ -284,10 +284,10 @@ void FinishedJournalTest::rowsFinishedWhileTheListIsWrittenStayJournaled()
     connect(&finisher, &QTimer::timeout, &list, [&] { finish(list, next++, "page"); });
     int writes = 0;
     int missing = -1;
-    connect(&session, &DownloadListSession::saved, this, [&](bool ok) {
+    connect(&session, &KeptDownloadList::saved, this, [&](bool ok) {
         QVERIFY(ok);
         ++writes;
-        const QList<DownloadItem> kept = SessionFile::decode(readBytes(sessionPath())).rows;
+        const QList<DownloadItem> kept = KeptListFile::decode(readBytes(sessionPath())).rows;
         QSet<QString> journaled;
         for (const DownloadItem &row : FinishedJournal::read(journalPath()).rows)
             journaled.insert(row.key);

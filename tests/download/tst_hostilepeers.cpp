@@ -101,10 +101,10 @@ void HostilePeersTest::runList(int mode)
     DownloadScheduler scheduler(*m_list);
     scheduler.setDownloadClient(m_client.get());
     scheduler.setTickInterval(5);
-    scheduler.session().setCheckIntervalMs(5);
-    scheduler.session().setPolicy(DuplicatePolicy::Overwrite);
+    scheduler.context().setCheckIntervalMs(5);
+    scheduler.context().setPolicy(DuplicatePolicy::Overwrite);
     scheduler.setThreadCount(mode == 2 ? 3 : 1);
-    scheduler.session().markCompletion();
+    scheduler.context().markCompletion();
     scheduler.start();
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -425,8 +425,8 @@ void HostilePeersTest::slowAnswersEndInTime()
     DownloadScheduler scheduler(*m_list);
     scheduler.setDownloadClient(m_client.get());
     scheduler.setTickInterval(5);
-    scheduler.session().setCheckIntervalMs(5);
-    scheduler.session().markCompletion();
+    scheduler.context().setCheckIntervalMs(5);
+    scheduler.context().markCompletion();
     scheduler.start();
     QTRY_VERIFY(m_list->at(row).state != DownloadState::Waiting);
     const double start = clock.secondsSinceMidnight();

@@ -1,6 +1,6 @@
 #include "support/fakepane.h"
 #include "download/downloadend.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/loginpanel.h"
 #include "support/fakeprompter.h"
 #include "support/manualclock.h"
@@ -310,48 +310,48 @@ void LoginPanelTest::paneEvents()
 void LoginPanelTest::automaticLoginAfterADownload()
 {
     ManualClock clock(36000);
-    DownloadSession session;
-    m_panel->attachSession(&session);
+    DownloadContext context;
+    m_panel->attachContext(&context);
     FakePane::Page login = formPage({input("user"), input("pass", "password"), input("go", "submit")});
     login.inputTargets.insert(2, Welcome);
     m_pane->pages.insert(LoginPage, login);
     setUpLogin(QStringLiteral("alice"), QStringLiteral("pw"));
 
     // Not ticked: nothing.
-    emit session.loginPoint({0, DownloadEnd::Single, QStringLiteral("htm"), {}});
+    emit context.loginPoint({0, DownloadEnd::Single, QStringLiteral("htm"), {}});
     QCoreApplication::processEvents(); // a queued login would run now
     QVERIFY(m_pane->filled.isEmpty());
 
     QVERIFY(m_panel->setAutoLogin(true));
     // A parallel download of xml does not ask for it.
-    emit session.loginPoint({0, DownloadEnd::Parallel, QStringLiteral("xml"), {}});
+    emit context.loginPoint({0, DownloadEnd::Parallel, QStringLiteral("xml"), {}});
     QCoreApplication::processEvents(); // a queued login would run now
     QVERIFY(m_pane->filled.isEmpty());
 
     // A single-connection web page: the next single start waits for the login.
-    emit session.loginPoint({0, DownloadEnd::Single, QStringLiteral("xml"), {}});
-    QVERIFY(session.loginHold());
+    emit context.loginPoint({0, DownloadEnd::Single, QStringLiteral("xml"), {}});
+    QVERIFY(context.loginHold());
     // A second end before the login started adds no second login.
-    emit session.loginPoint({1, DownloadEnd::Single, QStringLiteral("htm"), {}});
-    QTRY_VERIFY_WITH_TIMEOUT(!session.loginHold(), 5000);
+    emit context.loginPoint({1, DownloadEnd::Single, QStringLiteral("htm"), {}});
+    QTRY_VERIFY_WITH_TIMEOUT(!context.loginHold(), 5000);
     QCOMPARE(m_pane->filled.size(), 1);
     QCOMPARE(m_pane->navigations.count(LoginPage), 1);
     QVERIFY(m_prompter->calls().isEmpty());
 
     // A parallel refusal: the completion time is the end of the login.
-    session.setLastCompletionTime(100);
+    context.setLastCompletionTime(100);
     clock.set(40000);
-    emit session.loginPoint({0, DownloadEnd::Parallel, QStringLiteral("pdf"), {403, false}});
-    QVERIFY(!session.loginHold());
-    QTRY_COMPARE_WITH_TIMEOUT(session.lastCompletionTime(), 40000.0, 5000);
+    emit context.loginPoint({0, DownloadEnd::Parallel, QStringLiteral("pdf"), {403, false}});
+    QVERIFY(!context.loginHold());
+    QTRY_COMPARE_WITH_TIMEOUT(context.lastCompletionTime(), 40000.0, 5000);
     QCOMPARE(m_pane->filled.size(), 2);
 
     // Settings gone: the automatic login only unticks the box, silently.
     m_panel->setPassword(QString());
-    emit session.loginPoint({0, DownloadEnd::Single, QStringLiteral("htm"), {}});
+    emit context.loginPoint({0, DownloadEnd::Single, QStringLiteral("htm"), {}});
     QTRY_VERIFY_WITH_TIMEOUT(!m_panel->autoLogin(), 5000);
     QVERIFY(m_prompter->calls().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!session.loginHold(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!context.loginHold(), 5000);
     QCOMPARE(m_pane->filled.size(), 2);
 }
 

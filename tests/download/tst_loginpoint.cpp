@@ -1,7 +1,7 @@
 #include "base/runtimesettings.h"
 #include "download/autologin.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/naming.h"
 #include "download/parallelengine.h"
 #include "download/singleengine.h"
@@ -45,7 +45,7 @@ private:
     std::unique_ptr<FixtureServer> m_server;
     std::unique_ptr<DownloadClient> m_client;
     std::unique_ptr<DownloadList> m_list;
-    std::unique_ptr<DownloadSession> m_session;
+    std::unique_ptr<DownloadContext> m_context;
     std::unique_ptr<SingleEngine> m_single;
     std::unique_ptr<ParallelEngine> m_parallel;
     QList<DownloadEnd> m_ends;
@@ -57,14 +57,14 @@ void LoginPointTest::init()
     m_server = std::make_unique<FixtureServer>();
     m_client = std::make_unique<DownloadClient>(QStringLiteral("patentdl-test-agent/1.0"));
     m_list = std::make_unique<DownloadList>();
-    m_session = std::make_unique<DownloadSession>();
-    m_session->setPolicy(DuplicatePolicy::Overwrite);
-    m_single = std::make_unique<SingleEngine>(*m_list, *m_session);
-    m_parallel = std::make_unique<ParallelEngine>(*m_list, *m_session);
+    m_context = std::make_unique<DownloadContext>();
+    m_context->setPolicy(DuplicatePolicy::Overwrite);
+    m_single = std::make_unique<SingleEngine>(*m_list, *m_context);
+    m_parallel = std::make_unique<ParallelEngine>(*m_list, *m_context);
     m_single->setDownloadClient(m_client.get());
     m_parallel->setDownloadClient(m_client.get());
     m_ends.clear();
-    connect(m_session.get(), &DownloadSession::loginPoint, this, [this](const DownloadEnd &end) { m_ends.append(end); });
+    connect(m_context.get(), &DownloadContext::loginPoint, this, [this](const DownloadEnd &end) { m_ends.append(end); });
     Runtime().maxFileSizeMB = 10;
     Runtime().proxyEnabled = 0;
 }
@@ -73,7 +73,7 @@ void LoginPointTest::cleanup()
 {
     m_parallel.reset();
     m_single.reset();
-    m_session.reset();
+    m_context.reset();
     m_list.reset();
     m_client.reset();
     m_server.reset();
@@ -95,12 +95,12 @@ int LoginPointTest::addRow(const QString &url)
 bool LoginPointTest::run(int engine, int row)
 {
     if (engine == 1) {
-        m_session->setBusy(false);
+        m_context->setBusy(false);
         QSignalSpy finished(m_single.get(), &SingleEngine::finished);
         return m_single->Inet下载当前文件(row) && (!finished.isEmpty() || finished.wait(5000));
     }
     const DownloadItem &item = m_list->at(row);
-    const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_session->policy());
+    const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_context->policy());
     m_parallel->多线程下载(1, row, item.key, target.path);
     return QTest::qWaitFor([&] { return !m_parallel->slotExists(1); }, 5000);
 }

@@ -170,8 +170,8 @@ void LongNamesTest::everyPageIsDownloaded()
         }
         DownloadScheduler scheduler(list);
         scheduler.setTickInterval(3600 * 1000);
-        scheduler.session().setCheckIntervalMs(10);
-        scheduler.session().setPolicy(policy);
+        scheduler.context().setCheckIntervalMs(10);
+        scheduler.context().setPolicy(policy);
         scheduler.setThreadCount(mode == 1 ? 1 : 6);
         scheduler.start();
         QVERIFY(QTest::qWaitFor(

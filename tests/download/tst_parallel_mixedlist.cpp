@@ -65,9 +65,9 @@ void ParallelMixedListTest::everyRowEndsForItsOwnReason()
         }
         DownloadScheduler scheduler(list);
         scheduler.setTickInterval(5);
-        scheduler.session().setCheckIntervalMs(5);
+        scheduler.context().setCheckIntervalMs(5);
         scheduler.setThreadCount(6);
-        scheduler.session().markCompletion();
+        scheduler.context().markCompletion();
         scheduler.start();
         QVERIFY(QTest::qWaitFor([&] { return list.检测是否下载列表完毕() && scheduler.parallel().CountDownloaderSlots() == 1; },
                                 10000));

@@ -79,11 +79,11 @@ void SchedulerTest::init()
     m_list = std::make_unique<DownloadList>();
     m_scheduler = std::make_unique<DownloadScheduler>(*m_list);
     m_scheduler->setTickInterval(Never);
-    m_scheduler->session().setCheckIntervalMs(10);
+    m_scheduler->context().setCheckIntervalMs(10);
     m_cues.clear();
-    m_scheduler->session().setCuePlayer([this](int cue) { m_cues.append(cue); });
+    m_scheduler->context().setCuePlayer([this](int cue) { m_cues.append(cue); });
     m_scheduler->load();
-    m_scheduler->session().setLastCompletionTime(Noon - 100);
+    m_scheduler->context().setLastCompletionTime(Noon - 100);
     Runtime().maxFileSizeMB = 10;
     Runtime().proxyEnabled = 0;
 }
@@ -159,7 +159,7 @@ void SchedulerTest::loadSetsTheToolbar()
     QCOMPARE(scheduler.interval(), 0);
     QCOMPARE(scheduler.redownloadWhat(), 0);
     QCOMPARE(DownloadScheduler::redownloadCaptions().value(0), QStringLiteral("出错项"));
-    QCOMPARE(scheduler.session().lastCompletionTime(), Noon + 5);
+    QCOMPARE(scheduler.context().lastCompletionTime(), Noon + 5);
     QVERIFY(scheduler.supervisorOn());
     QVERIFY(!scheduler.dispatcherOn());
     scheduler.close();
@@ -176,7 +176,7 @@ void SchedulerTest::intervalCountsFromTheLastCompletion()
     m_scheduler->dispatcherTick();
     QCOMPARE(m_scheduler->slotRow(1), first);
     QTRY_COMPARE(int(m_list->at(first).state), int(DownloadState::Done));
-    QCOMPARE(m_scheduler->session().lastCompletionTime(), Noon);
+    QCOMPARE(m_scheduler->context().lastCompletionTime(), Noon);
 
     for (double later : {5.0, 10.0}) {
         m_clock->set(Noon + later);
@@ -258,7 +258,7 @@ void SchedulerTest::intervalZeroRefillsAtOnce()
         rows << addRow(path);
 
     QList<int> waitingAtEnd; // rows still waiting when each end's hook ran
-    connect(&m_scheduler->session(), &DownloadSession::downloadEnded, this, [&] {
+    connect(&m_scheduler->context(), &DownloadContext::downloadEnded, this, [&] {
         waitingAtEnd << m_list->countStates().waiting;
     });
     m_scheduler->start();
@@ -300,7 +300,7 @@ void SchedulerTest::refillStopsWhereStopAfterErrorsWould()
 void SchedulerTest::skippedRowsAreWalkedPastInOneTick()
 {
     setMode(2, 1);
-    m_scheduler->session().setPolicy(DuplicatePolicy::Skip);
+    m_scheduler->context().setPolicy(DuplicatePolicy::Skip);
     QList<int> rows;
     for (int i = 0; i < 4; ++i)
         rows << addRow("/f" + QByteArray::number(i));
@@ -330,8 +330,8 @@ void SchedulerTest::rowsOfAPausedServerAreReadOnce()
     setMode(2, 6);
     for (int i = 0; i < 300; ++i)
         addRow("/p" + QByteArray::number(i));
-    const QString server = m_scheduler->session().pacing().keyOf(QUrl(m_list->at(0).key));
-    m_scheduler->session().pacing().pauseFor(server, 60);
+    const QString server = m_scheduler->context().pacing().keyOf(QUrl(m_list->at(0).key));
+    m_scheduler->context().pacing().pauseFor(server, 60);
     m_scheduler->start();
     for (int tick = 0; tick < 5; ++tick) {
         m_scheduler->dispatcherTick();
@@ -431,7 +431,7 @@ void SchedulerTest::emptyListSwitchesTheDispatcherOff()
 
 void SchedulerTest::finishedListSwitchesOffWithOneCue()
 {
-    m_scheduler->session().setSoundCues(true);
+    m_scheduler->context().setSoundCues(true);
     const int row = addRow("/one");
     m_list->setState(row, DownloadState::Done);
     QSignalSpy finished(m_scheduler.get(), &DownloadScheduler::listFinished);
@@ -444,7 +444,7 @@ void SchedulerTest::finishedListSwitchesOffWithOneCue()
     QCOMPARE(m_cues, QList<int>{102});
     QCOMPARE(finished.size(), 1);
 
-    m_scheduler->session().setSoundCues(false);
+    m_scheduler->context().setSoundCues(false);
     m_scheduler->start();
     m_scheduler->supervisorTick();
     QCOMPARE(m_cues, QList<int>{102});
@@ -497,7 +497,7 @@ void SchedulerTest::stopAfterFiveErrors()
     QFETCH(int, failed);
     QFETCH(int, webPages);
     QFETCH(bool, stays);
-    m_scheduler->session().setSoundCues(true);
+    m_scheduler->context().setSoundCues(true);
     m_scheduler->setStopAfterErrors(ticked);
     for (int i = 0; i < failed; ++i)
         m_list->setState(addRow("/f" + QByteArray::number(i)), DownloadState::Failed);
@@ -601,7 +601,7 @@ void SchedulerTest::busyUpkeep()
     addRow("/stall");
     m_scheduler->start();
     m_scheduler->dispatcherTick();
-    m_scheduler->session().setBusy(false);
+    m_scheduler->context().setBusy(false);
     m_scheduler->supervisorTick();
     QVERIFY(m_scheduler->busy()); // a slot runs
 
@@ -617,7 +617,7 @@ void SchedulerTest::busyUpkeep()
     QVERIFY(!m_scheduler->busy());
 
     setMode(1, 1);
-    m_scheduler->session().setBusy(true);
+    m_scheduler->context().setBusy(true);
     m_scheduler->supervisorTick();
     QVERIFY(!m_scheduler->busy()); // the client is idle and the dispatcher off
 }
@@ -720,14 +720,14 @@ void SchedulerTest::autoLocateScrollsToStartedRows()
     setMode(2, 2);
     addRow("/one");
     addRow("/two");
-    QSignalSpy located(&m_scheduler->session(), &DownloadSession::locateRow);
+    QSignalSpy located(&m_scheduler->context(), &DownloadContext::locateRow);
     m_scheduler->start();
     m_scheduler->dispatcherTick();
     QCOMPARE(located.size(), 0);
     finishTransfers();
     for (int row : {0, 1})
         m_list->setState(row, DownloadState::Waiting);
-    m_scheduler->session().setAutoLocate(true);
+    m_scheduler->context().setAutoLocate(true);
     m_clock->advance(1);
     m_scheduler->dispatcherTick();
     QCOMPARE(located.size(), 2);
@@ -739,7 +739,7 @@ void SchedulerTest::listDownloadsUnattended()
     m_clock.reset(); // the real clock: intervals pass by themselves here
     setMode(2, 3);
     m_scheduler->setTickInterval(20);
-    m_scheduler->session().setSoundCues(true);
+    m_scheduler->context().setSoundCues(true);
     for (int i = 0; i < 8; ++i)
         addRow("/file" + QByteArray::number(i));
     FixtureServer::Reply missing = FixtureServer::ok("no", "text/plain");

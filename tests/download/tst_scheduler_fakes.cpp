@@ -49,8 +49,8 @@ void SchedulerFakesTest::init()
     m_scheduler = std::make_unique<DownloadScheduler>(*m_list, m_engines.factory());
     m_scheduler->setTickInterval(Never);
     m_cues.clear();
-    m_scheduler->session().setCuePlayer([this](int cue) { m_cues.append(cue); });
-    m_scheduler->session().setSoundCues(true);
+    m_scheduler->context().setCuePlayer([this](int cue) { m_cues.append(cue); });
+    m_scheduler->context().setSoundCues(true);
     m_scheduler->load();
 }
 

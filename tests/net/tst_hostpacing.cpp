@@ -170,10 +170,10 @@ void HostPacingTest::schedulerPassesOverAPausingServer()
     }
     DownloadScheduler scheduler(list);
     scheduler.setTickInterval(3600 * 1000);
-    scheduler.session().setCheckIntervalMs(10);
+    scheduler.context().setCheckIntervalMs(10);
     scheduler.setThreadCount(1);
     scheduler.setInterval(1); // only ticks start rows
-    scheduler.session().setLastCompletionTime(43200 - 100);
+    scheduler.context().setLastCompletionTime(43200 - 100);
     QSignalSpy pauseTexts(&scheduler, &DownloadScheduler::pauseTextChanged);
     scheduler.start();
     scheduler.dispatcherTick();

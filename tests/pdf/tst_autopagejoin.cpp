@@ -95,8 +95,8 @@ void AutoPageJoinTest::joinsWhenTheLastRowOfAPatentIsDownloaded()
     FixtureServer server;
     DownloadScheduler scheduler(*m_list);
     scheduler.setTickInterval(20);
-    scheduler.session().setCheckIntervalMs(10);
-    scheduler.session().setCuePlayer([](int) {});
+    scheduler.context().setCheckIntervalMs(10);
+    scheduler.context().setCuePlayer([](int) {});
     scheduler.load();
     Runtime().downloadMode = 2;
     Runtime().maxFileSizeMB = 10;

@@ -1,5 +1,5 @@
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/scheduler.h"
 #include "download/ui/downloadwindow.h"
 #include "search/opsconnection.h"
@@ -63,7 +63,7 @@ void OpsWiringTest::opsRowsArePacedByService()
         QVERIFY(downloads);
         scheduler = &downloads->scheduler();
     }
-    const HostPacing &pacing = scheduler->session().pacing();
+    const HostPacing &pacing = scheduler->context().pacing();
     QCOMPARE(pacing.keyOf(page), QStringLiteral("http://127.0.0.1:9/images"));
     QCOMPARE(pacing.keyOf(other), QStringLiteral("http://127.0.0.1:9"));
 }

@@ -3,7 +3,7 @@
 #include "base/settingskeys.h"
 #include "download/downloadlist.h"
 #include "download/ui/downloadwindow.h"
-#include "download/sessionfile.h"
+#include "download/keptlistfile.h"
 #include "shell/handoverclient.h"
 #include "shell/handoverframe.h"
 #include "shell/handovermessages.h"
@@ -359,7 +359,7 @@ QList<DownloadItem> SingleCopyTest::Home::keptRows() const
     if (!found.hasNext())
         return {};
     QFile file(found.next());
-    return file.open(QIODevice::ReadOnly) ? SessionFile::decode(file.readAll()).rows : QList<DownloadItem>();
+    return file.open(QIODevice::ReadOnly) ? KeptListFile::decode(file.readAll()).rows : QList<DownloadItem>();
 }
 
 // Started, and running its event loop: its kept list holds its rows.

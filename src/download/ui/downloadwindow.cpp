@@ -14,13 +14,13 @@
 #include "download/soundcues.h"
 #include "download/downloadlist.h"
 #include "download/downloadqueue.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/ui/downloadtoolbar.h"
 #include "download/ui/downloadview.h"
 #include "download/downloadwindowrules.h"
 #include "download/loginpanel.h"
 #include "download/listimport.h"
-#include "download/listsession.h"
+#include "download/keptdownloadlist.h"
 #include "download/reservationjournal.h"
 #include "download/listrun.h"
 #include "download/scheduler.h"
@@ -93,7 +93,7 @@ fFileDownload::fFileDownload(DownloadQueue &queue, Tools tools, QWidget *parent)
     , m_openInBrowser([](const QString &text) { OpenUrlInBrowser(text); })
     , m_login(new LoginPanel(this))
 {
-    m_scheduler->session().setCuePlayer([](int cue) { PlaySound(SoundCueSource(cue)); });
+    m_scheduler->context().setCuePlayer([](int cue) { PlaySound(SoundCueSource(cue)); });
     setObjectName(FormNames::Download);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr(DownloadWindowCaption.toUtf8().constData()) + QLatin1Char('-') + ShownAppTitle());
@@ -133,20 +133,20 @@ fFileDownload::fFileDownload(DownloadQueue &queue, Tools tools, QWidget *parent)
     connect(m_scheduler, &DownloadScheduler::pauseTextChanged, m_pausePanel, &QLabel::setText);
 
     loadSettings();
-    startListSession();
+    startKeepingList();
 }
 
-void fFileDownload::startListSession()
+void fFileDownload::startKeepingList()
 {
-    m_listSession = &m_queue.keep(DownloadListSession::defaultPath());
-    connect(m_listSession, &DownloadListSession::statusMessage, m_notePanel, &QLabel::setText);
+    m_keptList = &m_queue.keep(KeptDownloadList::defaultPath());
+    connect(m_keptList, &KeptDownloadList::statusMessage, m_notePanel, &QLabel::setText);
     if (ReadSetting(Keys::RestoreDownloadList) != QLatin1String("0"))
-        m_listSession->restore();
+        m_keptList->restore();
     else
         ReservationJournal::clearEnded(); // what a killed run reserved goes all the same
-    m_listSession->watch();
+    m_keptList->watch();
     // Kept before anything stops: rows still downloading come back waiting.
-    ExitPath::addKeeper(this, [this] { m_listSession->saveNow(); });
+    ExitPath::addKeeper(this, [this] { m_keptList->saveNow(); });
     ExitPath::addStopper(this, [this] {
         m_closed = true;
         m_scheduler->close();
@@ -157,11 +157,11 @@ fFileDownload::~fFileDownload() = default;
 
 void fFileDownload::connectToolbar()
 {
-    DownloadSession &session = m_scheduler->session();
+    DownloadContext &context = m_scheduler->context();
     const DownloadToolbar &bar = *m_toolbar;
-    connect(bar.policies(), &QButtonGroup::idToggled, this, [&session](int id, bool checked) {
+    connect(bar.policies(), &QButtonGroup::idToggled, this, [&context](int id, bool checked) {
         if (checked)
-            session.setPolicy(DuplicatePolicy(id));
+            context.setPolicy(DuplicatePolicy(id));
     });
     connect(bar.switchButton(), &QPushButton::clicked, m_scheduler, &DownloadScheduler::switchEngine);
     connect(bar.intervalBox(), &QComboBox::currentIndexChanged, this,
@@ -175,7 +175,7 @@ void fFileDownload::connectToolbar()
             [this](int index) { m_scheduler->setRedownloadWhat(index); });
     connect(bar.stopAfterErrorsBox(), &QCheckBox::toggled, this, [this](bool on) { m_scheduler->setStopAfterErrors(on); });
     connect(bar.autoStartBox(), &QCheckBox::toggled, m_scheduler, &DownloadScheduler::setAutoStart);
-    connect(bar.soundCuesBox(), &QCheckBox::toggled, this, [&session](bool on) { session.setSoundCues(on); });
+    connect(bar.soundCuesBox(), &QCheckBox::toggled, this, [&context](bool on) { context.setSoundCues(on); });
 }
 
 void fFileDownload::buildStatusBar()
@@ -203,12 +203,12 @@ void fFileDownload::buildStatusBar()
 
 void fFileDownload::connectScheduler()
 {
-    DownloadSession &session = m_scheduler->session();
-    connect(&session, &DownloadSession::statusText, this, [this](int panel, const QString &text) {
+    DownloadContext &context = m_scheduler->context();
+    connect(&context, &DownloadContext::statusText, this, [this](int panel, const QString &text) {
         if (panel >= 1 && panel <= 4)
             m_panels[panel - 1]->setText(text);
     });
-    connect(&session, &DownloadSession::locateRow, this, [this](int row) {
+    connect(&context, &DownloadContext::locateRow, this, [this](int row) {
         if (m_list->isValidRow(row))
             ListView3->scrollTo(m_list->index(row, 0));
     });
@@ -239,7 +239,7 @@ void fFileDownload::loadSettings()
     m_toolbar->fillIntervals();
     m_scheduler->load();
     m_toolbar->showPolicy(LoadDuplicatePolicy());
-    m_scheduler->session().setPolicy(LoadDuplicatePolicy());
+    m_scheduler->context().setPolicy(LoadDuplicatePolicy());
     PaintListStripes(ListView3, false, ListRowHeight);
     updateCount();
     m_list->UpdateListCounters();
@@ -344,8 +344,8 @@ void fFileDownload::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    const DownloadSession &session = m_scheduler->session();
-    StoreDuplicatePolicy(session.policy());
+    const DownloadContext &context = m_scheduler->context();
+    StoreDuplicatePolicy(context.policy());
     WriteSetting(Keys::DownloadMode, QString::number(m_scheduler->downloadMode()));
 
     if (m_run->closeNeedsQuestion() && !prompter().ask(tr(CloseQuestionText.toUtf8().constData()))) {
@@ -353,8 +353,8 @@ void fFileDownload::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
-    m_listSession->saveNow();
-    m_list->disconnect(m_listSession); // what the stop changes is not kept
+    m_keptList->saveNow();
+    m_list->disconnect(m_keptList); // what the stop changes is not kept
     m_scheduler->close();
     SaveWindowPlacement(this);
     WriteSetting(Keys::ThreadPosition, QString::number(m_toolbar->threadsBox()->currentIndex()));

@@ -12,7 +12,7 @@
 class BrowserPane;
 class DownloadList;
 class DownloadQueue;
-class DownloadListSession;
+class KeptDownloadList;
 class DownloadScheduler;
 class DownloadToolbar;
 class DownloadView;
@@ -69,7 +69,7 @@ public:
     // Panels 1 to 4 as described; panel 5 holds the program's notes (the
     // kept list, the automatic join), panel 6 the servers' pauses.
     QString statusPanelText(int panel) const;
-    DownloadListSession *listSession() const { return m_listSession; }
+    KeptDownloadList *keptList() const { return m_keptList; }
     // Tests record the desktop openings instead of making them.
     void setRowOpeners(RowOpeners openers) { m_openers = std::move(openers); }
     void setBrowserOpener(std::function<void(const QString &)> opener) { m_openInBrowser = std::move(opener); }
@@ -100,7 +100,7 @@ private:
     void ensureLoginPane();
     void connectScheduler();
     void loadSettings();
-    void startListSession();
+    void startKeepingList();
     void layoutWindow();
     void updateCount();
     void applyContextMenuEnabling();
@@ -134,7 +134,7 @@ private:
     QLabel *m_panels[4];
     QLabel *m_notePanel;
     QLabel *m_pausePanel;
-    DownloadListSession *m_listSession = nullptr;
+    KeptDownloadList *m_keptList = nullptr;
 
     QMenu *m_listMenu;
     QMenu *m_clearMenu;

@@ -2,7 +2,7 @@
 
 #include "browser/webengine/webenginepane.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/ui/downloadtoolbar.h"
 #include "download/ui/downloadview.h"
 #include "download/loginpanel.h"
@@ -21,7 +21,7 @@ void fFileDownload::buildLoginPanel()
     auto *fill = new QVBoxLayout(PicWebBK);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_loginView);
-    m_login->attachSession(&m_scheduler->session());
+    m_login->attachContext(&m_scheduler->context());
     connect(m_login, &LoginPanel::titleText, this, [this](const QString &title) { m_panels[2]->setText(title); });
     connect(m_loginView, &LoginPanelView::hideRequested, PicWebBK, &QWidget::hide);
     connect(m_toolbar->loginButton(), &QPushButton::clicked, this, &fFileDownload::openLoginPanel);

@@ -12,7 +12,7 @@
 #include "base/prompter.h"
 #include "base/settingskeys.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/ui/downloadview.h"
 #include "download/downloadwindowrules.h"
 #include "download/filetypecommands.h"
@@ -49,7 +49,7 @@ void fFileDownload::buildMenus()
     tools->setObjectName(QStringLiteral("menuTools"));
     add(tools, tr("设置"), "menuOptions", this, [this] { openOptions(); });
     m_autoLocateAction = add(tools, tr("自动定位到下载项"), "menuAutoLocate", this, [this] {
-        m_scheduler->session().setAutoLocate(m_autoLocateAction->isChecked());
+        m_scheduler->context().setAutoLocate(m_autoLocateAction->isChecked());
     });
     m_autoLocateAction->setCheckable(true);
     m_restoreListAction = add(tools, tr("启动时恢复上次的下载列表"), "menuRestoreList", this, [this] {

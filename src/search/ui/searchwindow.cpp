@@ -18,7 +18,7 @@
 #include "search/opsaccount.h"
 #include "search/opsconnection.h"
 #include "search/patentlist.h"
-#include "search/patentlistsession.h"
+#include "search/keptpatentlist.h"
 #include "search/searchlayout.h"
 #include "search/searchsettings.h"
 #include "search/searchwindowparts.h"
@@ -105,7 +105,7 @@ fPatentWebEuropean::fPatentWebEuropean(PatentList &patents, std::function<Downlo
         return Runtime().saveFolder;
     };
     m_analyser->downloadList = std::move(handOffTarget);
-    startListSession();
+    startKeepingList();
     // The stored OPS account, so OPS rows can be analysed without opening its dialog.
     OpsAccount::LoadStored(this, [](bool) {});
     connect(PicBar, &SplitterBar::released, this, &fPatentWebEuropean::layoutWindow);
@@ -119,17 +119,17 @@ fPatentWebEuropean::fPatentWebEuropean(PatentList &patents, std::function<Downlo
     QTimer::singleShot(0, this, &fPatentWebEuropean::openStartPage);
 }
 
-void fPatentWebEuropean::startListSession()
+void fPatentWebEuropean::startKeepingList()
 {
-    m_listSession = new PatentListSession(*m_patents, PatentListSession::defaultPath(), this);
-    connect(m_listSession, &PatentListSession::statusMessage, m_statusText, &QLabel::setText);
-    if (ReadSetting(Keys::RestorePatentList) != QLatin1String("0") && m_listSession->restore() > 0) {
+    m_keptList = new KeptPatentList(*m_patents, KeptPatentList::defaultPath(), this);
+    connect(m_keptList, &KeptPatentList::statusMessage, m_statusText, &QLabel::setText);
+    if (ReadSetting(Keys::RestorePatentList) != QLatin1String("0") && m_keptList->restore() > 0) {
         // Sized as after a harvest, once the window has its size.
         QTimer::singleShot(0, this, &fPatentWebEuropean::sizeListColumns);
     }
     updateRowCount();
-    m_listSession->watch();
-    ExitPath::addKeeper(this, [this] { m_listSession->saveNow(); });
+    m_keptList->watch();
+    ExitPath::addKeeper(this, [this] { m_keptList->saveNow(); });
 }
 
 fPatentWebEuropean::~fPatentWebEuropean()
@@ -186,7 +186,7 @@ void fPatentWebEuropean::closeEvent(QCloseEvent *event)
     m_analyser->stop();
     StoreSearchWindowPositions(Combo1->currentIndex(), Combo2->currentIndex());
     ProcessPendingEvents();
-    m_listSession->saveNow();
+    m_keptList->saveNow();
     event->accept();
     if (m_closed)
         return;

@@ -12,7 +12,7 @@ class CompletionCounter;
 class PageCollector;
 class PatentAnalyser;
 class PatentList;
-class PatentListSession;
+class KeptPatentList;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -57,7 +57,7 @@ public:
     // The commands, as the buttons and menus run them.
     void openStartPage();
     void openAddress();
-    void startListSession();
+    void startKeepingList();
     void sizeListColumns();
     void addThisPage();
     void addAllPages();
@@ -86,7 +86,7 @@ private:
 
     PatentList *m_patents;
     CacheCommands m_cache;
-    PatentListSession *m_listSession = nullptr;
+    KeptPatentList *m_keptList = nullptr;
     WebEnginePane *m_web1;
     WebEnginePane *m_web2;
     CompletionCounter *m_web1Count;

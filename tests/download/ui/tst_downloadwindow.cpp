@@ -6,11 +6,11 @@
 #include "base/settingsstore.h"
 #include "download/downloadlist.h"
 #include "download/downloadlistowner.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/ui/downloadview.h"
 #include "download/ui/downloadwindow.h"
 #include "ui/optionsdialog.h"
-#include "download/listsession.h"
+#include "download/keptdownloadlist.h"
 #include "download/scheduler.h"
 #include "support/fakeprompter.h"
 #include "support/fixtureserver.h"
@@ -145,7 +145,7 @@ void DownloadWindowTest::cleanup()
 fFileDownload *DownloadWindowTest::window()
 {
     m_window = qobject_cast<fFileDownload *>(MainWindows::instance().window(FormNames::Download));
-    m_window->scheduler().session().setCuePlayer([this](int cue) { m_cues.append(cue); });
+    m_window->scheduler().context().setCuePlayer([this](int cue) { m_cues.append(cue); });
     return m_window;
 }
 
@@ -279,7 +279,7 @@ void DownloadWindowTest::loadReadsTheStore()
     QCOMPARE(child<QComboBox>(w, "Combo1")->currentText(), threads);
     QCOMPARE(child<QComboBox>(w, "Combo1")->isEnabled(), threadsEnabled);
     QVERIFY(child<QRadioButton>(w, checkedOption.toLatin1().constData())->isChecked());
-    QCOMPARE(DuplicatePolicyCaption(w->scheduler().session().policy()),
+    QCOMPARE(DuplicatePolicyCaption(w->scheduler().context().policy()),
              child<QRadioButton>(w, checkedOption.toLatin1().constData())->text());
 }
 
@@ -291,7 +291,7 @@ void DownloadWindowTest::closeStoresTheSettings()
     QCOMPARE(child<QLabel>(w, "Label7")->text(), QStringLiteral("下载方式：1"));
     QVERIFY(!child<QComboBox>(w, "Combo1")->isEnabled());
     child<QRadioButton>(w, "Option2")->click();
-    QCOMPARE(w->scheduler().session().policy(), DuplicatePolicy::Overwrite);
+    QCOMPARE(w->scheduler().context().policy(), DuplicatePolicy::Overwrite);
     QVERIFY(w->close());
     QCOMPARE(ReadSetting(Keys::DownloadMode), QStringLiteral("1"));
     QCOMPARE(ReadSetting(Keys::ThreadPosition), QStringLiteral("0"));
@@ -461,10 +461,10 @@ void DownloadWindowTest::headerSortRefusedWhileDownloading()
     QCOMPARE(names(), (QStringList{"b", "a", "c"}));
 
     w->scheduler().stop();
-    w->scheduler().session().setBusy(true);
+    w->scheduler().context().setBusy(true);
     w->headerClicked(0);
     QCOMPARE(names(), (QStringList{"b", "a", "c"}));
-    w->scheduler().session().setBusy(false);
+    w->scheduler().context().setBusy(false);
     // The refusals did not flip the direction: the first sort is descending.
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 10, 5));
     QCOMPARE(names(), (QStringList{"c", "b", "a"}));
@@ -490,7 +490,7 @@ void DownloadWindowTest::contextMenuEnabling()
     addRow(QStringLiteral("a"), DownloadState::Waiting);
     if (dispatcherOn)
         w->scheduler().start();
-    w->scheduler().session().setBusy(busy);
+    w->scheduler().context().setBusy(busy);
     w->showContextMenuAt(w->mapToGlobal(QPoint(50, 200)));
     QTRY_VERIFY(w->listMenu()->isVisible());
     for (const char *name : {"menuClearSelected", "menuClearFailed", "menuClearDone", "menuClearAll", "menuSelectAll"})
@@ -498,7 +498,7 @@ void DownloadWindowTest::contextMenuEnabling()
     QVERIFY(child<QMenu>(w, "menuClear")->isEnabled() == clearEnabled);
     QCOMPARE(child<QAction>(w, "menuStop")->isEnabled(), !clearEnabled);
     w->listMenu()->hide();
-    w->scheduler().session().setBusy(false);
+    w->scheduler().context().setBusy(false);
 }
 
 void DownloadWindowTest::removalsUpdateTheCount()
@@ -690,7 +690,7 @@ void DownloadWindowTest::statusPanelTwo()
     QCOMPARE(opened, QStringList{file.fileName()});
     w->rowClicked(1);
     QCOMPARE(w->statusPanelText(2), QString());
-    w->scheduler().session().showStatus(2, QStringLiteral("正在下载:x"));
+    w->scheduler().context().showStatus(2, QStringLiteral("正在下载:x"));
     QCOMPARE(w->statusPanelText(2), QStringLiteral("正在下载:x"));
 }
 

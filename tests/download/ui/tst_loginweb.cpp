@@ -5,7 +5,7 @@
 #include "browser/webengine/webenginepane.h"
 #include "support/webenginetestmain.h"
 #include "download/downloadlist.h"
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 #include "download/loginpanel.h"
 #include "download/naming.h"
 #include "download/parallelengine.h"
@@ -75,7 +75,7 @@ private:
     std::unique_ptr<FixtureServer> m_site;  // 127.0.0.1
     std::unique_ptr<FixtureServer> m_other; // 127.0.0.2
     std::unique_ptr<DownloadList> m_list;
-    std::unique_ptr<DownloadSession> m_session;
+    std::unique_ptr<DownloadContext> m_context;
     std::unique_ptr<SingleEngine> m_single;
     std::unique_ptr<ParallelEngine> m_parallel;
     std::unique_ptr<WebEnginePane> m_pane;
@@ -89,12 +89,12 @@ void LoginWebTest::init()
     m_site = std::make_unique<FixtureServer>();
     m_other = std::make_unique<FixtureServer>(QHostAddress(QStringLiteral("127.0.0.2")));
     m_list = std::make_unique<DownloadList>();
-    m_session = std::make_unique<DownloadSession>();
-    m_session->setPolicy(DuplicatePolicy::Overwrite);
+    m_context = std::make_unique<DownloadContext>();
+    m_context->setPolicy(DuplicatePolicy::Overwrite);
     Runtime().maxFileSizeMB = 10;
     Runtime().proxyEnabled = 0;
-    m_single = std::make_unique<SingleEngine>(*m_list, *m_session);
-    m_parallel = std::make_unique<ParallelEngine>(*m_list, *m_session);
+    m_single = std::make_unique<SingleEngine>(*m_list, *m_context);
+    m_parallel = std::make_unique<ParallelEngine>(*m_list, *m_context);
     m_single->setDownloadClient(BrowserDownloadClient());
     m_parallel->setDownloadClient(BrowserDownloadClient());
     m_pane = std::make_unique<WebEnginePane>();
@@ -111,7 +111,7 @@ void LoginWebTest::cleanup()
     m_pane.reset();
     m_parallel.reset();
     m_single.reset();
-    m_session.reset();
+    m_context.reset();
     m_list.reset();
     m_other.reset();
     m_site.reset();
@@ -133,7 +133,7 @@ int LoginWebTest::addRow(const QString &url, const QString &name)
 
 bool LoginWebTest::runSingle(int row)
 {
-    m_session->setBusy(false); // the supervisor's part after a parallel download
+    m_context->setBusy(false); // the supervisor's part after a parallel download
     QSignalSpy finished(m_single.get(), &SingleEngine::finished);
     return m_single->Inet下载当前文件(row) && (!finished.isEmpty() || finished.wait(10000));
 }
@@ -141,7 +141,7 @@ bool LoginWebTest::runSingle(int row)
 bool LoginWebTest::runParallel(int row)
 {
     const DownloadItem &item = m_list->at(row);
-    const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_session->policy());
+    const SaveTarget target = 重命名保存路径(item.folder, item.name, item.type, m_context->policy());
     m_parallel->多线程下载(1, row, item.key, target.path);
     return QTest::qWaitFor([&] { return !m_parallel->slotExists(1); }, 10000);
 }

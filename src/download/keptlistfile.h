@@ -9,7 +9,7 @@
 // The download list as the session file keeps it between runs, in the kept
 // file's frame: the rows (Key, Name, Type, Folder, Referer, State, Size,
 // Received, Percent, Selected; the target path follows from them).
-namespace SessionFile {
+namespace KeptListFile {
 
 inline constexpr quint32 FormatVersion = 2;
 

@@ -1,11 +1,11 @@
 // The search window's kept patent list.
-#include "search/patentlistsession.h"
+#include "search/keptpatentlist.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QList<PatentRecord> rows;
-    PatentListSession::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), rows);
+    KeptPatentList::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), rows);
     return 0;
 }

@@ -1,12 +1,12 @@
 // The download list's kept file, frame and rows, as a crash may leave it.
-#include "download/sessionfile.h"
+#include "download/keptlistfile.h"
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const SessionFile::ReadResult read = SessionFile::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const KeptListFile::ReadResult read = KeptListFile::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     for (const DownloadItem &row : read.rows)
-        (void)SessionFile::restoredRow(row);
+        (void)KeptListFile::restoredRow(row);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "download/downloadsession.h"
+#include "download/downloadcontext.h"
 
 #include "base/clock.h"
 #include "download/soundcues.h"
@@ -16,33 +16,33 @@ double SecondsApart(double a, double b)
     return apart > SecondsPerDay / 2 ? std::fabs(SecondsPerDay - apart) : apart;
 }
 
-DownloadSession::DownloadSession(QObject *parent)
-    : DownloadSession(nullptr, parent)
+DownloadContext::DownloadContext(QObject *parent)
+    : DownloadContext(nullptr, parent)
 {
 }
 
-DownloadSession::DownloadSession(std::shared_ptr<const DownloadRules> rules, QObject *parent)
+DownloadContext::DownloadContext(std::shared_ptr<const DownloadRules> rules, QObject *parent)
     : QObject(parent)
     , m_rules(rules ? std::move(rules) : std::make_shared<const DownloadRules>())
     , m_pacing(&m_rules->requests())
 {
 }
 
-DownloadSession::~DownloadSession() = default;
+DownloadContext::~DownloadContext() = default;
 
-std::shared_ptr<ReservationJournal> DownloadSession::reservations()
+std::shared_ptr<ReservationJournal> DownloadContext::reservations()
 {
     if (!m_reservations)
         m_reservations = std::make_shared<ReservationJournal>();
     return m_reservations;
 }
 
-void DownloadSession::markCompletion()
+void DownloadContext::markCompletion()
 {
     m_lastCompletionTime = appClock().secondsSinceMidnight();
 }
 
-void DownloadSession::playCue(int cue)
+void DownloadContext::playCue(int cue)
 {
     if (!m_soundCues)
         return;
@@ -50,12 +50,12 @@ void DownloadSession::playCue(int cue)
         m_cuePlayer(cue);
 }
 
-void DownloadSession::setCuePlayer(std::function<void(int)> player)
+void DownloadContext::setCuePlayer(std::function<void(int)> player)
 {
     m_cuePlayer = std::move(player);
 }
 
-void DownloadSession::locate(int row)
+void DownloadContext::locate(int row)
 {
     if (m_autoLocate && row >= 0)
         emit locateRow(row);

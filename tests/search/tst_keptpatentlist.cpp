@@ -1,6 +1,6 @@
 #include "base/keptfile.h"
 #include "search/patentlist.h"
-#include "search/patentlistsession.h"
+#include "search/keptpatentlist.h"
 #include "support/testmain.h"
 
 #include <QDataStream>
@@ -11,7 +11,7 @@
 
 // The search window's patent list kept in its session file: every column
 // and status back, damaged files set aside, writes after a change.
-class PatentListSessionTest : public QObject
+class KeptPatentListTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -58,25 +58,25 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 }
 }
 
-void PatentListSessionTest::init()
+void KeptPatentListTest::init()
 {
     UseFreshSettings();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
 
-void PatentListSessionTest::roundTripKeepsEveryColumnAndStatus()
+void KeptPatentListTest::roundTripKeepsEveryColumnAndStatus()
 {
     PatentList kept;
     kept.addRecords(sampleRows());
     kept.setStatus(0, PatentStatus::Success);
     kept.setStatus(1, PatentStatus::Failed);
-    PatentListSession writer(kept, sessionPath());
+    KeptPatentList writer(kept, sessionPath());
     QVERIFY(writer.saveNow());
 
     PatentList list;
     list.addRecords({sampleRows().at(2)}); // already there: skipped
-    PatentListSession session(list, sessionPath());
+    KeptPatentList session(list, sessionPath());
     QCOMPARE(session.restore(), 2);
     QCOMPARE(list.count(), 3);
     const QList<PatentRecord> want = sampleRows();
@@ -96,11 +96,11 @@ void PatentListSessionTest::roundTripKeepsEveryColumnAndStatus()
     QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.broken-*")}).isEmpty());
 }
 
-void PatentListSessionTest::damagedFilesAreSetAside_data()
+void KeptPatentListTest::damagedFilesAreSetAside_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("newer");
-    const QByteArray good = PatentListSession::encode(sampleRows());
+    const QByteArray good = KeptPatentList::encode(sampleRows());
     QTest::newRow("cut in the middle") << good.left(good.size() / 2) << false;
     QTest::newRow("empty") << QByteArray() << false;
     QByteArray flipped = good;
@@ -120,14 +120,14 @@ void PatentListSessionTest::damagedFilesAreSetAside_data()
 
 // Nothing is restored, the file is renamed aside as it was, the message
 // says why, and the next write makes a good file again.
-void PatentListSessionTest::damagedFilesAreSetAside()
+void KeptPatentListTest::damagedFilesAreSetAside()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, newer);
     writeBytes(sessionPath(), bytes);
     PatentList list;
-    PatentListSession session(list, sessionPath());
-    QSignalSpy messages(&session, &PatentListSession::statusMessage);
+    KeptPatentList session(list, sessionPath());
+    QSignalSpy messages(&session, &KeptPatentList::statusMessage);
     QCOMPARE(session.restore(), 0);
     QCOMPARE(list.count(), 0);
     const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("patentlist.session.broken-*")});
@@ -137,21 +137,21 @@ void PatentListSessionTest::damagedFilesAreSetAside()
     QCOMPARE(kept.readAll(), bytes);
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().first().toString(),
-             (newer ? PatentListSession::NewerText : PatentListSession::DamagedText).arg(aside.first()));
+             (newer ? KeptPatentList::NewerText : KeptPatentList::DamagedText).arg(aside.first()));
 
     list.addRecords(sampleRows());
     QVERIFY(session.saveNow());
     QList<PatentRecord> read;
     QFile file(sessionPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(PatentListSession::decode(file.readAll(), read));
+    QVERIFY(KeptPatentList::decode(file.readAll(), read));
     QCOMPARE(read.size(), 3);
 }
 
-void PatentListSessionTest::changesAreWrittenAfterTheDelay()
+void KeptPatentListTest::changesAreWrittenAfterTheDelay()
 {
     PatentList list;
-    PatentListSession session(list, sessionPath());
+    KeptPatentList session(list, sessionPath());
     session.setSaveDelayMs(20);
     session.watch();
     list.addRecords(sampleRows());
@@ -160,17 +160,17 @@ void PatentListSessionTest::changesAreWrittenAfterTheDelay()
     QList<PatentRecord> read;
     QTRY_VERIFY([&] {
         QFile file(sessionPath());
-        return file.open(QIODevice::ReadOnly) && PatentListSession::decode(file.readAll(), read);
+        return file.open(QIODevice::ReadOnly) && KeptPatentList::decode(file.readAll(), read);
     }());
     QCOMPARE(read.size(), 3);
     QCOMPARE(read.at(2).status, PatentStatus::NoPdf);
 }
 
-PATENTDL_TEST_MAIN(PatentListSessionTest)
-#include "tst_patentlistsession.moc"
+PATENTDL_TEST_MAIN(KeptPatentListTest)
+#include "tst_keptpatentlist.moc"
 
 // A list kept by the program before it knew families: nine texts a row.
-void PatentListSessionTest::aListKeptBeforeFamiliesStillComesBack()
+void KeptPatentListTest::aListKeptBeforeFamiliesStillComesBack()
 {
     const PatentRecord want = sampleRows().at(0);
     QByteArray body;
@@ -179,7 +179,7 @@ void PatentListSessionTest::aListKeptBeforeFamiliesStillComesBack()
         KeptFile::putText(body, text);
     writeBytes(sessionPath(), KeptFile::frame(0x50504C53, 1, 1, body));
     PatentList list;
-    PatentListSession session(list, sessionPath());
+    KeptPatentList session(list, sessionPath());
     QCOMPARE(session.restore(), 1);
     QCOMPARE(list.at(0).detailUrl, want.detailUrl);
     QCOMPARE(list.at(0).priorityDate, want.priorityDate);

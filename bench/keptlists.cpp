@@ -6,8 +6,8 @@
 // a watched list, with the journal and without, next to writing one small
 // file per row (the least a finished download costs).
 #include "download/downloadlist.h"
-#include "download/listsession.h"
-#include "download/sessionfile.h"
+#include "download/keptdownloadlist.h"
+#include "download/keptlistfile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     double bestTsv = 1e9;
     double bestRestore = 1e9;
     for (int run = 0; run < 3; ++run) {
-        DownloadListSession session(list, path);
+        KeptDownloadList session(list, path);
         QElapsedTimer timer;
         timer.start();
         session.saveNow();
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         bestTsv = qMin(bestTsv, writeTsv(list, dir.filePath(QStringLiteral("rows.tsv"))));
 
         DownloadList restored;
-        DownloadListSession reader(restored, path);
+        KeptDownloadList reader(restored, path);
         timer.restart();
         const int rows = reader.restore();
         bestRestore = qMin(bestRestore, timer.nsecsElapsed() / 1e6);
@@ -131,7 +131,7 @@ int main(int argc, char **argv)
         markWaiting(list, finishing);
         bare = qMin(bare, finishRows(list, finishing));
         markWaiting(list, finishing);
-        DownloadListSession session(list, path);
+        KeptDownloadList session(list, path);
         session.watch();
         journaled = qMin(journaled, finishRows(list, finishing));
         list.disconnect(&session);

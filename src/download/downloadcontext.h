@@ -22,16 +22,16 @@ double SecondsApart(double a, double b);
 // What the download window's engines and scheduler share: the Busy flag, the
 // time the last download ended, the check boxes and options they read at the
 // moment of use, and the status-bar panels they write.
-class DownloadSession final : public QObject
+class DownloadContext final : public QObject
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(DownloadSession)
+    Q_DISABLE_COPY_MOVE(DownloadContext)
 
 public:
     // Without rules the downloads follow HTTP's rules alone.
-    explicit DownloadSession(QObject *parent = nullptr);
-    explicit DownloadSession(std::shared_ptr<const DownloadRules> rules, QObject *parent = nullptr);
-    ~DownloadSession() override;
+    explicit DownloadContext(QObject *parent = nullptr);
+    explicit DownloadContext(std::shared_ptr<const DownloadRules> rules, QObject *parent = nullptr);
+    ~DownloadContext() override;
 
     // The sources' rules the engines and the scheduler consult.
     const DownloadRules &rules() const { return *m_rules; }

@@ -13,17 +13,17 @@ class PatentList;
 // (title, number and date, analysis status, people, classes, priority date,
 // address), through a ListKeeper: delayed writes on a worker, a damaged or
 // newer file set aside and never overwritten.
-class PatentListSession final : public QObject
+class KeptPatentList final : public QObject
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(PatentListSession)
+    Q_DISABLE_COPY_MOVE(KeptPatentList)
 
 public:
     // The session file in the program's data folder.
     static QString defaultPath();
 
-    PatentListSession(PatentList &list, const QString &path, QObject *parent = nullptr);
-    ~PatentListSession() override;
+    KeptPatentList(PatentList &list, const QString &path, QObject *parent = nullptr);
+    ~KeptPatentList() override;
 
     QString path() const;
     void setSaveDelayMs(int ms);
@@ -38,9 +38,9 @@ public:
     bool saveNow();
 
     // Translated when the session starts.
-    inline static const QString DamagedText = QStringLiteral(QT_TRANSLATE_NOOP("PatentListSession", "上次的专利列表文件已损坏，已改名为 %1，列表从空开始"));
-    inline static const QString NewerText = QStringLiteral(QT_TRANSLATE_NOOP("PatentListSession", "上次的专利列表来自较新版本的程序，未载入，已改名为 %1"));
-    inline static const QString NotKeptText = QStringLiteral(QT_TRANSLATE_NOOP("PatentListSession", "专利列表无法保存：%1，关闭后不会保留"));
+    inline static const QString DamagedText = QStringLiteral(QT_TRANSLATE_NOOP("KeptPatentList", "上次的专利列表文件已损坏，已改名为 %1，列表从空开始"));
+    inline static const QString NewerText = QStringLiteral(QT_TRANSLATE_NOOP("KeptPatentList", "上次的专利列表来自较新版本的程序，未载入，已改名为 %1"));
+    inline static const QString NotKeptText = QStringLiteral(QT_TRANSLATE_NOOP("KeptPatentList", "专利列表无法保存：%1，关闭后不会保留"));
 
     // The file's bytes for rows, and back (Ok only for an intact file).
     static QByteArray encode(const QList<PatentRecord> &rows);

@@ -1,6 +1,6 @@
-#include "download/sessionfile.h"
+#include "download/keptlistfile.h"
 
-namespace SessionFile {
+namespace KeptListFile {
 namespace {
 constexpr quint32 Magic = 0x50444C53; // "PDLS"
 

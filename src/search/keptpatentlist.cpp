@@ -1,4 +1,4 @@
-#include "search/patentlistsession.h"
+#include "search/keptpatentlist.h"
 
 #include "base/keptfile.h"
 #include "base/listkeeper.h"
@@ -48,12 +48,12 @@ KeptFile::ReadStatus decodeFrame(const QByteArray &bytes, QList<PatentRecord> &r
 }
 }
 
-QString PatentListSession::defaultPath()
+QString KeptPatentList::defaultPath()
 {
     return ProgramDataFolder() + QStringLiteral("/patentlist.session");
 }
 
-QByteArray PatentListSession::encode(const QList<PatentRecord> &rows)
+QByteArray KeptPatentList::encode(const QList<PatentRecord> &rows)
 {
     QByteArray body;
     body.reserve(rows.size() * 512);
@@ -64,12 +64,12 @@ QByteArray PatentListSession::encode(const QList<PatentRecord> &rows)
     return KeptFile::frame(Magic, FormatVersion, quint32(rows.size()), body);
 }
 
-bool PatentListSession::decode(const QByteArray &bytes, QList<PatentRecord> &rows)
+bool KeptPatentList::decode(const QByteArray &bytes, QList<PatentRecord> &rows)
 {
     return decodeFrame(bytes, rows) == KeptFile::ReadStatus::Ok;
 }
 
-PatentListSession::PatentListSession(PatentList &list, const QString &path, QObject *parent)
+KeptPatentList::KeptPatentList(PatentList &list, const QString &path, QObject *parent)
     : QObject(parent)
     , m_list(list)
 {
@@ -81,26 +81,26 @@ PatentListSession::PatentListSession(PatentList &list, const QString &path, QObj
         return [rows = std::move(rows)] { return encode(rows); };
     };
     m_keeper = new ListKeeper(path,
-                              {ShownText("PatentListSession", DamagedText),
-                               ShownText("PatentListSession", NewerText),
-                               ShownText("PatentListSession", NotKeptText)},
+                              {ShownText("KeptPatentList", DamagedText),
+                               ShownText("KeptPatentList", NewerText),
+                               ShownText("KeptPatentList", NotKeptText)},
                               snapshot, this);
-    connect(m_keeper, &ListKeeper::statusMessage, this, &PatentListSession::statusMessage);
+    connect(m_keeper, &ListKeeper::statusMessage, this, &KeptPatentList::statusMessage);
 }
 
-PatentListSession::~PatentListSession() = default;
+KeptPatentList::~KeptPatentList() = default;
 
-QString PatentListSession::path() const
+QString KeptPatentList::path() const
 {
     return m_keeper->path();
 }
 
-void PatentListSession::setSaveDelayMs(int ms)
+void KeptPatentList::setSaveDelayMs(int ms)
 {
     m_keeper->setSaveDelayMs(ms);
 }
 
-int PatentListSession::restore()
+int KeptPatentList::restore()
 {
     int restored = 0;
     m_keeper->restore([this, &restored](const QByteArray &bytes) {
@@ -113,12 +113,12 @@ int PatentListSession::restore()
     return restored;
 }
 
-void PatentListSession::watch()
+void KeptPatentList::watch()
 {
     m_keeper->watch(m_list);
 }
 
-bool PatentListSession::saveNow()
+bool KeptPatentList::saveNow()
 {
     return m_keeper->saveNow();
 }

@@ -1,11 +1,11 @@
-#include "download/listsession.h"
+#include "download/keptdownloadlist.h"
 
 #include "base/listkeeper.h"
 #include "base/regularfile.h"
 #include "base/settingskeys.h"
 #include "download/downloadlist.h"
 #include "download/reservationjournal.h"
-#include "download/sessionfile.h"
+#include "download/keptlistfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,12 +41,12 @@ void removePartFiles(const QStringList &targets)
 }
 }
 
-QString DownloadListSession::defaultPath()
+QString KeptDownloadList::defaultPath()
 {
     return ProgramDataFolder() + QStringLiteral("/downloadlist.session");
 }
 
-DownloadListSession::DownloadListSession(DownloadList &list, const QString &path, QObject *parent)
+KeptDownloadList::KeptDownloadList(DownloadList &list, const QString &path, QObject *parent)
     : QObject(parent)
     , m_list(list)
     , m_journal(path + QStringLiteral(".journal"))
@@ -58,7 +58,7 @@ DownloadListSession::DownloadListSession(DownloadList &list, const QString &path
         rows.reserve(list.count());
         for (int row = 0; row < list.count(); ++row)
             rows.append(list.at(row));
-        return [rows = std::move(rows)] { return SessionFile::encode(rows); };
+        return [rows = std::move(rows)] { return KeptListFile::encode(rows); };
     };
     m_keeper = new ListKeeper(path,
                               {tr(DamagedText.toUtf8().constData()), tr(NewerText.toUtf8().constData()),
@@ -84,13 +84,13 @@ DownloadListSession::DownloadListSession(DownloadList &list, const QString &path
         if (m_slice.size() < m_list.count())
             return std::nullopt;
         m_writesJournaled.enqueue(m_sliceJournaled);
-        return [rows = std::exchange(m_slice, {})] { return SessionFile::encode(rows); };
+        return [rows = std::exchange(m_slice, {})] { return KeptListFile::encode(rows); };
     });
-    connect(m_keeper, &ListKeeper::statusMessage, this, &DownloadListSession::statusMessage);
-    connect(m_keeper, &ListKeeper::saved, this, &DownloadListSession::onSaved);
+    connect(m_keeper, &ListKeeper::statusMessage, this, &KeptDownloadList::statusMessage);
+    connect(m_keeper, &ListKeeper::saved, this, &KeptDownloadList::onSaved);
 }
 
-void DownloadListSession::onSaved(bool ok)
+void KeptDownloadList::onSaved(bool ok)
 {
     const quint64 journaled = m_writesJournaled.isEmpty() ? 0 : m_writesJournaled.dequeue();
     if (ok)
@@ -98,31 +98,31 @@ void DownloadListSession::onSaved(bool ok)
     emit saved(ok);
 }
 
-DownloadListSession::~DownloadListSession() = default;
+KeptDownloadList::~KeptDownloadList() = default;
 
-QString DownloadListSession::path() const
+QString KeptDownloadList::path() const
 {
     return m_keeper->path();
 }
 
-void DownloadListSession::setSaveDelayMs(int ms)
+void KeptDownloadList::setSaveDelayMs(int ms)
 {
     m_keeper->setSaveDelayMs(ms);
 }
 
-bool DownloadListSession::keeping() const
+bool KeptDownloadList::keeping() const
 {
     return m_keeper->keeping();
 }
 
-void DownloadListSession::watch()
+void KeptDownloadList::watch()
 {
     m_keeper->watch(m_list);
     m_journal.start(std::exchange(m_carried, {}));
     connect(&m_list, &DownloadList::finishedRowChanged, this, [this](int row) { m_journal.append(m_list.at(row)); });
 }
 
-QHash<QString, DownloadItem> DownloadListSession::readJournal()
+QHash<QString, DownloadItem> KeptDownloadList::readJournal()
 {
     const FinishedJournal::ReadResult read = FinishedJournal::read(m_journal.path());
     QHash<QString, DownloadItem> last;
@@ -140,7 +140,7 @@ QHash<QString, DownloadItem> DownloadListSession::readJournal()
     return last;
 }
 
-int DownloadListSession::restore()
+int KeptDownloadList::restore()
 {
     // Reservations of runs that ended without letting them go (killed)
     // would be taken for finished files.
@@ -148,8 +148,8 @@ int DownloadListSession::restore()
     const QHash<QString, DownloadItem> finished = readJournal();
     int restored = 0;
     m_keeper->restore([this, &restored, &finished](const QByteArray &bytes) {
-        const SessionFile::ReadResult read = SessionFile::decode(bytes);
-        if (read.status != SessionFile::ReadStatus::Ok)
+        const KeptListFile::ReadResult read = KeptListFile::decode(bytes);
+        if (read.status != KeptListFile::ReadStatus::Ok)
             return read.status;
         QStringList unfinished;
         QList<DownloadItem> rows;
@@ -173,16 +173,16 @@ int DownloadListSession::restore()
                 CleanNameAndType(named);
                 unfinished.append(TargetPath(named));
             }
-            rows.append(SessionFile::restoredRow(kept));
+            rows.append(KeptListFile::restoredRow(kept));
         }
         restored = m_list.appendRows(rows);
         removePartFiles(unfinished);
-        return SessionFile::ReadStatus::Ok;
+        return KeptListFile::ReadStatus::Ok;
     });
     return restored;
 }
 
-bool DownloadListSession::saveNow()
+bool KeptDownloadList::saveNow()
 {
     return m_keeper->saveNow();
 }

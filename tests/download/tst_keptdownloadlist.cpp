@@ -1,8 +1,8 @@
 #include "base/interfacelanguage.h"
 #include "download/downloadlist.h"
-#include "download/listsession.h"
+#include "download/keptdownloadlist.h"
 #include "download/reservationjournal.h"
-#include "download/sessionfile.h"
+#include "download/keptlistfile.h"
 #include "download/transferfiles.h"
 #include "support/testmain.h"
 
@@ -23,7 +23,7 @@
 
 // The download list kept in the session file: the format, the damage
 // cases, restoring, the throttled writes and a program killed mid-run.
-class ListSessionTest : public QObject
+class KeptDownloadListTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -89,14 +89,14 @@ void reserve(ReservationJournal &journal, const QString &path)
 }
 }
 
-void ListSessionTest::init()
+void KeptDownloadListTest::init()
 {
     UseFreshSettings();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }
 
-QList<DownloadItem> ListSessionTest::sampleRows() const
+QList<DownloadItem> KeptDownloadListTest::sampleRows() const
 {
     QList<DownloadItem> rows;
     DownloadItem done;
@@ -127,12 +127,12 @@ QList<DownloadItem> ListSessionTest::sampleRows() const
     return rows;
 }
 
-void ListSessionTest::roundTripKeepsEveryColumn()
+void KeptDownloadListTest::roundTripKeepsEveryColumn()
 {
     const QList<DownloadItem> rows = sampleRows();
-    writeBytes(sessionPath(), SessionFile::encode(rows));
+    writeBytes(sessionPath(), KeptListFile::encode(rows));
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     QCOMPARE(session.restore(), rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const DownloadItem &got = list.at(i);
@@ -151,13 +151,13 @@ void ListSessionTest::roundTripKeepsEveryColumn()
         QCOMPARE(got.selected, false);
         QCOMPARE(TargetPath(got), TargetPath(want));
     }
-    QCOMPARE(SessionFile::decode(SessionFile::encode({})).status, SessionFile::ReadStatus::Ok);
+    QCOMPARE(KeptListFile::decode(KeptListFile::encode({})).status, KeptListFile::ReadStatus::Ok);
 }
 
 // Lists kept before rows recorded their files: every row wrote nothing (no
 // command may delete what is at its target), and the selection they kept
 // is dropped.
-void ListSessionTest::listOfTheFirstFormatReadsAsRowsThatWroteNothing()
+void KeptDownloadListTest::listOfTheFirstFormatReadsAsRowsThatWroteNothing()
 {
     QByteArray body;
     for (const DownloadItem &row : sampleRows()) {
@@ -166,8 +166,8 @@ void ListSessionTest::listOfTheFirstFormatReadsAsRowsThatWroteNothing()
             KeptFile::putText(body, *text);
         body.append(char(int(row.state))).append(char(row.selected ? 1 : 0));
     }
-    const SessionFile::ReadResult read = SessionFile::decode(KeptFile::frame(0x50444C53, 1, 3, body));
-    QCOMPARE(read.status, SessionFile::ReadStatus::Ok);
+    const KeptListFile::ReadResult read = KeptListFile::decode(KeptFile::frame(0x50444C53, 1, 3, body));
+    QCOMPARE(read.status, KeptListFile::ReadStatus::Ok);
     QCOMPARE(read.version, 1u);
     QCOMPARE(read.rows.size(), 3);
     QCOMPARE(read.rows.at(0).name, sampleRows().at(0).name);
@@ -176,11 +176,11 @@ void ListSessionTest::listOfTheFirstFormatReadsAsRowsThatWroteNothing()
         QVERIFY(row.written.isEmpty() && !row.selected);
 }
 
-void ListSessionTest::damagedFilesAreSetAside_data()
+void KeptDownloadListTest::damagedFilesAreSetAside_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("newer");
-    const QByteArray good = SessionFile::encode(sampleRows());
+    const QByteArray good = KeptListFile::encode(sampleRows());
     QTest::newRow("cut in the middle") << good.left(good.size() / 2) << false;
     QTest::newRow("cut in the header") << good.left(6) << false;
     QTest::newRow("empty") << QByteArray() << false;
@@ -194,21 +194,21 @@ void ListSessionTest::damagedFilesAreSetAside_data()
     {
         QDataStream out(&newer, QIODevice::ReadWrite);
         out.skipRawData(4);
-        out << quint32(SessionFile::FormatVersion + 1);
+        out << quint32(KeptListFile::FormatVersion + 1);
     }
     QTest::newRow("from a newer program") << newer << true;
 }
 
 // Nothing is restored, nothing crashes, the file is renamed aside with its
 // bytes as they were, and the status bar says why the list is empty.
-void ListSessionTest::damagedFilesAreSetAside()
+void KeptDownloadListTest::damagedFilesAreSetAside()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, newer);
     writeBytes(sessionPath(), bytes);
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
-    QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+    KeptDownloadList session(list, sessionPath());
+    QSignalSpy messages(&session, &KeptDownloadList::statusMessage);
     QCOMPARE(session.restore(), 0);
     QCOMPARE(list.count(), 0);
     QVERIFY(!QFile::exists(sessionPath()));
@@ -216,17 +216,17 @@ void ListSessionTest::damagedFilesAreSetAside()
     QCOMPARE(aside.size(), 1);
     QCOMPARE(readBytes(m_dir->filePath(aside.first())), bytes);
     QCOMPARE(messages.size(), 1);
-    const QString expected = (newer ? DownloadListSession::NewerText : DownloadListSession::DamagedText).arg(aside.first());
+    const QString expected = (newer ? KeptDownloadList::NewerText : KeptDownloadList::DamagedText).arg(aside.first());
     QCOMPARE(messages.first().first().toString(), expected);
 
     // The next save writes a new file and leaves the one set aside alone.
     list.append(sampleRows().first());
     QVERIFY(session.saveNow());
     QCOMPARE(readBytes(m_dir->filePath(aside.first())), bytes);
-    QCOMPARE(SessionFile::decode(readBytes(sessionPath())).rows.size(), 1);
+    QCOMPARE(KeptListFile::decode(readBytes(sessionPath())).rows.size(), 1);
 }
 
-void ListSessionTest::downloadingRowsComeBackWaiting()
+void KeptDownloadListTest::downloadingRowsComeBackWaiting()
 {
     QList<DownloadItem> rows = sampleRows();
     for (DownloadItem &row : rows) {
@@ -238,7 +238,7 @@ void ListSessionTest::downloadingRowsComeBackWaiting()
     rows[1].name = QStringLiteral("kept");
     rows[2].name = QStringLiteral("part");
     rows[2].type = QStringLiteral("pdf");
-    writeBytes(sessionPath(), SessionFile::encode(rows));
+    writeBytes(sessionPath(), KeptListFile::encode(rows));
     // Two bytes that no run's journal names are not known to be a
     // reservation: a file is never judged by its bytes alone.
     const QString unnamed = TargetPath(rows[0]);
@@ -247,7 +247,7 @@ void ListSessionTest::downloadingRowsComeBackWaiting()
     writeBytes(TargetPath(rows[2]) + QStringLiteral(".a1B2c3.part"), "half a body");
 
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     QCOMPARE(session.restore(), 3);
     for (int row = 0; row < 3; ++row) {
         const DownloadItem &item = list.at(row);
@@ -262,19 +262,19 @@ void ListSessionTest::downloadingRowsComeBackWaiting()
 // The list is saved at most every two seconds: a row started after the last
 // save and killed with the program comes back waiting, as it was kept, and
 // its reservation and part file go as a downloading row's do.
-void ListSessionTest::waitingRowsLoseWhatAStartAfterTheLastSaveLeft()
+void KeptDownloadListTest::waitingRowsLoseWhatAStartAfterTheLastSaveLeft()
 {
     QList<DownloadItem> rows = sampleRows(); // done, failed, waiting
     rows[2].name = QStringLiteral("started");
     rows[2].type = QStringLiteral("pdf");
-    writeBytes(sessionPath(), SessionFile::encode(rows));
+    writeBytes(sessionPath(), KeptListFile::encode(rows));
     reserveInARunThatIsKilled([&](ReservationJournal &journal) { reserve(journal, TargetPath(rows[2])); });
     QCOMPARE(readBytes(TargetPath(rows[2])), ReservationBytes);
     writeBytes(TargetPath(rows[2]) + QStringLiteral(".Zz9yX8.part"), "half a body");
     writeBytes(TargetPath(rows[0]), "the finished file");
 
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     QCOMPARE(session.restore(), 3);
     QCOMPARE(list.at(2).state, DownloadState::Waiting);
     QVERIFY(!QFile::exists(TargetPath(rows[2])));
@@ -284,7 +284,7 @@ void ListSessionTest::waitingRowsLoseWhatAStartAfterTheLastSaveLeft()
 
 // What a killed run reserved and never let go is cleared; what it let go,
 // what a body replaced, and what a run still going holds, stay.
-void ListSessionTest::onlyReservationsOfKilledRunsAreCleared()
+void KeptDownloadListTest::onlyReservationsOfKilledRunsAreCleared()
 {
     const auto at = [this](const char *name) { return m_dir->filePath(QString::fromLatin1(name)); };
     reserveInARunThatIsKilled([&](ReservationJournal &journal) {
@@ -301,9 +301,9 @@ void ListSessionTest::onlyReservationsOfKilledRunsAreCleared()
     ReservationJournal running;
     reserve(running, at("running.pdf"));
 
-    writeBytes(sessionPath(), SessionFile::encode({}));
+    writeBytes(sessionPath(), KeptListFile::encode({}));
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     session.restore();
     QVERIFY(!QFile::exists(at("left.pdf")));
     QCOMPARE(readBytes(at("let-go.pdf")), ReservationBytes);
@@ -316,12 +316,12 @@ void ListSessionTest::onlyReservationsOfKilledRunsAreCleared()
 
 // The rename counter's brackets are part of the name: "a[001].pdf" owns
 // "a[001].pdf.XXXXXX.part" and not "a0.pdf....part" or "a1.pdf....part".
-void ListSessionTest::partFilesAreMatchedByTheirOwnNameOnly()
+void KeptDownloadListTest::partFilesAreMatchedByTheirOwnNameOnly()
 {
     QList<DownloadItem> rows = sampleRows(); // done, failed, waiting
     rows[2].name = QStringLiteral("a[001]");
     rows[2].type = QStringLiteral("pdf");
-    writeBytes(sessionPath(), SessionFile::encode(rows));
+    writeBytes(sessionPath(), KeptListFile::encode(rows));
     const QString folder = QFileInfo(TargetPath(rows[2])).absolutePath() + QLatin1Char('/');
     const QString own = TargetPath(rows[2]) + QStringLiteral(".Qw3rTy.part");
     const QStringList others{folder + QStringLiteral("a0.pdf.Qw3rTy.part"), folder + QStringLiteral("a1.pdf.Qw3rTy.part"),
@@ -331,7 +331,7 @@ void ListSessionTest::partFilesAreMatchedByTheirOwnNameOnly()
         writeBytes(other, "another row's half");
 
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     QCOMPARE(session.restore(), 3);
     QVERIFY(!QFile::exists(own));
     for (const QString &other : others)
@@ -340,7 +340,7 @@ void ListSessionTest::partFilesAreMatchedByTheirOwnNameOnly()
 
 // A list too long to copy in one turn of the event loop is copied a slice
 // per turn; rows that go or change meanwhile reach the file all the same.
-void ListSessionTest::longListIsCopiedInSlicesAndWrittenWhole()
+void KeptDownloadListTest::longListIsCopiedInSlicesAndWrittenWhole()
 {
     DownloadList list;
     for (int i = 0; i < 120000; ++i) {
@@ -351,10 +351,10 @@ void ListSessionTest::longListIsCopiedInSlicesAndWrittenWhole()
         row.folder = m_dir->path();
         list.append(row);
     }
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     session.setSaveDelayMs(10);
     session.watch();
-    QSignalSpy saved(&session, &DownloadListSession::saved);
+    QSignalSpy saved(&session, &KeptDownloadList::saved);
     list.setState(5, DownloadState::Done);
     // While the first copy is under way: a row goes, another changes.
     QTimer::singleShot(0, &list, [&list] {
@@ -362,8 +362,8 @@ void ListSessionTest::longListIsCopiedInSlicesAndWrittenWhole()
         list.setPercent(99998, QStringLiteral("50%"));
     });
     const auto fileHoldsTheList = [&] {
-        const SessionFile::ReadResult read = SessionFile::decode(readBytes(sessionPath()));
-        if (read.status != SessionFile::ReadStatus::Ok || read.rows.size() != list.count())
+        const KeptListFile::ReadResult read = KeptListFile::decode(readBytes(sessionPath()));
+        if (read.status != KeptListFile::ReadStatus::Ok || read.rows.size() != list.count())
             return false;
         for (int row : {0, 4, 99998, list.count() - 1}) {
             const DownloadItem &kept = read.rows.at(row);
@@ -377,27 +377,27 @@ void ListSessionTest::longListIsCopiedInSlicesAndWrittenWhole()
     QCOMPARE(list.at(4).state, DownloadState::Done);
 }
 
-void ListSessionTest::changesAreWrittenOnceAfterTheDelay()
+void KeptDownloadListTest::changesAreWrittenOnceAfterTheDelay()
 {
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     session.setSaveDelayMs(50);
     session.watch();
-    QSignalSpy saved(&session, &DownloadListSession::saved);
+    QSignalSpy saved(&session, &KeptDownloadList::saved);
     for (const DownloadItem &row : sampleRows())
         list.append(row);
     list.setState(2, DownloadState::Downloading);
     QVERIFY(saved.wait(5000));
     QCOMPARE(saved.size(), 1);
     QCOMPARE(saved.first().first().toBool(), true);
-    const SessionFile::ReadResult read = SessionFile::decode(readBytes(sessionPath()));
-    QCOMPARE(read.status, SessionFile::ReadStatus::Ok);
+    const KeptListFile::ReadResult read = KeptListFile::decode(readBytes(sessionPath()));
+    QCOMPARE(read.status, KeptListFile::ReadStatus::Ok);
     QCOMPARE(read.rows.size(), 3);
     QCOMPARE(read.rows.at(2).state, DownloadState::Downloading);
     QVERIFY(!saved.wait(200)); // nothing changed since
 }
 
-void ListSessionTest::unwritableFolderSaysTheListIsNotKept()
+void KeptDownloadListTest::unwritableFolderSaysTheListIsNotKept()
 {
     // A file stands where the data folder should be: nothing can be written
     // there, whatever the rights of the user.
@@ -405,8 +405,8 @@ void ListSessionTest::unwritableFolderSaysTheListIsNotKept()
     writeBytes(folder, "x");
     DownloadList list;
     list.append(sampleRows().first());
-    DownloadListSession session(list, folder + QStringLiteral("/downloadlist.session"));
-    QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+    KeptDownloadList session(list, folder + QStringLiteral("/downloadlist.session"));
+    QSignalSpy messages(&session, &KeptDownloadList::statusMessage);
     QVERIFY(!session.saveNow());
     QVERIFY(!session.keeping());
     QCOMPARE(messages.size(), 1);
@@ -416,7 +416,7 @@ void ListSessionTest::unwritableFolderSaysTheListIsNotKept()
 
 // The program is killed without warning once its list is kept, started
 // again, and ended by SIGTERM, which keeps the list it restored.
-void ListSessionTest::killedProgramGetsItsListBack()
+void KeptDownloadListTest::killedProgramGetsItsListBack()
 {
     const QString program = qEnvironmentVariable("PATENTDL_BIN_DIR") + QStringLiteral("/patentdl");
     if (!QFile::exists(program))
@@ -444,7 +444,7 @@ void ListSessionTest::killedProgramGetsItsListBack()
     };
     const auto keptRows = [&] {
         const QString path = sessionFile();
-        return path.isEmpty() ? QList<DownloadItem>() : SessionFile::decode(readBytes(path)).rows;
+        return path.isEmpty() ? QList<DownloadItem>() : KeptListFile::decode(readBytes(path)).rows;
     };
 
     QProcess first;
@@ -472,41 +472,41 @@ void ListSessionTest::killedProgramGetsItsListBack()
 }
 
 // A FIFO where the list belongs would hold the window at start for ever.
-void ListSessionTest::listThatIsNoRegularFileIsSetAside()
+void KeptDownloadListTest::listThatIsNoRegularFileIsSetAside()
 {
     QVERIFY(::mkfifo(QFile::encodeName(sessionPath()).constData(), 0600) == 0);
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
-    QSignalSpy messages(&session, &DownloadListSession::statusMessage);
+    KeptDownloadList session(list, sessionPath());
+    QSignalSpy messages(&session, &KeptDownloadList::statusMessage);
     QCOMPARE(session.restore(), 0);
     const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("downloadlist.session.broken-*")}, QDir::System);
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(messages.value(0).value(0).toString(), DownloadListSession::DamagedText.arg(aside.first()));
+    QCOMPARE(messages.value(0).value(0).toString(), KeptDownloadList::DamagedText.arg(aside.first()));
     list.append(sampleRows().first());
     QVERIFY(session.saveNow());
-    QCOMPARE(SessionFile::decode(readBytes(sessionPath())).rows.size(), 1);
+    QCOMPARE(KeptListFile::decode(readBytes(sessionPath())).rows.size(), 1);
 }
 
 // The windows in English show a row's status in English, but the row and
 // the kept list hold it as written, so a list kept under one language reads
 // back whole under the other.
-void ListSessionTest::listKeptUnderEnglishReadsBackWhole()
+void KeptDownloadListTest::listKeptUnderEnglishReadsBackWhole()
 {
     QCOMPARE(int(InstallInterfaceLanguage(InterfaceLanguage::English)), int(InterfaceLanguage::English));
     const QList<DownloadItem> rows = sampleRows();
-    writeBytes(sessionPath(), SessionFile::encode(rows));
+    writeBytes(sessionPath(), KeptListFile::encode(rows));
     DownloadList list;
-    DownloadListSession session(list, sessionPath());
+    KeptDownloadList session(list, sessionPath());
     QCOMPARE(session.restore(), rows.size());
     QCOMPARE(list.data(list.index(1, DownloadList::SizeColumn)).toString(), QStringLiteral("Download failed"));
     QCOMPARE(list.at(1).size, QStringLiteral("下载失败"));
     QList<DownloadItem> kept;
     for (int row = 0; row < list.count(); ++row)
         kept << list.at(row);
-    const SessionFile::ReadResult again = SessionFile::decode(SessionFile::encode(kept));
-    QCOMPARE(again.status, SessionFile::ReadStatus::Ok);
+    const KeptListFile::ReadResult again = KeptListFile::decode(KeptListFile::encode(kept));
+    QCOMPARE(again.status, KeptListFile::ReadStatus::Ok);
     QCOMPARE(again.rows.at(1).size, QStringLiteral("下载失败"));
 }
 
-PATENTDL_TEST_MAIN(ListSessionTest)
-#include "tst_listsession.moc"
+PATENTDL_TEST_MAIN(KeptDownloadListTest)
+#include "tst_keptdownloadlist.moc"
