@@ -9,12 +9,13 @@
 class CommandLine;
 
 // One option of a subcommand: --NAME, or --NAME VALUE when it has a value name.
+// The option lists leave out needs where the default says it.
 struct CommandOption
 {
     QString name;      // without the dashes: "folder"
     QString valueName; // "DIR"; empty for a switch
     QString help;      // one line: what it does, and its default
-    QString needs;     // what a missing value is called ("a folder"); empty: "a value"
+    QString needs{};   // what a missing value is called ("a folder"); empty: "a value"
 };
 
 // One subcommand of patentdl. Each lives in its own file here and registers

@@ -39,8 +39,8 @@ struct PageJoinResult
     GroupOutcome outcome = GroupOutcome::Error;
     QString detail;   // the failing page, the merge program's message, the size
     qint64 bytes = 0; // the joined file's size when Done
-    QString note;     // a record that could not be used, pages that stayed; the join went on
-    QStringList stayed; // files asked to go to the trash that could not be moved
+    QString note{};   // a record that could not be used, pages that stayed; the join went on
+    QStringList stayed{}; // files asked to go to the trash that could not be moved
 };
 
 // The detail and the note, as the result column and the status bar show them.

@@ -25,7 +25,7 @@ void AddLanguageMenu(QMenu *menu)
         action->setChecked(choice == stored);
         action->setData(LanguageChoiceText(choice));
         group->addAction(action);
-        QObject::connect(action, &QAction::triggered, languages, [choice] {
+        QObject::connect(action, &QAction::triggered, languages, [choice = choice] {
             if (choice == StoredLanguageChoice())
                 return;
             StoreLanguageChoice(choice);

@@ -53,7 +53,7 @@ FakePane::Page CollectionTest::resultPage(const QStringList &keys, const QString
     page.snapshot.hasPagebody = page.snapshot.hasTable = true;
     for (const QString &key : keys) {
         page.snapshot.tableRows.append({DocumentSnapshot::Cell{key, true, QStringLiteral("Title ") + key, key}});
-        page.snapshot.tableRows.append({DocumentSnapshot::Cell{}, DocumentSnapshot::Cell{QStringLiteral("Inventor: X")}});
+        page.snapshot.tableRows.append({DocumentSnapshot::Cell{}, DocumentSnapshot::Cell{QStringLiteral("Inventor: X"), false, {}, {}}});
     }
     page.snapshot.anchors.append({QStringLiteral("previousPageLink"), QStringLiteral("Previous")});
     // A link that reads Next without next in its id is not followed.
@@ -133,7 +133,7 @@ void CollectionTest::pagesPartlyHarvestedBeforeAddOnlyTheNew()
 {
     m_pane->pages.insert("p1", resultPage({"a", "b"}, "p2"));
     m_pane->pages.insert("p2", resultPage({"b", "c"}));
-    m_list->addRecords({PatentRecord{QStringLiteral("Known"), {}, {}, {}, {}, {}, {}, {}, QStringLiteral("a")}});
+    m_list->addRecords({PatentRecord{QStringLiteral("Known"), {}, {}, {}, {}, {}, {}, {}, QStringLiteral("a"), {}}});
     m_list->setStatus(0, PatentStatus::Success);
     m_pane->navigate("p1");
     QTRY_VERIFY(!m_pane->busy());
