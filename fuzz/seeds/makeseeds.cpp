@@ -38,8 +38,8 @@ int main(int argc, char **argv)
     done.size = done.received = QStringLiteral("1000");
     done.percent = QStringLiteral("100%");
     done.selected = true;
-    bool fine = write(dir.filePath(QStringLiteral("downloadsession")), QStringLiteral("two-rows"), KeptListFile::encode({row, done}))
-        && write(dir.filePath(QStringLiteral("downloadsession")), QStringLiteral("empty"), KeptListFile::encode({}));
+    bool fine = write(dir.filePath(QStringLiteral("keptdownloadlist")), QStringLiteral("two-rows"), KeptListFile::encode({row, done}))
+        && write(dir.filePath(QStringLiteral("keptdownloadlist")), QStringLiteral("empty"), KeptListFile::encode({}));
 
     PatentRecord patent;
     patent.title = QStringLiteral("Widget mount");
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     patent.priorityDate = QStringLiteral("2015-03-02");
     patent.detailUrl = QStringLiteral("https://worldwide.espacenet.com/publicationDetails/biblio?CC=EP&NR=3123456A1");
     patent.familyId = QStringLiteral("54321");
-    fine = write(dir.filePath(QStringLiteral("patentsession")), QStringLiteral("one-patent"), KeptPatentList::encode({patent}))
+    fine = write(dir.filePath(QStringLiteral("keptpatentlist")), QStringLiteral("one-patent"), KeptPatentList::encode({patent}))
         && fine;
 
     PatentRecordFile record;
