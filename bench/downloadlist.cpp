@@ -89,26 +89,28 @@ int main(int argc, char **argv)
     };
 
     report("统计未下载项数目", medianMs([&] { sink = list.统计未下载项数目(); }), medianMs([&] {
-        sink = viaModel(list, [](const QAbstractItemModel &m, int r) {
-            return text(m, r, DownloadList::SizeColumn).isEmpty() && text(m, r, DownloadList::ReceivedColumn).isEmpty()
-                && text(m, r, DownloadList::PercentColumn).isEmpty();
-        });
-    }));
+               sink = viaModel(list, [](const QAbstractItemModel &m, int r) {
+                   return text(m, r, DownloadList::SizeColumn).isEmpty()
+                       && text(m, r, DownloadList::ReceivedColumn).isEmpty()
+                       && text(m, r, DownloadList::PercentColumn).isEmpty();
+               });
+           }));
     report("检测是否下载列表完毕", medianMs([&] { sink = list.检测是否下载列表完毕(); }), medianMs([&] {
-        sink = viaModel(list, [&](const QAbstractItemModel &m, int r) { return stateOf(m, r) <= 2; });
-    }));
+               sink = viaModel(list, [&](const QAbstractItemModel &m, int r) { return stateOf(m, r) <= 2; });
+           }));
     report("CountFailedOrWebPages", medianMs([&] { sink = list.CountFailedOrWebPages(); }), medianMs([&] {
-        sink = viaModel(list, [&](const QAbstractItemModel &m, int r) {
-            const QString type = text(m, r, DownloadList::TypeColumn).toLower();
-            return stateOf(m, r) == 4 || type == QLatin1String("htm") || type == QLatin1String("html");
-        });
-    }));
+               sink = viaModel(list, [&](const QAbstractItemModel &m, int r) {
+                   const QString type = text(m, r, DownloadList::TypeColumn).toLower();
+                   return stateOf(m, r) == 4 || type == QLatin1String("htm") || type == QLatin1String("html");
+               });
+           }));
     report("UpdateListCounters", medianMs([&] { sink = int(list.UpdateListCounters().size()); }), medianMs([&] {
-        int counts[5] = {};
-        for (int row = 0; row < list.rowCount(); ++row)
-            ++counts[stateOf(list, row)];
-        sink = int(DownloadList::CountersText({list.rowCount(), counts[2], counts[1], counts[3], counts[4]}).size());
-    }));
+               int counts[5] = {};
+               for (int row = 0; row < list.rowCount(); ++row)
+                   ++counts[stateOf(list, row)];
+               sink = int(
+                   DownloadList::CountersText({list.rowCount(), counts[2], counts[1], counts[3], counts[4]}).size());
+           }));
 
     // Key lookups: the hash against a walk over the rows.
     QRandomGenerator random(11);

@@ -75,8 +75,8 @@ int main(int argc, char **argv)
         list.append(item);
     }
 
-    std::printf("%d small files (0.5-40 KB) and %d sparse files of %lld MB, %.1f MB in all\n\n", SmallFiles,
-                LargeFiles, LargeSize >> 20, double(totalBytes) / 1048576.0);
+    std::printf("%d small files (0.5-40 KB) and %d sparse files of %lld MB, %.1f MB in all\n\n", SmallFiles, LargeFiles,
+                LargeSize >> 20, double(totalBytes) / 1048576.0);
 
     qint64 mostFromOneFile = 0;
     const auto measure = [&](const char *what, int first, int end) {

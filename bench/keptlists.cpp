@@ -24,13 +24,18 @@ void fill(DownloadList &list)
 {
     for (int i = 0; i < Rows; ++i) {
         DownloadItem item;
-        item.key = QStringLiteral("https://worldwide.espacenet.com/data/publicationDetails/originalDocument?CC=EP&NR=%1A1&KC=A1&FT=D&pageNumber=%2")
-                       .arg(1000000 + i / 20)
-                       .arg(i % 20 + 1);
-        item.name = QStringLiteral("小部件支架及其制造方法-EP%1A1-%2").arg(1000000 + i / 20).arg(i % 20 + 1, 3, 10, QLatin1Char('0'));
+        item.key =
+            QStringLiteral(
+                "https://worldwide.espacenet.com/data/publicationDetails/originalDocument?CC=EP&NR=%1A1&KC=A1&FT=D&pageNumber=%2")
+                .arg(1000000 + i / 20)
+                .arg(i % 20 + 1);
+        item.name = QStringLiteral("小部件支架及其制造方法-EP%1A1-%2")
+                        .arg(1000000 + i / 20)
+                        .arg(i % 20 + 1, 3, 10, QLatin1Char('0'));
         item.type = QStringLiteral("pdf");
         item.folder = QStringLiteral("/home/user/12345/");
-        item.referer = QStringLiteral("https://worldwide.espacenet.com/publicationDetails/originalDocument?CC=EP&NR=%1A1")
+        item.referer = QStringLiteral(
+                           "https://worldwide.espacenet.com/publicationDetails/originalDocument?CC=EP&NR=%1A1")
                            .arg(1000000 + i / 20);
         item.state = DownloadState(i % 4 + 1);
         item.size = QStringLiteral("123456");
@@ -79,8 +84,11 @@ double writeTsv(const DownloadList &list, const QString &path)
     QByteArray text;
     for (int row = 0; row < list.count(); ++row) {
         const DownloadItem &item = list.at(row);
-        text += QStringList{item.key, item.name, item.type, item.folder, item.referer, QString::number(int(item.state)),
-                            item.size, item.received, item.percent, item.selected ? QStringLiteral("1") : QStringLiteral("0")}
+        text += QStringList{item.key,     item.name,
+                            item.type,    item.folder,
+                            item.referer, QString::number(int(item.state)),
+                            item.size,    item.received,
+                            item.percent, item.selected ? QStringLiteral("1") : QStringLiteral("0")}
                     .join(QLatin1Char('\t'))
                     .toUtf8();
         text += '\n';

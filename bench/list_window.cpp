@@ -86,8 +86,11 @@ int main(int argc, char **argv)
         for (int i = 0; i < rows; ++i) {
             DownloadItem item;
             const bool done = i < rows - waiting;
-            item.key = done ? QStringLiteral("%1/done.pdf?n=%2").arg(base).arg(i) : QStringLiteral("%1/f.pdf?w=%2").arg(base).arg(i);
-            item.name = QStringLiteral("小部件支架及其制造方法-EP%1A1-%2").arg(1000000 + i / 20).arg(i % 20 + 1, 3, 10, QLatin1Char('0'));
+            item.key = done ? QStringLiteral("%1/done.pdf?n=%2").arg(base).arg(i)
+                            : QStringLiteral("%1/f.pdf?w=%2").arg(base).arg(i);
+            item.name = QStringLiteral("小部件支架及其制造方法-EP%1A1-%2")
+                            .arg(1000000 + i / 20)
+                            .arg(i % 20 + 1, 3, 10, QLatin1Char('0'));
             item.type = QStringLiteral("pdf");
             item.folder = folder + QLatin1Char('/');
             item.state = done ? DownloadState::Done : DownloadState::Waiting;
@@ -124,8 +127,9 @@ int main(int argc, char **argv)
     const qint64 shownMs = clock.elapsed();
     while (paint.at < 0 && clock.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    std::printf("window with %d kept rows: open and restore %lld ms, first paint %lld ms; the same file read into a bare list %lld ms\n",
-                rows, qlonglong(shownMs), qlonglong(paint.at), qlonglong(bareMs));
+    std::printf(
+        "window with %d kept rows: open and restore %lld ms, first paint %lld ms; the same file read into a bare list %lld ms\n",
+        rows, qlonglong(shownMs), qlonglong(paint.at), qlonglong(bareMs));
     std::fflush(stdout);
 
     DownloadList &list = window->downloadList();
@@ -150,7 +154,8 @@ int main(int argc, char **argv)
             const DownloadList::Counters c = list.countStates();
             std::printf("%d rows downloaded in %.1f s (%d done, %d failed of %d); longest event-loop stall %lld ms, "
                         "the kept list's saves included (aim < 100 ms)\n",
-                        waiting, finishedAt / 1000.0, c.done - (rows - waiting), c.failed, c.total, qlonglong(longestStall));
+                        waiting, finishedAt / 1000.0, c.done - (rows - waiting), c.failed, c.total,
+                        qlonglong(longestStall));
             window->scheduler().stop();
             QCoreApplication::exit(0);
         }

@@ -55,8 +55,7 @@ int PageCount(const QString &pdf)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-Outcome Measure(const QString &program, const QStringList &args, const QString &output, int expectedPages,
-                int rounds)
+Outcome Measure(const QString &program, const QStringList &args, const QString &output, int expectedPages, int rounds)
 {
     Outcome outcome;
     QList<double> times;
@@ -82,8 +81,7 @@ Outcome Measure(const QString &program, const QStringList &args, const QString &
     return outcome;
 }
 
-void Scenario(const QString &title, const QStringList &inputs, int expectedPages, const QString &folder,
-              int rounds)
+void Scenario(const QString &title, const QStringList &inputs, int expectedPages, const QString &folder, int rounds)
 {
     const QString merge = QCoreApplication::applicationDirPath() + QStringLiteral("/patentdl-merge");
     const QString out = folder + QStringLiteral("/out-%1.pdf");
@@ -91,11 +89,12 @@ void Scenario(const QString &title, const QStringList &inputs, int expectedPages
 
     const Outcome ours = Measure(merge, inputs + QStringList{out.arg(1)}, out.arg(1), expectedPages, rounds);
     const Outcome qpdf = Measure(QStringLiteral("qpdf"),
-                                 QStringList{"--empty", "--pages"} + inputs + QStringList{"--", out.arg(2)},
-                                 out.arg(2), expectedPages, rounds);
+                                 QStringList{"--empty", "--pages"} + inputs + QStringList{"--", out.arg(2)}, out.arg(2),
+                                 expectedPages, rounds);
     Outcome unite;
     if (!QStandardPaths::findExecutable(QStringLiteral("pdfunite")).isEmpty())
-        unite = Measure(QStringLiteral("pdfunite"), inputs + QStringList{out.arg(3)}, out.arg(3), expectedPages, rounds);
+        unite = Measure(QStringLiteral("pdfunite"), inputs + QStringList{out.arg(3)}, out.arg(3), expectedPages,
+                        rounds);
     else
         unite.note = QStringLiteral("not installed");
 

@@ -22,7 +22,6 @@ namespace {
 constexpr int Patents = 200;
 constexpr int PagesEach = 15;
 
-
 QString Prefix(int patent)
 {
     return QStringLiteral("Patent title %1-EP%2").arg(patent).arg(1000000 + patent);
@@ -56,8 +55,8 @@ int GoodOutputs(const QString &folder)
         QProcess info;
         info.start(QStringLiteral("pdfinfo"), {folder + QLatin1Char('/') + Prefix(patent) + QStringLiteral(".pdf")});
         info.waitForFinished(-1);
-        const auto match =
-            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromLatin1(info.readAllStandardOutput()));
+        const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                               .match(QString::fromLatin1(info.readAllStandardOutput()));
         if (match.hasMatch() && match.captured(1).toInt() == PagesEach)
             ++good;
     }
@@ -89,7 +88,8 @@ int main(int argc, char **argv)
             const QByteArray name = prefix + "-" + QByteArray::number(page).rightJustified(3, '0') + ".pdf";
             script += " '" + name + "'";
             QFile file(folder + QLatin1Char('/') + QString::fromUtf8(name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(MakeScannedPdf(1, 20000, quint32(patent * 100 + page))) < 0)
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(MakeScannedPdf(1, 20000, quint32(patent * 100 + page))) < 0)
                 return 1;
         }
         script += " -- '" + prefix + ".pdf'\n";
@@ -122,8 +122,8 @@ int main(int argc, char **argv)
     std::printf("%d patents of %d one-page files, median of %d rounds\n", Patents, PagesEach, rounds);
     std::printf("  patentdl merge-pages   %8.3f s  %5.2fx the loop  %d/%d outputs of %d pages\n", oursTime,
                 oursTime / peerTime, oursGood, Patents, PagesEach);
-    std::printf("  qpdf loop              %8.3f s                %d/%d outputs of %d pages\n", peerTime, peerGood, Patents,
-                PagesEach);
+    std::printf("  qpdf loop              %8.3f s                %d/%d outputs of %d pages\n", peerTime, peerGood,
+                Patents, PagesEach);
     const bool met = oursTime <= 1.2 * peerTime && oursGood == Patents;
     std::printf("  target <= 1.20x the qpdf loop with every output whole: %s\n", met ? "met" : "NOT MET");
     return 0;

@@ -13,11 +13,12 @@
 
 namespace {
 const char *const Words[] = {
-    "holder", "clamp", "frame", "spring", "bearing", "shaft", "housing", "lever", "bracket", "sensor", "signal",
-    "circuit", "device", "method", "according", "wherein", "comprising", "arranged", "between", "surface", "portion",
-    "element", "first", "second", "third", "connected", "mounted", "rotatable", "member", "opening", "channel",
-    "valve", "piston", "cylinder", "pressure", "chamber", "outlet", "inlet", "layer", "coating", "material",
-    "polymer", "steel", "aluminium", "plate", "groove", "flange", "collar", "sleeve", "axis", "radial", "axial"};
+    "holder",    "clamp",   "frame",   "spring",  "bearing",  "shaft",     "housing",  "lever",      "bracket",
+    "sensor",    "signal",  "circuit", "device",  "method",   "according", "wherein",  "comprising", "arranged",
+    "between",   "surface", "portion", "element", "first",    "second",    "third",    "connected",  "mounted",
+    "rotatable", "member",  "opening", "channel", "valve",    "piston",    "cylinder", "pressure",   "chamber",
+    "outlet",    "inlet",   "layer",   "coating", "material", "polymer",   "steel",    "aluminium",  "plate",
+    "groove",    "flange",  "collar",  "sleeve",  "axis",     "radial",    "axial"};
 }
 
 int main(int argc, char **argv)

@@ -24,10 +24,11 @@ inline QByteArray MakeScannedPdf(int pages, int imageBytes, quint32 seed)
     for (int i = 0; i < pages; ++i) {
         const int page = 4 + 3 * i;
         object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> "
-               "/XObject << /Im1 " + QByteArray::number(page + 2) + " 0 R >> >> /Contents "
-               + QByteArray::number(page + 1) + " 0 R >>");
+               "/XObject << /Im1 "
+               + QByteArray::number(page + 2) + " 0 R >> >> /Contents " + QByteArray::number(page + 1) + " 0 R >>");
         const QByteArray content = qCompress("q 595 0 0 842 0 0 cm /Im1 Do Q BT /F1 12 Tf 40 40 Td (page "
-                                             + QByteArray::number(i + 1) + ") Tj ET\n").mid(4);
+                                             + QByteArray::number(i + 1) + ") Tj ET\n")
+                                       .mid(4);
         object("<< /Length " + QByteArray::number(content.size()) + " /Filter /FlateDecode >>\nstream\n" + content
                + "\nendstream");
         // Noise does not compress: the stored image is about imageBytes.

@@ -62,7 +62,8 @@ int main(int argc, char **argv)
     {
         WebEnginePane pane;
         CompletionCounter counter(&pane);
-        timedLoad(pane, counter, demo.rootUrl() + QStringLiteral("/searchResults?query=%1&results=%2").arg(Query).arg(Patents), 2);
+        timedLoad(pane, counter,
+                  demo.rootUrl() + QStringLiteral("/searchResults?query=%1&results=%2").arg(Query).arg(Patents), 2);
         HarvestResultPage(&pane, patents);
     }
     if (patents.count() != Patents) {
@@ -80,8 +81,9 @@ int main(int argc, char **argv)
         timedLoad(pane, counter, QStringLiteral("about:blank"), 2); // warm-up
         for (int i = 0; i < Patents; ++i) {
             const DemoPatent patent = DemoPatentAt(Query, i);
-            plainLoads += timedLoad(pane, counter,
-                                    demo.rootUrl() + QStringLiteral("/publicationDetails/originalDocument?") + patent.query(), 3);
+            plainLoads += timedLoad(
+                pane, counter,
+                demo.rootUrl() + QStringLiteral("/publicationDetails/originalDocument?") + patent.query(), 3);
         }
     }
 
@@ -102,7 +104,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < patents.count(); ++i)
         succeeded += patents.at(i).status == PatentStatus::Success ? 1 : 0;
     const qint64 budget = Patents * 1000 + plainLoads + 2000;
-    std::printf("patents analysed:          %d (%d succeeded, %d download rows)\n", Patents, succeeded, int(downloads.count()));
+    std::printf("patents analysed:          %d (%d succeeded, %d download rows)\n", Patents, succeeded,
+                int(downloads.count()));
     std::printf("plain page loads (peer):   %lld ms in all, %.1f ms each\n", plainLoads, double(plainLoads) / Patents);
     std::printf("budget 20 x (1 s + load) + 2 s: %lld ms\n", budget);
     std::printf("analysis with delay 0:     %lld ms\n", analysis);

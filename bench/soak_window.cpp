@@ -94,8 +94,15 @@ void printRows(const DownloadList &list)
 {
     for (int i = 0; i < list.count(); ++i) {
         const DownloadItem &row = list.at(i);
-        const QStringList fields{QStringLiteral("row"), QString::number(int(row.state)), row.key, row.name, row.type,
-                                 row.size, row.received, row.percent, TargetPath(row)};
+        const QStringList fields{QStringLiteral("row"),
+                                 QString::number(int(row.state)),
+                                 row.key,
+                                 row.name,
+                                 row.type,
+                                 row.size,
+                                 row.received,
+                                 row.percent,
+                                 TargetPath(row)};
         std::printf("%s\n", fields.join(QLatin1Char('\t')).toUtf8().constData());
     }
     std::fflush(stdout);
@@ -114,8 +121,9 @@ int main(int argc, char **argv)
     const int mode = argument(args, QStringLiteral("--mode")).toInt();
     const QString threads = argument(args, QStringLiteral("--threads"));
     if ((list.isEmpty() == !restore) || (mode != 1 && mode != 2)) {
-        std::fprintf(stderr, "usage: bench_soak_window (--list FILE | --restore) --mode 1|2 [--threads N] "
-                             "[--ca-certificate FILE] [--ops-host URL] | --check-session FILE\n");
+        std::fprintf(stderr,
+                     "usage: bench_soak_window (--list FILE | --restore) --mode 1|2 [--threads N] "
+                     "[--ca-certificate FILE] [--ops-host URL] | --check-session FILE\n");
         return 2;
     }
     if (const QString ops = argument(args, QStringLiteral("--ops-host")); !ops.isEmpty())
@@ -153,11 +161,14 @@ int main(int argc, char **argv)
         QCoreApplication::exit(0);
     };
     TerminationSignals::instance().install();
-    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &app, [&] {
-        window->scheduler().stop();
-        ExitPath::keep();
-        end();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        &TerminationSignals::instance(), &TerminationSignals::received, &app,
+        [&] {
+            window->scheduler().stop();
+            ExitPath::keep();
+            end();
+        },
+        Qt::QueuedConnection);
 
     // The event loop's longest pause, as a short timer's lateness.
     QElapsedTimer clock;

@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const DocumentSnapshot snapshot = ParseDocumentSnapshot(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const DocumentSnapshot snapshot = ParseDocumentSnapshot(
+        QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     (void)HarvestRecords(snapshot);
     (void)FindNextLink(snapshot);
     return 0;

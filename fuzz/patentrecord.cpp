@@ -6,7 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QString problem;
-    if (const auto record = DecodePatentRecord(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &problem))
+    if (const auto record = DecodePatentRecord(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
+                                               &problem))
         (void)EncodePatentRecord(*record);
     return 0;
 }

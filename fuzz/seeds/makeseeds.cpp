@@ -27,7 +27,8 @@ int main(int argc, char **argv)
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     DownloadItem row;
-    row.key = QStringLiteral("https://worldwide.espacenet.com/data/originalDocument?CC=EP&NR=1539777A1&pageNumber=1|http://h/b");
+    row.key = QStringLiteral(
+        "https://worldwide.espacenet.com/data/originalDocument?CC=EP&NR=1539777A1&pageNumber=1|http://h/b");
     row.name = QStringLiteral("小部件支架-EP1539777-001");
     row.type = QStringLiteral("pdf");
     row.folder = QStringLiteral("/home/user/12345/");
@@ -38,7 +39,8 @@ int main(int argc, char **argv)
     done.size = done.received = QStringLiteral("1000");
     done.percent = QStringLiteral("100%");
     done.selected = true;
-    bool fine = write(dir.filePath(QStringLiteral("keptdownloadlist")), QStringLiteral("two-rows"), KeptListFile::encode({row, done}))
+    bool fine = write(dir.filePath(QStringLiteral("keptdownloadlist")), QStringLiteral("two-rows"),
+                      KeptListFile::encode({row, done}))
         && write(dir.filePath(QStringLiteral("keptdownloadlist")), QStringLiteral("empty"), KeptListFile::encode({}));
 
     PatentRecord patent;
@@ -52,7 +54,8 @@ int main(int argc, char **argv)
     patent.priorityDate = QStringLiteral("2015-03-02");
     patent.detailUrl = QStringLiteral("https://worldwide.espacenet.com/publicationDetails/biblio?CC=EP&NR=3123456A1");
     patent.familyId = QStringLiteral("54321");
-    fine = write(dir.filePath(QStringLiteral("keptpatentlist")), QStringLiteral("one-patent"), KeptPatentList::encode({patent}))
+    fine = write(dir.filePath(QStringLiteral("keptpatentlist")), QStringLiteral("one-patent"),
+                 KeptPatentList::encode({patent}))
         && fine;
 
     PatentRecordFile record;
@@ -62,7 +65,10 @@ int main(int argc, char **argv)
     record.ipc = {QStringLiteral("G03B17/56")};
     record.cpc = {QStringLiteral("G03B17/56"), QStringLiteral("F16M13/00")};
     record.hasSections = true;
-    record.sections = {{QStringLiteral("BIBLIOGRAPHY"), QStringLiteral("1")}, {QStringLiteral("DRAWINGS"), QStringLiteral("5")}};
-    fine = write(dir.filePath(QStringLiteral("patentrecord")), QStringLiteral("record.json"), EncodePatentRecord(record)) && fine;
+    record.sections = {{QStringLiteral("BIBLIOGRAPHY"), QStringLiteral("1")},
+                       {QStringLiteral("DRAWINGS"), QStringLiteral("5")}};
+    fine = write(dir.filePath(QStringLiteral("patentrecord")), QStringLiteral("record.json"),
+                 EncodePatentRecord(record))
+        && fine;
     return fine ? 0 : 1;
 }

@@ -40,8 +40,7 @@ QString AboutText(const AboutFacts &facts)
 {
     QStringList lines;
     lines << ShownAppTitle() << QCoreApplication::translate("About", "版本：%1").arg(facts.version)
-          << ShownText("About", AboutPurpose) << QString()
-          << QCoreApplication::translate("About", "使用的程序库：")
+          << ShownText("About", AboutPurpose) << QString() << QCoreApplication::translate("About", "使用的程序库：")
           << QCoreApplication::translate("About", "Qt %1（LGPL-3.0）").arg(facts.qtVersion)
           << QCoreApplication::translate("About", "Qt WebEngine %1，Chromium %2（LGPL-3.0；Chromium：BSD-3-Clause 等）")
                  .arg(facts.webEngineVersion, facts.chromiumVersion)

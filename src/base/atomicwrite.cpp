@@ -33,12 +33,12 @@ QByteArray randomSuffix()
     return suffix;
 }
 
-
 // The rename itself reaches the disk with its folder; a failure here is no
 // failure of the write, which readers already see whole.
 void syncFolder(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -71,7 +71,8 @@ QString WriteFileAtomically(const QString &path, const QByteArray &bytes)
         if (!placed)
             ::unlink(temporary.constData());
     });
-    struct stat old {};
+    struct stat old
+    { };
     if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
     if (!WriteAllToFile(fd, bytes.constData(), bytes.size()) || ::fsync(fd) != 0)

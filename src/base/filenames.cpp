@@ -22,7 +22,10 @@ QString SuffixWithinBytes(const QString &text, int maxBytes, const QByteArray &c
     qsizetype start = text.size();
     int bytes = 0;
     while (start > 0) {
-        const qsizetype width = start >= 2 && text.at(start - 1).isLowSurrogate() && text.at(start - 2).isHighSurrogate() ? 2 : 1;
+        const qsizetype width = start >= 2 && text.at(start - 1).isLowSurrogate()
+                && text.at(start - 2).isHighSurrogate()
+            ? 2
+            : 1;
         const int size = EncodedByteCount(text.mid(start - width, width), codePage);
         if (bytes + size > maxBytes)
             break;
@@ -56,7 +59,8 @@ QString cleanedName(const QString &text, bool keepLeadingDots)
     // shows as "xfdp.exe.png". None belongs in a name.
     name.removeIf([](QChar c) {
         const char16_t u = c.unicode();
-        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069);
     });
 
     qsizetype dots = 0;

@@ -57,8 +57,7 @@ QString EnsureFolder(const QString &path)
 
     QString built;
     qsizetype next = 1;
-    const bool network = parts.size() >= 2 && parts.at(0).isEmpty() && parts.at(1).isEmpty()
-        && path.size() >= 2;
+    const bool network = parts.size() >= 2 && parts.at(0).isEmpty() && parts.at(1).isEmpty() && path.size() >= 2;
     if (network) {
         if (parts.size() < 3 || parts.at(2).isEmpty()) {
             prompter().error(ShownText("Folders", FolderNameErrorText));

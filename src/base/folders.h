@@ -16,7 +16,8 @@ bool FileExists(const QString &path);
 inline const QString FileMissingText = QString::fromUtf8(QT_TRANSLATE_NOOP("Shell", "文件不存在！"));
 bool FolderExists(const QString &path);
 
-inline const QString FolderNameErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP("Folders", "文件夹名称有误！不能创建文件夹！"));
+inline const QString FolderNameErrorText = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("Folders", "文件夹名称有误！不能创建文件夹！"));
 
 // Creates every missing folder of the path, each component cleaned by
 // SafeFolderName (a leading dot stays), and returns the path without a trailing separator; empty when

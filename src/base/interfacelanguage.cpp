@@ -76,7 +76,8 @@ InterfaceLanguage InstallInterfaceLanguage(InterfaceLanguage wanted, const QStri
     if (wanted == InterfaceLanguage::English) {
         if (install(qmFile, QString()))
             return InterfaceLanguage::English; // Qt's own texts are English already
-        std::fputs(qPrintable(QStringLiteral("patentdl: the English translation %1 cannot be loaded; the windows stay Chinese\n")
+        std::fputs(qPrintable(QStringLiteral(
+                                  "patentdl: the English translation %1 cannot be loaded; the windows stay Chinese\n")
                                   .arg(qmFile)),
                    stderr);
     }

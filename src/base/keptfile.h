@@ -40,7 +40,11 @@ void putText(QByteArray &out, const QString &text);
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes) : m_data(bytes.constData()), m_size(bytes.size()) {}
+    explicit Reader(const QByteArray &bytes)
+        : m_data(bytes.constData())
+        , m_size(bytes.size())
+    {
+    }
     bool atEnd() const { return m_at == m_size; }
     bool text(QString &text);
     bool byte(int &value);

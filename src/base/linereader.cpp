@@ -60,7 +60,8 @@ bool LineReader::open(const QString &path, qint64 maxBytes, StandardInput standa
         fail(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    struct stat facts {};
+    struct stat facts
+    { };
     if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode)) {
         ::close(descriptor);
         fail(ShownText("RegularFile", NotRegularFileText));

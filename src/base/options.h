@@ -7,12 +7,12 @@
 // What the settings dialog shows and edits.
 struct OptionValues
 {
-    int downloadMode = 1;        // 1 or 2; anything else leaves the first option chosen
+    int downloadMode = 1; // 1 or 2; anything else leaves the first option chosen
     bool proxyEnabled = false;
     QString proxyHost;
     QString proxyPort;
     bool promptSaveFolder = false;
-    QString maxFileSize;         // as typed
+    QString maxFileSize; // as typed
 };
 
 // A main window that shows the download mode (the download window) answers
@@ -27,8 +27,10 @@ public:
 };
 
 // Shown translated (context "Options"); the constants hold the Chinese source.
-inline const QString ProxyFormatErrorText = QString::fromUtf8(QT_TRANSLATE_NOOP("Options", "代理服务器网址或者端口格式不对！"));
-inline const QString SizeNotNumberText = QString::fromUtf8(QT_TRANSLATE_NOOP("Options", "下载文件大小必须是一个数字（单位：MB）！"));
+inline const QString ProxyFormatErrorText = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("Options", "代理服务器网址或者端口格式不对！"));
+inline const QString SizeNotNumberText = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("Options", "下载文件大小必须是一个数字（单位：MB）！"));
 
 // The values to show. When the download window has not loaded the shared
 // settings yet in this run, they are read from the store first.

@@ -17,7 +17,10 @@ public:
     }
     std::optional<QString> input(const QString &, const QString &) override { return std::nullopt; }
     std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
     std::optional<QString> pickFolder(const QString &, const QString &, bool) override { return std::nullopt; }
 };
 

@@ -19,9 +19,12 @@ public:
     virtual bool ask(const QString &text) = 0; // true: yes
     // An input box; nullopt when cancelled.
     virtual std::optional<QString> input(const QString &prompt, const QString &defaultText = {}) = 0;
-    virtual std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &startPath = {}) = 0;
-    virtual std::optional<QStringList> openFiles(const QString &title, const QString &filter, const QString &startPath = {}) = 0;
-    virtual std::optional<QString> pickFolder(const QString &title, const QString &startPath, bool includeFiles = false) = 0;
+    virtual std::optional<QString> saveFile(const QString &title, const QString &filter,
+                                            const QString &startPath = {}) = 0;
+    virtual std::optional<QStringList> openFiles(const QString &title, const QString &filter,
+                                                 const QString &startPath = {}) = 0;
+    virtual std::optional<QString> pickFolder(const QString &title, const QString &startPath,
+                                              bool includeFiles = false) = 0;
 };
 
 // The prompter in force: a replacement set with setPrompter, else the one the

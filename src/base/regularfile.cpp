@@ -16,7 +16,8 @@
 bool IsRegularFile(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    struct stat facts {};
+    struct stat facts
+    { };
     return ::stat(QFile::encodeName(path).constData(), &facts) == 0 && S_ISREG(facts.st_mode);
 #else
     const QFileInfo info(path);
@@ -52,7 +53,8 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes, 
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    struct stat facts {};
+    struct stat facts
+    { };
     if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
         ::close(fd);
         return refuse(ShownText("RegularFile", NotRegularFileText));

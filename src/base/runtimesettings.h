@@ -7,7 +7,7 @@
 // loads.
 struct RuntimeSettings
 {
-    qint16 downloadMode = 0;   // 1 single-connection, 2 parallel; 0 until loaded
+    qint16 downloadMode = 0; // 1 single-connection, 2 parallel; 0 until loaded
     qint16 proxyEnabled = 0;
     QString proxyHost;
     QString proxyPort;

@@ -23,7 +23,7 @@ inline constexpr SettingKey ProxyPort{"设置", "代理服务器端口", ""};
 // The windows' language: "zh", "en" or "system" (the menu "界面语言 / Language").
 inline constexpr SettingKey InterfaceLanguage{"设置", "InterfaceLanguage", "zh"};
 inline constexpr SettingKey AskSaveFolderOnHarvest{"设置", "提取网页信息时提示下载保存路径", nullptr};
-inline constexpr SettingKey SaveFolder{"设置", "下载文件保存路径", nullptr}; // default: DefaultSaveFolder()
+inline constexpr SettingKey SaveFolder{"设置", "下载文件保存路径", nullptr};       // default: DefaultSaveFolder()
 inline constexpr SettingKey LastTreeFolder{"设置", "最后一次打开的目录", nullptr}; // default: ProgramDataFolder()
 // "下载"
 inline constexpr SettingKey ThreadPosition{"下载", "线程", "2"};
@@ -39,7 +39,8 @@ inline constexpr SettingKey RestorePatentList{"fPatentWebEuropean", "启动时�
 // The menu entry "同时获取全文（权利要求书和说明书）" ("1" checked, "0" not)
 inline constexpr SettingKey AnalyseFullText{"fPatentWebEuropean", "同时获取全文", "0"};
 // The search service's scheme and host: a deployment setting, no dialog edits it.
-inline constexpr SettingKey SearchServiceHost{"fPatentWebEuropean", "SearchServiceHost", "https://worldwide.espacenet.com"};
+inline constexpr SettingKey SearchServiceHost{"fPatentWebEuropean", "SearchServiceHost",
+                                              "https://worldwide.espacenet.com"};
 // "OPS": the Open Patent Services source. The secret never lives here: it is
 // in the keyring, or, where no keyring answers and the user chose so
 // ("1"; "0": for one run only), in a file of its own beside this one.

@@ -46,7 +46,8 @@ public:
     // Writes the values into INPUT elements and then clicks the INPUT
     // element at clickIndex (-1: none), as a user would. The answer, later
     // on this thread, says whether it clicked; never when the pane goes.
-    virtual void fillInputs(const QList<InputValue> &values, int clickIndex, std::function<void(bool clicked)> answer) = 0;
+    virtual void fillInputs(const QList<InputValue> &values, int clickIndex,
+                            std::function<void(bool clicked)> answer) = 0;
     // Clicks the element with the id as a user would, when there is one.
     virtual void clickElement(const QString &id, std::function<void(bool clicked)> answer) = 0;
 

@@ -111,7 +111,8 @@ DocumentSnapshot ParseDocumentSnapshot(const QByteArray &json)
     snapshot.markup = root.value(QLatin1String("markup")).toString();
     for (const QJsonValue &inputValue : root.value(QLatin1String("inputs")).toArray()) {
         const QJsonObject input = inputValue.toObject();
-        snapshot.inputs.append({input.value(QLatin1String("n")).toString(), input.value(QLatin1String("y")).toString()});
+        snapshot.inputs.append(
+            {input.value(QLatin1String("n")).toString(), input.value(QLatin1String("y")).toString()});
     }
     return snapshot;
 }
@@ -128,19 +129,21 @@ QString FillInputsScript(const QList<InputValue> &values, int clickIndex)
 {
     QJsonArray fills;
     for (const InputValue &value : values)
-        fills.append(QJsonObject{{QStringLiteral("i"), value.index}, {QStringLiteral("n"), value.name},
-                                 {QStringLiteral("v"), value.value}});
+        fills.append(QJsonObject{
+            {QStringLiteral("i"), value.index}, {QStringLiteral("n"), value.name}, {QStringLiteral("v"), value.value}});
     const QString json = QString::fromUtf8(QJsonDocument(fills).toJson(QJsonDocument::Compact));
-    return QStringLiteral("(function (fills, click) { var inputs = document.getElementsByTagName('input');"
-                          " fills.forEach(function (f) { var e = inputs[f.i];"
-                          " if (e && (e.getAttribute('name') || '') === f.n) e.value = f.v; });"
-                          " var c = click >= 0 ? inputs[click] : null; if (!c) return false; c.click(); return true; })(%1, %2)")
+    return QStringLiteral(
+               "(function (fills, click) { var inputs = document.getElementsByTagName('input');"
+               " fills.forEach(function (f) { var e = inputs[f.i];"
+               " if (e && (e.getAttribute('name') || '') === f.n) e.value = f.v; });"
+               " var c = click >= 0 ? inputs[click] : null; if (!c) return false; c.click(); return true; })(%1, %2)")
         .arg(json)
         .arg(clickIndex);
 }
 
 QString ClickElementScript(const QString &id)
 {
-    return QStringLiteral("(function () { var e = document.getElementById(%1); if (!e) return false; e.click(); return true; })()")
+    return QStringLiteral(
+               "(function () { var e = document.getElementById(%1); if (!e) return false; e.click(); return true; })()")
         .arg(jsString(id));
 }

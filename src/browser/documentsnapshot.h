@@ -42,7 +42,7 @@ struct DocumentSnapshot
     QList<QList<Cell>> tableRows; // rows of that table, each a list of cells
     QList<Anchor> anchors;        // in document order
     QString markup;
-    QList<Input> inputs;          // in document order
+    QList<Input> inputs; // in document order
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentSnapshot::Parts)
 

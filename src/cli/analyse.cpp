@@ -30,19 +30,22 @@ const Subcommand &analyseCommand()
         .needsGui = true,
         .run = runAnalyse,
         .options = QList<CommandOption>{{QStringLiteral("folder"), QStringLiteral("DIR"),
-                                         QStringLiteral("the save folder the rows name (required)"), QStringLiteral("a folder")}}
+                                         QStringLiteral("the save folder the rows name (required)"),
+                                         QStringLiteral("a folder")}}
             + PacingCommandOptions()
-            + QList<CommandOption>{{QStringLiteral("full-text"), {},
+            + QList<CommandOption>{{QStringLiteral("full-text"),
+                                    {},
                                     QStringLiteral("also keep the claims and description of OPS rows in "
                                                    "<prefix>.fulltext.json (default: off)")}},
-        .notes = {QStringLiteral("Reads patent-list lines from FILE, or stdin without one or for -, and prints the queued "
-                                 "download rows: KEY<TAB>NAME<TAB>TYPE<TAB>FOLDER<TAB>REFERER. Each patent's status "
-                                 "goes to stderr as STATUS<TAB>NUMBERANDDATE<TAB>TITLE as it is found. Rows of Open "
-                                 "Patent Services (from \"patentdl ops-search\") are analysed through that service "
-                                 "with the credentials in PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET."),
-                  QStringLiteral("Exit status: 0, 1 when a patent's analysis failed or no patent was read, 2 on a "
-                                 "usage error, 130 or 143 when stopped by SIGINT or SIGTERM (the rows queued so far "
-                                 "are printed).")}};
+        .notes = {
+            QStringLiteral("Reads patent-list lines from FILE, or stdin without one or for -, and prints the queued "
+                           "download rows: KEY<TAB>NAME<TAB>TYPE<TAB>FOLDER<TAB>REFERER. Each patent's status "
+                           "goes to stderr as STATUS<TAB>NUMBERANDDATE<TAB>TITLE as it is found. Rows of Open "
+                           "Patent Services (from \"patentdl ops-search\") are analysed through that service "
+                           "with the credentials in PATENTDL_OPS_KEY and PATENTDL_OPS_SECRET."),
+            QStringLiteral("Exit status: 0, 1 when a patent's analysis failed or no patent was read, 2 on a "
+                           "usage error, 130 or 143 when stopped by SIGINT or SIGTERM (the rows queued so far "
+                           "are printed).")}};
     return command;
 }
 
@@ -72,8 +75,10 @@ std::optional<QList<PatentRecord>> readRecords(const QString &path)
             if (const std::optional<PatentRecord> record = ParsePatentRecordLine(line))
                 records.append(*record);
             else
-                PrintErr(QStringLiteral("patentdl analyse: line %1 skipped: not eight or nine tab-separated fields with an address")
-                             .arg(reader.lineNumber()));
+                PrintErr(
+                    QStringLiteral(
+                        "patentdl analyse: line %1 skipped: not eight or nine tab-separated fields with an address")
+                        .arg(reader.lineNumber()));
             continue;
         }
         case LineReader::Step::Failed:
@@ -139,16 +144,20 @@ int runAnalyse(const CommandLine &line)
     analyser.askSaveFolder = [&folder]() -> std::optional<QString> { return folder; };
     analyser.opsClient = [] { return ProgramServices::program().ops().client(); };
     analyser.downloadList = [&downloads] { return &downloads; };
-    QObject::connect(&patents, &PatentList::dataChanged, &patents, [&patents](const QModelIndex &from, const QModelIndex &to) {
-        for (int row = from.row(); row <= to.row(); ++row) {
-            const PatentRecord &record = patents.at(row);
-            if (from.column() <= PatentList::StatusColumn && to.column() >= PatentList::StatusColumn && !record.status.isEmpty())
-                PrintErr(record.status + QLatin1Char('\t') + record.numberAndDate + QLatin1Char('\t') + record.title);
-        }
-    });
+    QObject::connect(&patents, &PatentList::dataChanged, &patents,
+                     [&patents](const QModelIndex &from, const QModelIndex &to) {
+                         for (int row = from.row(); row <= to.row(); ++row) {
+                             const PatentRecord &record = patents.at(row);
+                             if (from.column() <= PatentList::StatusColumn && to.column() >= PatentList::StatusColumn
+                                 && !record.status.isEmpty())
+                                 PrintErr(record.status + QLatin1Char('\t') + record.numberAndDate + QLatin1Char('\t')
+                                          + record.title);
+                         }
+                     });
     // SIGINT or SIGTERM ends the analysis as "停止" does; the rows queued so
     // far are printed.
-    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &analyser, [&analyser] { analyser.stop(); });
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &analyser,
+                     [&analyser] { analyser.stop(); });
     if (!TerminationSignals::instance().receivedSignal())
         analyser.run(AnalysisSelection::All);
     setPrompter(nullptr);

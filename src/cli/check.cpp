@@ -16,7 +16,9 @@ const Subcommand &checkCommand()
         .usage = QStringLiteral("check [--pdf] FILE..."),
         .summary = QStringLiteral("print the content type of files, or check PDFs"),
         .run = runCheck,
-        .options = {{QStringLiteral("pdf"), {}, QStringLiteral("check PDFs as the merge window does (default: print the type)")}},
+        .options = {{QStringLiteral("pdf"),
+                     {},
+                     QStringLiteral("check PDFs as the merge window does (default: print the type)")}},
         .notes = {QStringLiteral("One line per file on stdout. Without --pdf: TYPE<TAB>PATH, TYPE being the "
                                  "sniffed type word or \"-\" when unknown or missing. With --pdf: ok, bad or skip "
                                  "(a name whose extension is not pdf), a tab and the path."),

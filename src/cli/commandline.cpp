@@ -15,7 +15,8 @@ QString dashed(const QString &name)
 
 QString needsText(const CommandOption &option)
 {
-    return QStringLiteral("--%1 needs %2").arg(option.name, option.needs.isEmpty() ? QStringLiteral("a value") : option.needs);
+    return QStringLiteral("--%1 needs %2")
+        .arg(option.name, option.needs.isEmpty() ? QStringLiteral("a value") : option.needs);
 }
 
 QString optionColumn(const CommandOption &option)

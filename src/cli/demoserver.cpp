@@ -12,17 +12,20 @@ const Subcommand &demoServerCommand()
 {
     static const Subcommand command{
         .name = QStringLiteral("demo-server"),
-        .usage = QStringLiteral("demo-server [--port N] [--reject] [--reject-every N] [--slow MS] [--hang] [--no-pages]"),
+        .usage = QStringLiteral(
+            "demo-server [--port N] [--reject] [--reject-every N] [--slow MS] [--hang] [--no-pages]"),
         .summary = QStringLiteral("run the demo search service on 127.0.0.1"),
         .needsGui = true,
         .run = runDemoServer,
-        .options = {{QStringLiteral("port"), QStringLiteral("N"), QStringLiteral("listen on port N (default: 0, a free port)"),
+        .options = {{QStringLiteral("port"), QStringLiteral("N"),
+                     QStringLiteral("listen on port N (default: 0, a free port)"),
                      QStringLiteral("a port number from 0 to 65535")},
                     {QStringLiteral("reject"), {}, QStringLiteral("answer every request with an error (default: off)")},
                     {QStringLiteral("reject-every"), QStringLiteral("N"),
                      QStringLiteral("answer every Nth request with an error (default: 0, none)"),
                      QStringLiteral("a count from 0 to 1000000")},
-                    {QStringLiteral("slow"), QStringLiteral("MS"), QStringLiteral("wait MS milliseconds before each answer (default: 0)"),
+                    {QStringLiteral("slow"), QStringLiteral("MS"),
+                     QStringLiteral("wait MS milliseconds before each answer (default: 0)"),
                      QStringLiteral("milliseconds from 0 to 3600000")},
                     {QStringLiteral("hang"), {}, QStringLiteral("never answer for the documents (default: off)")},
                     {QStringLiteral("no-pages"), {}, QStringLiteral("documents without page images (default: off)")}},
@@ -62,7 +65,8 @@ int runDemoServer(const CommandLine &line)
     DemoSearchService service;
     service.faults() = faults;
     if (!service.listen(quint16(port))) {
-        PrintErr(QStringLiteral("patentdl demo-server: cannot listen on port %1: %2").arg(port).arg(service.errorString()));
+        PrintErr(
+            QStringLiteral("patentdl demo-server: cannot listen on port %1: %2").arg(port).arg(service.errorString()));
         return 1;
     }
     PrintOut(service.rootUrl());

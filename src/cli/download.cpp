@@ -49,34 +49,41 @@ const Subcommand &downloadCommand()
                                 "[--user-agent TEXT] [--ca-certificate FILE] (--list FILE | URL...)"),
         .summary = QStringLiteral("download addresses or a list file unattended, as the download window does"),
         .run = runDownload,
-        .options = {
-            {QStringLiteral("folder"), QStringLiteral("DIR"), QStringLiteral("save into DIR (default: the working folder)"),
-             QStringLiteral("a folder")},
-            {QStringLiteral("mode"), QStringLiteral("1|2"),
-             QStringLiteral("1: one connection per file (the proxy's engine), 2: parallel (default: %1)")
-                 .arg(Keys::DownloadMode.defaultText())},
-            {QStringLiteral("threads"), QStringLiteral("1-6"),
-             QStringLiteral("files downloaded at once (default: %1)").arg(Keys::ThreadPosition.defaultText().toInt() + 1)},
-            {QStringLiteral("interval"), QStringLiteral("S"),
-             QStringLiteral("wait S seconds between files, 0 to %1 (default: 0)").arg(DownloadScheduler::MaxInterval)},
-            {QStringLiteral("policy"), QStringLiteral("skip|overwrite|rename"),
-             QStringLiteral("what to do when the file exists (default: rename)")},
-            {QStringLiteral("max-size"), QStringLiteral("MB"),
-             QStringLiteral("largest file in MB, 0 for any (default: %1)").arg(Keys::MaxFileSize.defaultText())},
-            {QStringLiteral("proxy"), QStringLiteral("HOST:PORT"), QStringLiteral("the proxy of mode 1 (default: none)")},
-            {QStringLiteral("auto-redownload"), QStringLiteral("failed|web|both"),
-             QStringLiteral("download failed rows, web pages or both again once (default: off)")},
-            {QStringLiteral("stop-after-errors"), {}, QStringLiteral("stop when %1 rows have failed or are web pages (default: off)").arg(DownloadScheduler::StopAfterErrorCount)},
-            {QStringLiteral("load-cookies"), QStringLiteral("FILE"),
-             QStringLiteral("send the cookies of a Netscape cookies file (default: none)")},
-            {QStringLiteral("user-agent"), QStringLiteral("TEXT"),
-             QStringLiteral("the User-Agent header (default: the one the program's browser sends)")},
-            {QStringLiteral("ca-certificate"), QStringLiteral("FILE"),
-             QStringLiteral("also trust the authorities in a PEM or DER file (default: the system's only)")},
-            {QStringLiteral("list"), QStringLiteral("FILE"),
-             QStringLiteral("download the rows of a list file, as \"patentdl analyse\" prints them, - for stdin "
-                            "(default: the addresses given)")},
-        },
+        .options =
+            {
+                {QStringLiteral("folder"), QStringLiteral("DIR"),
+                 QStringLiteral("save into DIR (default: the working folder)"), QStringLiteral("a folder")},
+                {QStringLiteral("mode"), QStringLiteral("1|2"),
+                 QStringLiteral("1: one connection per file (the proxy's engine), 2: parallel (default: %1)")
+                     .arg(Keys::DownloadMode.defaultText())},
+                {QStringLiteral("threads"), QStringLiteral("1-6"),
+                 QStringLiteral("files downloaded at once (default: %1)")
+                     .arg(Keys::ThreadPosition.defaultText().toInt() + 1)},
+                {QStringLiteral("interval"), QStringLiteral("S"),
+                 QStringLiteral("wait S seconds between files, 0 to %1 (default: 0)")
+                     .arg(DownloadScheduler::MaxInterval)},
+                {QStringLiteral("policy"), QStringLiteral("skip|overwrite|rename"),
+                 QStringLiteral("what to do when the file exists (default: rename)")},
+                {QStringLiteral("max-size"), QStringLiteral("MB"),
+                 QStringLiteral("largest file in MB, 0 for any (default: %1)").arg(Keys::MaxFileSize.defaultText())},
+                {QStringLiteral("proxy"), QStringLiteral("HOST:PORT"),
+                 QStringLiteral("the proxy of mode 1 (default: none)")},
+                {QStringLiteral("auto-redownload"), QStringLiteral("failed|web|both"),
+                 QStringLiteral("download failed rows, web pages or both again once (default: off)")},
+                {QStringLiteral("stop-after-errors"),
+                 {},
+                 QStringLiteral("stop when %1 rows have failed or are web pages (default: off)")
+                     .arg(DownloadScheduler::StopAfterErrorCount)},
+                {QStringLiteral("load-cookies"), QStringLiteral("FILE"),
+                 QStringLiteral("send the cookies of a Netscape cookies file (default: none)")},
+                {QStringLiteral("user-agent"), QStringLiteral("TEXT"),
+                 QStringLiteral("the User-Agent header (default: the one the program's browser sends)")},
+                {QStringLiteral("ca-certificate"), QStringLiteral("FILE"),
+                 QStringLiteral("also trust the authorities in a PEM or DER file (default: the system's only)")},
+                {QStringLiteral("list"), QStringLiteral("FILE"),
+                 QStringLiteral("download the rows of a list file, as \"patentdl analyse\" prints them, - for stdin "
+                                "(default: the addresses given)")},
+            },
         .notes = {QStringLiteral("Progress goes to stderr (a bar on a terminal, the status line otherwise); when the "
                                  "list has finished, one line per row on stdout, in list order: STATE<TAB>NAME<TAB>"
                                  "TYPE<TAB>SIZE<TAB>RECEIVED<TAB>PERCENT<TAB>TARGETPATH."),
@@ -288,7 +295,8 @@ int runDownload(const CommandLine &line)
         return 1;
     } else if (const int signalNumber = signalWatch.receivedSignal()) {
         signalStatus = TerminationSignals::ExitStatusFor(signalNumber);
-        PrintErr(QStringLiteral("patentdl download: stopped by signal %1 while the OPS token was awaited").arg(signalNumber));
+        PrintErr(QStringLiteral("patentdl download: stopped by signal %1 while the OPS token was awaited")
+                     .arg(signalNumber));
     }
     // Connected for as long as the scheduler lives.
     QObject::connect(&signalWatch, &TerminationSignals::received, &scheduler, [&](int signal) {

@@ -64,7 +64,9 @@ QString ParseDownloadOptions(const CommandLine &line, DownloadOptions &options)
         const qsizetype at = words.indexOf(value);
         if (at < 0)
             return QStringLiteral("--policy needs skip, overwrite or rename");
-        options.policy = at == 0 ? DuplicatePolicy::Skip : at == 1 ? DuplicatePolicy::Overwrite : DuplicatePolicy::Rename;
+        options.policy = at == 0 ? DuplicatePolicy::Skip
+            : at == 1            ? DuplicatePolicy::Overwrite
+                                 : DuplicatePolicy::Rename;
     }
     if (given("max-size", value)) {
         const std::optional<double> size = NumberInText(value);

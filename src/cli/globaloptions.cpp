@@ -53,8 +53,8 @@ GlobalOptions::GlobalOptions()
     // The subcommand's own options follow its name.
     m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     for (const ValueOption &option : ValueOptions) {
-        m_parser.addOption(QCommandLineOption(QStringList{QLatin1String(option.name)}, QString(),
-                                              QLatin1String(option.valueName)));
+        m_parser.addOption(
+            QCommandLineOption(QStringList{QLatin1String(option.name)}, QString(), QLatin1String(option.valueName)));
     }
     m_parser.addOption(QCommandLineOption(QStringList{QStringLiteral("version")}, QString()));
     m_parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QString()));

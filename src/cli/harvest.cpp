@@ -23,14 +23,17 @@ const Subcommand &harvestCommand()
         .summary = QStringLiteral("harvest search results into patent-list lines"),
         .needsGui = true,
         .run = runHarvest,
-        .options = QList<CommandOption>{{QStringLiteral("all"), {},
-                                         QStringLiteral("walk every following result page too (default: this page only)")}}
+        .options = QList<CommandOption>{{QStringLiteral("all"),
+                                         {},
+                                         QStringLiteral(
+                                             "walk every following result page too (default: this page only)")}}
             + PacingCommandOptions(),
         .notes = {QStringLiteral("Loads the result page at URL in a browser pane (offscreen without a display) and "
                                  "prints one line per patent: TITLE<TAB>NUMBERANDDATE<TAB>INVENTORS<TAB>APPLICANTS"
                                  "<TAB>CPC<TAB>IPC<TAB>PRIORITYDATE<TAB>DETAILURL."),
-                  QStringLiteral("Exit status: 0, 1 when the page does not load in time or yields no patent, 2 on a "
-                                 "usage error, 130 or 143 when stopped by SIGINT or SIGTERM (the rows so far are printed).")}};
+                  QStringLiteral(
+                      "Exit status: 0, 1 when the page does not load in time or yields no patent, 2 on a "
+                      "usage error, 130 or 143 when stopped by SIGINT or SIGTERM (the rows so far are printed).")}};
     return command;
 }
 
@@ -79,9 +82,8 @@ int runHarvest(const CommandLine &line)
                          [&collector] { collector.stop(); });
         collector.timeoutSeconds = pacing.timeoutSeconds;
         collector.delaySeconds = pacing.delaySeconds;
-        QObject::connect(&collector, &PageCollector::harvested, &collector, [&list] {
-            PrintErr(QStringLiteral("%1 patents").arg(list.count()));
-        });
+        QObject::connect(&collector, &PageCollector::harvested, &collector,
+                         [&list] { PrintErr(QStringLiteral("%1 patents").arg(list.count())); });
         collector.run();
     } else if (!stopped) {
         HarvestResultPage(&pane, list);

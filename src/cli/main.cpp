@@ -41,18 +41,22 @@ bool displayAvailable()
 
 QString generalHelp()
 {
-    QStringList lines{QString::fromLatin1(GeneralUsage), QString(),
-                      QStringLiteral("Collects European patent documents: search, analyse, batch download, merge PDFs."),
-                      QStringLiteral("Without arguments patentdl opens the launcher window."),
-                      QStringLiteral("The windows run as one copy per data folder: a later start hands --download-list to it, or"),
-                      QStringLiteral("raises its launcher, and ends."),
-                      QString(),
-                      QStringLiteral("Options:")};
+    QStringList lines{
+        QString::fromLatin1(GeneralUsage),
+        QString(),
+        QStringLiteral("Collects European patent documents: search, analyse, batch download, merge PDFs."),
+        QStringLiteral("Without arguments patentdl opens the launcher window."),
+        QStringLiteral("The windows run as one copy per data folder: a later start hands --download-list to it, or"),
+        QStringLiteral("raises its launcher, and ends."),
+        QString(),
+        QStringLiteral("Options:")};
     const QList<std::pair<QString, QString>> options{
         {QStringLiteral("--search-host URL"), QStringLiteral("use the search service at URL for this run")},
         {QStringLiteral("--ops-host URL"), QStringLiteral("use Open Patent Services at URL for this run")},
-        {QStringLiteral("--language zh|en"), QStringLiteral("the windows' language for this run (default: the menu's choice)")},
-        {QStringLiteral("--download-list FILE"), QStringLiteral("open the download window with the rows of a list file")},
+        {QStringLiteral("--language zh|en"),
+         QStringLiteral("the windows' language for this run (default: the menu's choice)")},
+        {QStringLiteral("--download-list FILE"),
+         QStringLiteral("open the download window with the rows of a list file")},
         {QStringLiteral("--version"), QStringLiteral("print the version and exit")},
         {QStringLiteral("-h, --help"), QStringLiteral("print this help and exit")},
         {QStringLiteral("--help-all"), QStringLiteral("print this help and every subcommand's, and exit")},
@@ -61,7 +65,9 @@ QString generalHelp()
         lines += QStringLiteral("  %1  %2").arg(option, -20).arg(text);
     lines += QString();
     lines += QStringLiteral("Subcommands:");
-    lines += QStringLiteral("  %1  %2").arg(QStringLiteral("help [SUBCOMMAND]"), -20).arg(QStringLiteral("list the subcommands, or print one's help"));
+    lines += QStringLiteral("  %1  %2")
+                 .arg(QStringLiteral("help [SUBCOMMAND]"), -20)
+                 .arg(QStringLiteral("list the subcommands, or print one's help"));
     for (const Subcommand &command : Subcommands())
         lines += QStringLiteral("  %1  %2").arg(command.name, -20).arg(command.summary);
     lines += QString();
@@ -166,8 +172,9 @@ int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows 
     ApplyUiFont();
     // A subcommand's output never changes with the windows' language.
     const InterfaceLanguage language = InstallInterfaceLanguage(
-        shows == Shows::Subcommand ? InterfaceLanguage::Chinese
-                                   : languageForRun().value_or(ResolveLanguage(StoredLanguageChoice(), QLocale::system())));
+        shows == Shows::Subcommand
+            ? InterfaceLanguage::Chinese
+            : languageForRun().value_or(ResolveLanguage(StoredLanguageChoice(), QLocale::system())));
     // The windows run as one copy per data folder; a later start hands its
     // request to that copy and ends. Subcommands write no kept list and run
     // alongside.
@@ -183,9 +190,10 @@ int runGui(int argc, char **argv, const std::function<int()> &body, Shows shows 
     // kept, downloads stop as "停止下载" does and merges under way clean up,
     // all on the same signal; no question is asked. Then the program ends.
     if (TerminationSignals::instance().install()) {
-        QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &app,
-                         [](int signalNumber) { ExitPath::terminate(TerminationSignals::ExitStatusFor(signalNumber)); },
-                         Qt::QueuedConnection);
+        QObject::connect(
+            &TerminationSignals::instance(), &TerminationSignals::received, &app,
+            [](int signalNumber) { ExitPath::terminate(TerminationSignals::ExitStatusFor(signalNumber)); },
+            Qt::QueuedConnection);
     }
     return body();
 }
@@ -284,7 +292,8 @@ int main(int argc, char **argv)
         break;
     }
     if (command->needsGui)
-        return runGui(argc, argv, [&] { return runSubcommand(*command, line); }, Shows::Subcommand);
+        return runGui(
+            argc, argv, [&] { return runSubcommand(*command, line); }, Shows::Subcommand);
     QCoreApplication app(argc, argv);
     ApplyApplicationIdentity();
     return runSubcommand(*command, line);

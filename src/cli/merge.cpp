@@ -23,17 +23,21 @@ const Subcommand &mergeCommand()
         .usage = QStringLiteral("merge --output OUT.pdf [--check] [--delete-sources] IN.pdf..."),
         .summary = QStringLiteral("join PDF files into one, as the merge window does"),
         .run = runMerge,
-        .options = {{QStringLiteral("output"), QStringLiteral("OUT.pdf"), QStringLiteral("write the joined file to OUT.pdf (required)"),
-                     QStringLiteral("a file name")},
-                    {QStringLiteral("check"), {}, QStringLiteral("check the files first, as the window's option does (default: off)")},
-                    {QStringLiteral("delete-sources"), {},
+        .options = {{QStringLiteral("output"), QStringLiteral("OUT.pdf"),
+                     QStringLiteral("write the joined file to OUT.pdf (required)"), QStringLiteral("a file name")},
+                    {QStringLiteral("check"),
+                     {},
+                     QStringLiteral("check the files first, as the window's option does (default: off)")},
+                    {QStringLiteral("delete-sources"),
+                     {},
                      QStringLiteral("delete the joined files afterwards (default: keep them)")}},
-        .notes = {QStringLiteral("Every message the window would show goes to stderr, the final status line to "
-                                 "stdout. A file listed twice is joined once."),
-                  QStringLiteral("Exit status: 0 when the merge completed (and with --delete-sources every joined "
-                                 "file went), 1 otherwise, with a line on stderr for each file that stayed; 2 on a usage "
-                                 "error, 130 or 143 when ended by SIGINT or SIGTERM (the merge program is ended and its "
-                                 "work folder removed first).")}};
+        .notes = {
+            QStringLiteral("Every message the window would show goes to stderr, the final status line to "
+                           "stdout. A file listed twice is joined once."),
+            QStringLiteral("Exit status: 0 when the merge completed (and with --delete-sources every joined "
+                           "file went), 1 otherwise, with a line on stderr for each file that stayed; 2 on a usage "
+                           "error, 130 or 143 when ended by SIGINT or SIGTERM (the merge program is ended and its "
+                           "work folder removed first).")}};
     return command;
 }
 

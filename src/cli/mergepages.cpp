@@ -22,27 +22,32 @@ const Subcommand &mergePagesCommand()
         .usage = QStringLiteral("merge-pages [--overwrite] [--trash-pages] [--ocr] [--ocr-languages L] DIR"),
         .summary = QStringLiteral("join each patent's page files in DIR into one PDF"),
         .run = runMergePages,
-        .options = {{QStringLiteral("overwrite"), {}, QStringLiteral("replace joined files that exist (default: keep them)")},
-                    {QStringLiteral("trash-pages"), {},
+        .options = {{QStringLiteral("overwrite"),
+                     {},
+                     QStringLiteral("replace joined files that exist (default: keep them)")},
+                    {QStringLiteral("trash-pages"),
+                     {},
                      QStringLiteral("move the page files of each joined patent to the trash (default: keep them)")},
-                    {QStringLiteral("ocr"), {},
+                    {QStringLiteral("ocr"),
+                     {},
                      QStringLiteral("lay a searchable text layer over each joined file, and over an existing one "
                                     "without (default: off)")},
                     {QStringLiteral("ocr-languages"), QStringLiteral("L"),
                      QStringLiteral("recognise the languages L, such as eng+deu; implies --ocr (default: the join's "
                                     "setting, else each patent's office's)"),
                      QStringLiteral("names such as eng+deu")}},
-        .notes = {QStringLiteral("Joins the page files directly in DIR (<prefix>-<NNN>.pdf) into one <prefix>.pdf per "
-                                 "patent and prints one line per group, STATUS<TAB>OUTPUT<TAB>PAGES (ok, gap, bad, "
-                                 "exists, error; PAGES the number of page files), and skip<TAB>FILE<TAB> for each "
-                                 "file that looks like a page of no group. Details of gap, bad and error go to stderr. "
-                                 "A language that is not installed is said first and the files are joined without a "
-                                 "layer, as is a file with a page that takes more than %1 s to recognise.")
-                      .arg(OcrPageSeconds),
-                  QStringLiteral("Exit status: 0 when every group is ok or exists and, with --trash-pages, every "
-                                 "file of each joined patent went to the trash (a file that stayed is named on stderr), "
-                                 "1 otherwise, 2 on a usage error, 130 or 143 when ended by SIGINT or SIGTERM (nothing "
-                                 "half-written is left).")}};
+        .notes = {
+            QStringLiteral("Joins the page files directly in DIR (<prefix>-<NNN>.pdf) into one <prefix>.pdf per "
+                           "patent and prints one line per group, STATUS<TAB>OUTPUT<TAB>PAGES (ok, gap, bad, "
+                           "exists, error; PAGES the number of page files), and skip<TAB>FILE<TAB> for each "
+                           "file that looks like a page of no group. Details of gap, bad and error go to stderr. "
+                           "A language that is not installed is said first and the files are joined without a "
+                           "layer, as is a file with a page that takes more than %1 s to recognise.")
+                .arg(OcrPageSeconds),
+            QStringLiteral("Exit status: 0 when every group is ok or exists and, with --trash-pages, every "
+                           "file of each joined patent went to the trash (a file that stayed is named on stderr), "
+                           "1 otherwise, 2 on a usage error, 130 or 143 when ended by SIGINT or SIGTERM (nothing "
+                           "half-written is left).")}};
     return command;
 }
 
@@ -57,7 +62,8 @@ int runMergePages(const CommandLine &line)
     if (line.isSet(QStringLiteral("ocr-languages"))) {
         const QString languages = line.value(QStringLiteral("ocr-languages"));
         if (!IsOcrLanguageList(languages))
-            return line.usageError(QStringLiteral("--ocr-languages takes names such as eng+deu, not %1").arg(languages));
+            return line.usageError(
+                QStringLiteral("--ocr-languages takes names such as eng+deu, not %1").arg(languages));
         options.ocr = true;
         options.ocrLanguages = languages;
     }
@@ -96,11 +102,13 @@ int runMergePages(const CommandLine &line)
                 const QString output = QDir::toNativeSeparators(batch.outputPath(printed));
                 PrintOut(TabSeparatedLine({word, output, QString::number(scan.groups.at(printed).files.size())}));
                 if (result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists)
-                    PrintErr(output + QStringLiteral(": ") + OutcomeText(result.outcome) + QLatin1Char(' ') + result.detail);
+                    PrintErr(output + QStringLiteral(": ") + OutcomeText(result.outcome) + QLatin1Char(' ')
+                             + result.detail);
                 if (!result.note.isEmpty())
                     PrintErr(output + QStringLiteral(": ") + result.note);
             }
-            if ((result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists) || !result.stayed.isEmpty())
+            if ((result.outcome != GroupOutcome::Done && result.outcome != GroupOutcome::Exists)
+                || !result.stayed.isEmpty())
                 allFine = false;
             ++printed;
         }
@@ -113,7 +121,8 @@ int runMergePages(const CommandLine &line)
         return 1;
     }
     for (const QString &name : batch.scan().skipped)
-        PrintOut(TabSeparatedLine({QStringLiteral("skip"), QDir::toNativeSeparators(QDir(batch.folder()).filePath(name)), {}}));
+        PrintOut(TabSeparatedLine(
+            {QStringLiteral("skip"), QDir::toNativeSeparators(QDir(batch.folder()).filePath(name)), {}}));
     QCoreApplication::exec();
 
     if (const int signalNumber = signalWatch.receivedSignal())

@@ -60,12 +60,14 @@ int runOcr(const CommandLine &line)
     QEventLoop loop;
     QObject::connect(&ocr, &QProcess::finished, &loop, &QEventLoop::quit);
     // The recogniser ends at once and removes what it wrote.
-    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &ocr, [&ocr] { EndOcrProgram(ocr); });
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &ocr,
+                     [&ocr] { EndOcrProgram(ocr); });
     // Also when this program is killed outright.
     EndWithThisProgram(ocr, SIGTERM);
-    ocr.start(OcrProgram(), {QStringLiteral("--languages"), languages, QStringLiteral("--threads"),
-                             QString::number(qMax(1, QThread::idealThreadCount())), QStringLiteral("--memory"),
-                             QString::number(OcrMemoryMiB), QStringLiteral("--progress"), files.at(0), files.at(1)});
+    ocr.start(OcrProgram(),
+              {QStringLiteral("--languages"), languages, QStringLiteral("--threads"),
+               QString::number(qMax(1, QThread::idealThreadCount())), QStringLiteral("--memory"),
+               QString::number(OcrMemoryMiB), QStringLiteral("--progress"), files.at(0), files.at(1)});
     if (!ocr.waitForStarted()) {
         PrintErr(QStringLiteral("patentdl ocr: cannot start %1").arg(OcrProgram()));
         return 1;

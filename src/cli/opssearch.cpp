@@ -21,14 +21,16 @@ const Subcommand &opsSearchCommand()
         .usage = QStringLiteral("ops-search [--max N] [--one-per-family] QUERY"),
         .summary = QStringLiteral("search Open Patent Services into patent-list lines"),
         .run = runOpsSearch,
-        .options = {{QStringLiteral("max"), QStringLiteral("N"),
-                     QStringLiteral("ask for up to N results, %1 to %2 (default: %3)")
-                         .arg(OpsSearchRun::FewestWanted)
-                         .arg(OpsSearchRun::ServiceLimit)
-                         .arg(OpsSearchRun::MinWanted),
-                     QStringLiteral("a number from %1 to %2").arg(OpsSearchRun::FewestWanted).arg(OpsSearchRun::ServiceLimit)},
-                    {QStringLiteral("one-per-family"), {},
-                     QStringLiteral("keep one result of each family, as \"每个同族只保留一个\" does (default: all)")}},
+        .options =
+            {{QStringLiteral("max"), QStringLiteral("N"),
+              QStringLiteral("ask for up to N results, %1 to %2 (default: %3)")
+                  .arg(OpsSearchRun::FewestWanted)
+                  .arg(OpsSearchRun::ServiceLimit)
+                  .arg(OpsSearchRun::MinWanted),
+              QStringLiteral("a number from %1 to %2").arg(OpsSearchRun::FewestWanted).arg(OpsSearchRun::ServiceLimit)},
+             {QStringLiteral("one-per-family"),
+              {},
+              QStringLiteral("keep one result of each family, as \"每个同族只保留一个\" does (default: all)")}},
         .notes = {QStringLiteral("Searches Open Patent Services (patentdl --ops-host URL for one run) with the CQL "
                                  "QUERY and prints the results as \"patentdl harvest\" prints patent-list lines, in "
                                  "the service's order, each with its family id as a ninth field. The credentials come "
@@ -36,7 +38,8 @@ const Subcommand &opsSearchCommand()
                   QStringLiteral("Exit status: 0, also for a search without results; 1 when the credentials are "
                                  "missing or refused or the search fails (a request unanswered for %1 s fails); 2 on a "
                                  "usage error; 130 or 143 when stopped by SIGINT or SIGTERM (the rows so far are "
-                                 "printed).").arg(OpsClient::AnswerTimeoutMs / 1000)}};
+                                 "printed).")
+                      .arg(OpsClient::AnswerTimeoutMs / 1000)}};
     return command;
 }
 
@@ -46,7 +49,8 @@ int runOpsSearch(const CommandLine &line)
 {
     int wanted = OpsSearchRun::MinWanted;
     if (line.isSet(QStringLiteral("max"))) {
-        const std::optional<int> max = line.number(QStringLiteral("max"), OpsSearchRun::FewestWanted, OpsSearchRun::ServiceLimit);
+        const std::optional<int> max = line.number(QStringLiteral("max"), OpsSearchRun::FewestWanted,
+                                                   OpsSearchRun::ServiceLimit);
         if (!max)
             return line.valueError(QStringLiteral("max"));
         wanted = *max;
@@ -58,7 +62,8 @@ int runOpsSearch(const CommandLine &line)
             return line.usageError(QStringLiteral("the query is empty"));
     }
     if (positional.size() > 1)
-        return line.usageError(QStringLiteral("one query only; put it in quotes (%1 is a second)").arg(positional.at(1)));
+        return line.usageError(
+            QStringLiteral("one query only; put it in quotes (%1 is a second)").arg(positional.at(1)));
     if (positional.isEmpty())
         return line.usageError(QStringLiteral("no query"));
     const QString query = positional.constFirst();
@@ -73,15 +78,15 @@ int runOpsSearch(const CommandLine &line)
     QString error;
     QObject::connect(&search, &OpsSearchRun::recordsArrived, &list,
                      [&list](const QList<PatentRecord> &records) { list.addRecords(records); });
-    QObject::connect(&search, &OpsSearchRun::progress, &search, [](int received, int expected) {
-        PrintErr(QStringLiteral("%1/%2").arg(received).arg(expected));
-    });
+    QObject::connect(&search, &OpsSearchRun::progress, &search,
+                     [](int received, int expected) { PrintErr(QStringLiteral("%1/%2").arg(received).arg(expected)); });
     QObject::connect(&search, &OpsSearchRun::finished, &search, [&error](const QString &message) {
         error = message;
         QCoreApplication::quit();
     });
     // SIGINT or SIGTERM ends the search; the rows so far are printed.
-    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &search, [&search] { search.stop(); });
+    QObject::connect(&TerminationSignals::instance(), &TerminationSignals::received, &search,
+                     [&search] { search.stop(); });
     if (!TerminationSignals::instance().receivedSignal())
         search.start(query, wanted);
     if (search.running())

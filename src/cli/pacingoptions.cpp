@@ -30,10 +30,11 @@ PacingOptions::PacingOptions()
 
 QList<CommandOption> PacingCommandOptions()
 {
-    return {{Timeout(), QStringLiteral("S"), QStringLiteral("give a page S seconds to load (default: the search window's time-out)"),
-             Seconds()},
+    return {{Timeout(), QStringLiteral("S"),
+             QStringLiteral("give a page S seconds to load (default: the search window's time-out)"), Seconds()},
             {Delay(), QStringLiteral("S"),
-             QStringLiteral("pause S seconds, and one more, between pages (default: the search window's pause)"), Seconds()}};
+             QStringLiteral("pause S seconds, and one more, between pages (default: the search window's pause)"),
+             Seconds()}};
 }
 
 QString ReadPacingOptions(const CommandLine &line, PacingOptions &pacing)

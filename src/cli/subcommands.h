@@ -37,7 +37,7 @@ struct Subcommand
     };
 };
 
-const QList<Subcommand> &Subcommands();          // sorted by name
+const QList<Subcommand> &Subcommands(); // sorted by name
 const Subcommand *FindSubcommand(const QString &name);
 QString NearestSubcommand(const QString &name); // empty when none is close
 

@@ -35,8 +35,9 @@ const QStringList &people()
 const QStringList &companies()
 {
     static const QStringList list{
-        QStringLiteral("ACME GMBH [DE]"), QStringLiteral("WIDGETWORKS SA [FR]"), QStringLiteral("NORDTECH AB [SE]"),
-        QStringLiteral("BRIGHT PARTS LTD [GB]"), QStringLiteral("INDUSTRIA ROSSI SPA [IT]"),
+        QStringLiteral("ACME GMBH [DE]"),           QStringLiteral("WIDGETWORKS SA [FR]"),
+        QStringLiteral("NORDTECH AB [SE]"),         QStringLiteral("BRIGHT PARTS LTD [GB]"),
+        QStringLiteral("INDUSTRIA ROSSI SPA [IT]"),
     };
     return list;
 }
@@ -97,9 +98,11 @@ DemoPatent DemoPatentAt(const QString &query, int index)
     const int year = 2010 + index % 12;
     const int month = 1 + index % 12;
     const int day = 1 + index % 28;
-    patent.publications.append({QStringLiteral("EP") + patent.digits, QStringLiteral("A1"), dateText(year, month, day)});
+    patent.publications.append(
+        {QStringLiteral("EP") + patent.digits, QStringLiteral("A1"), dateText(year, month, day)});
     if (index % 3 == 0)
-        patent.publications.append({QStringLiteral("EP") + patent.digits, QStringLiteral("B1"), dateText(year + 2, month, day)});
+        patent.publications.append(
+            {QStringLiteral("EP") + patent.digits, QStringLiteral("B1"), dateText(year + 2, month, day)});
     patent.priorityDate = dateText(year - 1, month, day);
     return patent;
 }
@@ -126,8 +129,10 @@ DemoPatent DemoOpsPatentAt(const QString &query, int index)
         ++family;
     }
     const int member = index - head;
-    static const QStringList countries{QStringLiteral("WO"), QStringLiteral("EP"), QStringLiteral("US"), QStringLiteral("CN")};
-    static const QStringList kinds{QStringLiteral("A1"), QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("A")};
+    static const QStringList countries{QStringLiteral("WO"), QStringLiteral("EP"), QStringLiteral("US"),
+                                       QStringLiteral("CN")};
+    static const QStringList kinds{QStringLiteral("A1"), QStringLiteral("A1"), QStringLiteral("B2"),
+                                   QStringLiteral("A")};
     const int which = (member + family) % countries.size();
 
     DemoPatent patent = DemoPatentAt(query, head);

@@ -44,29 +44,35 @@ QByteArray exchangeDocument(const DemoPatent &p)
     const QByteArray cc = p.country.toUtf8(), nr = p.digits.toUtf8(), kind = p.kind.toUtf8();
     const QByteArray family = p.familyId.isEmpty() ? QByteArray() : " family-id=\"" + p.familyId.toUtf8() + '"';
     QByteArray xml = "<exchange-document system=\"ops.epo.org\"" + family + " country=\"" + cc + "\" doc-number=\"" + nr
-        + "\" kind=\"" + kind + "\"><bibliographic-data>\n<publication-reference><document-id document-id-type=\"docdb\"><country>"
-        + cc + "</country><doc-number>" + nr + "</doc-number><kind>" + kind + "</kind><date>" + p.compactDate().toUtf8()
+        + "\" kind=\"" + kind
+        + "\"><bibliographic-data>\n<publication-reference><document-id document-id-type=\"docdb\"><country>" + cc
+        + "</country><doc-number>" + nr + "</doc-number><kind>" + kind + "</kind><date>" + p.compactDate().toUtf8()
         + "</date></document-id></publication-reference>\n<classifications-ipcr>";
     for (const QString &ipc : p.ipcClasses)
-        xml += "<classification-ipcr><text>" + escaped(QString(ipc).replace(QLatin1Char('/'), QLatin1String("/ ")).insert(4, QLatin1Char(' ')))
+        xml += "<classification-ipcr><text>"
+            + escaped(QString(ipc).replace(QLatin1Char('/'), QLatin1String("/ ")).insert(4, QLatin1Char(' ')))
             + "            A I</text></classification-ipcr>";
     xml += "</classifications-ipcr>\n<patent-classifications>";
     for (const QString &cpc : p.cpcClasses) {
         // "B65G47/12": section B, class 65, subclass G, main group 47, subgroup 12.
         const QString group = cpc.mid(4);
-        xml += "<patent-classification><classification-scheme office=\"EP\" scheme=\"CPCI\"/><section>" + escaped(cpc.left(1))
-            + "</section><class>" + escaped(cpc.mid(1, 2)) + "</class><subclass>" + escaped(cpc.mid(3, 1))
-            + "</subclass><main-group>" + escaped(group.section(QLatin1Char('/'), 0, 0)) + "</main-group><subgroup>"
-            + escaped(group.section(QLatin1Char('/'), 1)) + "</subgroup></patent-classification>";
+        xml += "<patent-classification><classification-scheme office=\"EP\" scheme=\"CPCI\"/><section>"
+            + escaped(cpc.left(1)) + "</section><class>" + escaped(cpc.mid(1, 2)) + "</class><subclass>"
+            + escaped(cpc.mid(3, 1)) + "</subclass><main-group>" + escaped(group.section(QLatin1Char('/'), 0, 0))
+            + "</main-group><subgroup>" + escaped(group.section(QLatin1Char('/'), 1))
+            + "</subgroup></patent-classification>";
     }
-    xml += "</patent-classifications>\n<priority-claims><priority-claim sequence=\"1\" kind=\"national\"><document-id document-id-type=\"epodoc\"><doc-number>"
+    xml +=
+        "</patent-classifications>\n<priority-claims><priority-claim sequence=\"1\" kind=\"national\"><document-id document-id-type=\"epodoc\"><doc-number>"
         + cc + nr + "</doc-number><date>" + QString(p.priorityDate).remove(QLatin1Char('-')).toUtf8()
         + "</date></document-id></priority-claim></priority-claims>\n<parties><applicants>";
     for (const QString &a : p.applicants)
-        xml += "<applicant data-format=\"epodoc\"><applicant-name><name>" + epodocName(a) + "</name></applicant-name></applicant>";
+        xml += "<applicant data-format=\"epodoc\"><applicant-name><name>" + epodocName(a)
+            + "</name></applicant-name></applicant>";
     xml += "</applicants><inventors>";
     for (const QString &i : p.inventors)
-        xml += "<inventor data-format=\"epodoc\"><inventor-name><name>" + epodocName(i) + "</name></inventor-name></inventor>";
+        xml += "<inventor data-format=\"epodoc\"><inventor-name><name>" + epodocName(i)
+            + "</name></inventor-name></inventor>";
     xml += "</inventors></parties>\n<invention-title lang=\"en\">" + escaped(p.title)
         + "</invention-title>\n</bibliographic-data></exchange-document>\n";
     return xml;
@@ -87,7 +93,8 @@ QByteArray sections(int pages)
         list.append({"SEARCH_REPORT", pages});
     QByteArray xml;
     for (const auto &[name, start] : list)
-        xml += QByteArray("<ops:document-section name=\"") + name + "\" start-page=\"" + QByteArray::number(start) + "\"/>";
+        xml += QByteArray("<ops:document-section name=\"") + name + "\" start-page=\"" + QByteArray::number(start)
+            + "\"/>";
     return xml;
 }
 }
@@ -118,10 +125,11 @@ DemoOps::Answer DemoOps::answer(const Request &request)
              && request.path.endsWith(QLatin1String("/images")))
         a = images(request.path.section(QLatin1Char('/'), -2, -2));
     else if (request.path.startsWith(Rest + QStringLiteral("published-data/publication/docdb/"))
-             && QStringList{QStringLiteral("fulltext"), QStringLiteral("claims"), QStringLiteral("description")}.contains(
-                 request.path.section(QLatin1Char('/'), -1)))
+             && QStringList{QStringLiteral("fulltext"), QStringLiteral("claims"), QStringLiteral("description")}
+                    .contains(request.path.section(QLatin1Char('/'), -1)))
         a = fullText(request.path.section(QLatin1Char('/'), -2, -2), request.path.section(QLatin1Char('/'), -1));
-    else if (request.path.startsWith(Rest + QStringLiteral("published-data/images/")) && request.path.endsWith(QLatin1String(".pdf")))
+    else if (request.path.startsWith(Rest + QStringLiteral("published-data/images/"))
+             && request.path.endsWith(QLatin1String(".pdf")))
         a = pageImage(request.path.mid(Rest.size()).chopped(4), request.query);
     else
         a = {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
@@ -159,11 +167,17 @@ DemoOps::Answer DemoOps::token(const Request &request)
     const bool basic = request.authorization.startsWith("Basic ") && credentials.indexOf(':') > 0
         && credentials.indexOf(':') < credentials.size() - 1;
     if (!basic || m_faults.refuseCredentials || !request.body.contains("grant_type=client_credentials"))
-        return {401, "application/json", "{\"error\":\"invalid_client\",\"error_description\":\"Client credentials are invalid\"}", {}};
+        return {401,
+                "application/json",
+                "{\"error\":\"invalid_client\",\"error_description\":\"Client credentials are invalid\"}",
+                {}};
     const QByteArray token = "demo-token-" + QByteArray::number(m_tokenRequests);
     m_tokens.insert(token);
-    return {200, "application/json",
-            "{\"token_type\":\"BearerToken\",\"access_token\":\"" + token + "\",\"expires_in\":\"" + QByteArray::number(m_faults.tokenLifeSeconds) + "\",\"status\":\"approved\"}", {}};
+    return {200,
+            "application/json",
+            "{\"token_type\":\"BearerToken\",\"access_token\":\"" + token + "\",\"expires_in\":\""
+                + QByteArray::number(m_faults.tokenLifeSeconds) + "\",\"status\":\"approved\"}",
+            {}};
 }
 
 DemoOps::Answer DemoOps::search(const Request &request)
@@ -205,14 +219,20 @@ DemoOps::Answer DemoOps::images(const QString &dotted)
         return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
     const QByteArray link = "published-data/images/" + parts.at(0).toUtf8() + '/' + parts.at(1).toUtf8() + '/'
         + parts.at(2).toUtf8() + "/fullimage";
-    QByteArray xml = xmlHead() + "<ops:document-inquiry><ops:inquiry-result>"
-        "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\"1\" desc=\"Drawing\" link=\"" + link.chopped(9) + "thumbnail\">"
-        "<ops:document-format-options><ops:document-format>image/png</ops:document-format></ops:document-format-options></ops:document-instance>"
-        "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\"" + QByteArray::number(pages)
-        + "\" desc=\"FullDocument\" link=\"" + link + "\"><ops:document-format-options>"
-        "<ops:document-format>application/pdf</ops:document-format><ops:document-format>application/tiff</ops:document-format>"
-        "</ops:document-format-options>" + sections(pages) + "</ops:document-instance>"
-        "</ops:inquiry-result></ops:document-inquiry></ops:world-patent-data>\n";
+    QByteArray xml = xmlHead()
+        + "<ops:document-inquiry><ops:inquiry-result>"
+          "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\"1\" desc=\"Drawing\" link=\""
+        + link.chopped(9)
+        + "thumbnail\">"
+          "<ops:document-format-options><ops:document-format>image/png</ops:document-format></ops:document-format-options></ops:document-instance>"
+          "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\""
+        + QByteArray::number(pages) + "\" desc=\"FullDocument\" link=\"" + link
+        + "\"><ops:document-format-options>"
+          "<ops:document-format>application/pdf</ops:document-format><ops:document-format>application/tiff</ops:document-format>"
+          "</ops:document-format-options>"
+        + sections(pages)
+        + "</ops:document-instance>"
+          "</ops:inquiry-result></ops:document-inquiry></ops:world-patent-data>\n";
     return {200, "application/xml; charset=utf-8", xml, {}};
 }
 
@@ -220,22 +240,30 @@ DemoOps::Answer DemoOps::pageImage(const QString &link, const QString &query)
 {
     ++m_imageRequests;
     if (!m_faults.quota.isEmpty()) {
-        const QByteArray reason = m_faults.quota == QLatin1String("week") ? "RegisteredQuotaPerWeek" : "IndividualQuotaPerHour";
-        return {403, "application/xml; charset=utf-8", fault("CLIENT.RobotDetected", "This request has been rejected due to the violation of Fair Use policy"),
+        const QByteArray reason = m_faults.quota == QLatin1String("week") ? "RegisteredQuotaPerWeek"
+                                                                          : "IndividualQuotaPerHour";
+        return {403,
+                "application/xml; charset=utf-8",
+                fault("CLIENT.RobotDetected", "This request has been rejected due to the violation of Fair Use policy"),
                 {{"X-Rejection-Reason", reason}}};
     }
     if (m_faults.imagesBlack)
-        return {403, "application/xml; charset=utf-8", fault("SERVER.LimitedServerResources", "Please request later"), {{"Retry-After", "60000"}}};
+        return {403,
+                "application/xml; charset=utf-8",
+                fault("SERVER.LimitedServerResources", "Please request later"),
+                {{"Retry-After", "60000"}}};
     // published-data/images/CC/NUMBER/KIND/fullimage
     const QStringList parts = link.split(QLatin1Char('/'));
     const int pages = parts.size() == 6 ? DemoOpsPageCount(parts.at(2), parts.at(3), parts.at(4)) : 0;
     const int page = QUrlQuery(query).queryItemValue(QStringLiteral("Range")).toInt();
     if (pages == 0 || page < 1 || page > pages)
         return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
-    return {200, "application/pdf",
-            DemoPages::scannedPagePdf(QStringLiteral("%1%2 %3 - page %4 of %5")
-                                          .arg(parts.at(2), parts.at(3), parts.at(4), QString::number(page), QString::number(pages)),
-                                      DemoPageSeed(parts.at(3), page)),
+    return {200,
+            "application/pdf",
+            DemoPages::scannedPagePdf(
+                QStringLiteral("%1%2 %3 - page %4 of %5")
+                    .arg(parts.at(2), parts.at(3), parts.at(4), QString::number(page), QString::number(pages)),
+                DemoPageSeed(parts.at(3), page)),
             {}};
 }
 
@@ -245,8 +273,9 @@ namespace {
 QStringList demoClaims(const QString &number, const QString &lang)
 {
     if (lang == QLatin1String("DE"))
-        return {QStringLiteral("1. Halterung für ein Bauteil nach %1, umfassend einen Rahmen und eine Klemme.").arg(number),
-                QStringLiteral("2. Halterung nach Anspruch 1, wobei die Klemme federnd gelagert ist.")};
+        return {
+            QStringLiteral("1. Halterung für ein Bauteil nach %1, umfassend einen Rahmen und eine Klemme.").arg(number),
+            QStringLiteral("2. Halterung nach Anspruch 1, wobei die Klemme federnd gelagert ist.")};
     if (lang == QLatin1String("FR"))
         return {QStringLiteral("1. Support pour un composant selon %1, comprenant un cadre et une pince.").arg(number),
                 QStringLiteral("2. Support selon la revendication 1, dans lequel la pince est montée sur ressort.")};
@@ -270,9 +299,9 @@ DemoOps::Answer DemoOps::fullText(const QString &dotted, const QString &what)
     if (!known || (parts.at(0) != QLatin1String("EP") && parts.at(0) != QLatin1String("WO")))
         return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
     const QString number = parts.at(0) + parts.at(1) + parts.at(2);
-    const QByteArray reference = "<publication-reference data-format=\"docdb\"><document-id><country>" + escaped(parts.at(0))
-        + "</country><doc-number>" + escaped(parts.at(1)) + "</doc-number><kind>" + escaped(parts.at(2))
-        + "</kind></document-id></publication-reference>";
+    const QByteArray reference = "<publication-reference data-format=\"docdb\"><document-id><country>"
+        + escaped(parts.at(0)) + "</country><doc-number>" + escaped(parts.at(1)) + "</doc-number><kind>"
+        + escaped(parts.at(2)) + "</kind></document-id></publication-reference>";
     QByteArray xml = xmlHead();
     if (what == QLatin1String("fulltext")) {
         xml += "<ops:fulltext-inquiry><ops:inquiry-result>" + reference
@@ -280,8 +309,10 @@ DemoOps::Answer DemoOps::fullText(const QString &dotted, const QString &what)
               "<ops:fulltext-instance system=\"ops.epo.org\" desc=\"claims\"><ops:fulltext-format>text-only</ops:fulltext-format></ops:fulltext-instance>"
               "</ops:inquiry-result></ops:fulltext-inquiry>";
     } else {
-        xml += "<ftxt:fulltext-documents xmlns:ftxt=\"http://www.epo.org/fulltext\"><ftxt:fulltext-document system=\"ops.epo.org\" fulltext-format=\"text-only\">"
-               "<bibliographic-data>" + reference + "</bibliographic-data>";
+        xml +=
+            "<ftxt:fulltext-documents xmlns:ftxt=\"http://www.epo.org/fulltext\"><ftxt:fulltext-document system=\"ops.epo.org\" fulltext-format=\"text-only\">"
+            "<bibliographic-data>"
+            + reference + "</bibliographic-data>";
         if (what == QLatin1String("claims")) {
             // EP: one <claim> a claim, in three languages; WO: every claim
             // as a numbered piece of one <claim>, in English.
@@ -304,7 +335,8 @@ DemoOps::Answer DemoOps::fullText(const QString &dotted, const QString &what)
             xml += "<description lang=\"EN\">";
             int n = 0;
             for (const QString &paragraph : demoDescription(number))
-                xml += "<p num=\"" + QByteArray::number(++n).rightJustified(4, '0') + "\">" + escaped(paragraph) + "</p>";
+                xml += "<p num=\"" + QByteArray::number(++n).rightJustified(4, '0') + "\">" + escaped(paragraph)
+                    + "</p>";
             xml += "</description>";
         }
         xml += "</ftxt:fulltext-document></ftxt:fulltext-documents>";

@@ -29,8 +29,8 @@ public:
     struct Request
     {
         QByteArray method;
-        QString path;   // "/3.2/rest-services/..."
-        QString query;  // fully encoded, without "?"
+        QString path;  // "/3.2/rest-services/..."
+        QString query; // fully encoded, without "?"
         QByteArray authorization;
         QByteArray range; // X-OPS-Range
         QByteArray body;

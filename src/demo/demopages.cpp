@@ -36,12 +36,13 @@ QString html(const QString &text)
 
 QByteArray document(const QString &title, const QString &body)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
-                          "<style>body{font-family:sans-serif;margin:8px} td{vertical-align:top;padding:2px 8px}"
-                          " #header{background:#2b3f7b;color:#fff;padding:6px}"
-                          " #header a{color:#fff}</style></head>\n<body>\n"
-                          "<div id=\"header\"><a href=\"/?locale=en_EP\">Espacenet</a> &ndash; demo search service</div>\n"
-                          "%2\n</body></html>\n")
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
+               "<style>body{font-family:sans-serif;margin:8px} td{vertical-align:top;padding:2px 8px}"
+               " #header{background:#2b3f7b;color:#fff;padding:6px}"
+               " #header a{color:#fff}</style></head>\n<body>\n"
+               "<div id=\"header\"><a href=\"/?locale=en_EP\">Espacenet</a> &ndash; demo search service</div>\n"
+               "%2\n</body></html>\n")
         .arg(html(title), body)
         .toUtf8();
 }
@@ -94,23 +95,27 @@ QByteArray resultPage(const QString &query, int page, int total)
         QStringList publication;
         for (const DemoPublication &p : patent.publications)
             publication << QStringLiteral("%1 (%2)").arg(p.number, p.kind) << p.date;
-        body += QStringLiteral("<tr><td colspan=\"7\"><span class=\"number\">%1.</span> "
-                               "<a class=\"publicationLinkClass\" href=\"/publicationDetails/biblio?%2\">%3</a></td></tr>\n")
+        body += QStringLiteral(
+                    "<tr><td colspan=\"7\"><span class=\"number\">%1.</span> "
+                    "<a class=\"publicationLinkClass\" href=\"/publicationDetails/biblio?%2\">%3</a></td></tr>\n")
                     .arg(QString::number(index + 1), html(patent.query()), html(patent.title));
         body += QStringLiteral("<tr><td><input type=\"checkbox\"></td><td>%1</td><td>%2</td><td>%3</td><td>%4</td>"
                                "<td>%5</td><td>%6</td></tr>\n")
                     .arg(lines(QStringLiteral("Inventor:"), patent.inventors),
                          lines(QStringLiteral("Applicant:"), patent.applicants),
-                         lines(QStringLiteral("CPC:"), patent.cpcClasses), lines(QStringLiteral("IPC:"), patent.ipcClasses),
+                         lines(QStringLiteral("CPC:"), patent.cpcClasses),
+                         lines(QStringLiteral("IPC:"), patent.ipcClasses),
                          lines(QStringLiteral("Publication info:"), publication),
                          html(QStringLiteral("Priority Date: ") + patent.priorityDate));
     }
     body += QStringLiteral("</table>\n<p class=\"pagination\">");
     if (page > 1)
-        body += QStringLiteral("<a id=\"previousPageLink\" href=\"%1\">Previous</a> ").arg(html(resultsAddress(query, page - 1, total)));
+        body += QStringLiteral("<a id=\"previousPageLink\" href=\"%1\">Previous</a> ")
+                    .arg(html(resultsAddress(query, page - 1, total)));
     body += QStringLiteral("Page %1 of %2").arg(page).arg(pages);
     if (page < pages)
-        body += QStringLiteral(" <a id=\"nextPageLink\" href=\"%1\">Next</a>").arg(html(resultsAddress(query, page + 1, total)));
+        body += QStringLiteral(" <a id=\"nextPageLink\" href=\"%1\">Next</a>")
+                    .arg(html(resultsAddress(query, page + 1, total)));
     body += QStringLiteral("</p></div>");
     return document(QStringLiteral("Results - Espacenet"), body);
 }
@@ -134,13 +139,14 @@ QByteArray documentPage(const QString &query, const QString &nr, int pages)
     QString options;
     for (int page = 1; page <= pages; ++page)
         options += QStringLiteral("<option value=\"%1\">%1</option>").arg(page);
-    return document(QStringLiteral("Original document: %1").arg(nr),
-                    QStringLiteral("<div id=\"pagebody\"><h2>Original document: %1</h2>"
-                                   "<form>Page: <select id=\"pageSelector\" name=\"page\">%2</select>"
-                                   " of %3</form>\n"
-                                   "<iframe id=\"pdfDocumentFrame\" name=\"pdfDocumentFrame\" width=\"600\" height=\"800\""
-                                   " src=\"/espacenetDocument.pdf?%4\"></iframe></div>")
-                        .arg(html(nr), options, QString::number(pages), html(pdf.toString(QUrl::FullyEncoded))));
+    return document(
+        QStringLiteral("Original document: %1").arg(nr),
+        QStringLiteral("<div id=\"pagebody\"><h2>Original document: %1</h2>"
+                       "<form>Page: <select id=\"pageSelector\" name=\"page\">%2</select>"
+                       " of %3</form>\n"
+                       "<iframe id=\"pdfDocumentFrame\" name=\"pdfDocumentFrame\" width=\"600\" height=\"800\""
+                       " src=\"/espacenetDocument.pdf?%4\"></iframe></div>")
+            .arg(html(nr), options, QString::number(pages), html(pdf.toString(QUrl::FullyEncoded))));
 }
 
 QByteArray rejectionPage()
@@ -183,11 +189,12 @@ QByteArray onePagePdf(const QString &text)
 }
 
 namespace {
-const char *const ClaimWords[] = {
-    "holder", "clamp", "frame", "spring", "bearing", "shaft", "housing", "lever", "bracket", "sensor", "signal",
-    "circuit", "device", "surface", "portion", "element", "member", "opening", "channel", "valve", "piston",
-    "cylinder", "pressure", "chamber", "outlet", "inlet", "layer", "coating", "plate", "groove", "flange", "sleeve"};
-constexpr int PageWidthPx = 2480;  // A4 at 300 dpi
+const char *const ClaimWords[] = {"holder",   "clamp",    "frame",   "spring",  "bearing", "shaft",  "housing",
+                                  "lever",    "bracket",  "sensor",  "signal",  "circuit", "device", "surface",
+                                  "portion",  "element",  "member",  "opening", "channel", "valve",  "piston",
+                                  "cylinder", "pressure", "chamber", "outlet",  "inlet",   "layer",  "coating",
+                                  "plate",    "groove",   "flange",  "sleeve"};
+constexpr int PageWidthPx = 2480; // A4 at 300 dpi
 constexpr int PageHeightPx = 3508;
 }
 
@@ -249,10 +256,12 @@ QByteArray DemoPages::scannedPagePdf(const QString &heading, quint32 seed)
         " /Resources << /XObject << /Im1 5 0 R >> >> >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream",
         "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(PageWidthPx) + " /Height "
-            + QByteArray::number(PageHeightPx) + " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode"
-            " /DecodeParms << /K -1 /Columns " + QByteArray::number(PageWidthPx) + " /Rows " + QByteArray::number(PageHeightPx)
-            + " /BlackIs1 " + (blackIs1 ? "true" : "false") + " >> /Length " + QByteArray::number(g4.size())
-            + " >>\nstream\n" + g4 + "\nendstream",
+            + QByteArray::number(PageHeightPx)
+            + " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode"
+              " /DecodeParms << /K -1 /Columns "
+            + QByteArray::number(PageWidthPx) + " /Rows " + QByteArray::number(PageHeightPx) + " /BlackIs1 "
+            + (blackIs1 ? "true" : "false") + " >> /Length " + QByteArray::number(g4.size()) + " >>\nstream\n" + g4
+            + "\nendstream",
     };
     return PdfOfObjects(objects);
 }

@@ -46,14 +46,22 @@ QByteArray headerValue(const QByteArray &head, const QByteArray &name)
 QByteArray reason(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 405: return "Method Not Allowed";
-    case 413: return "Request Entity Too Large";
-    default: return "Error";
+    case 200:
+        return "OK";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 405:
+        return "Method Not Allowed";
+    case 413:
+        return "Request Entity Too Large";
+    default:
+        return "Error";
     }
 }
 }
@@ -185,8 +193,12 @@ DemoSearchService::Response DemoSearchService::opsAnswer(const QByteArray &metho
                                                          const QByteArray &head, const QByteArray &body)
 {
     const QUrl url(QStringLiteral("http://demo") + QString::fromLatin1(target));
-    DemoOps::Request request{method, url.path(), url.query(QUrl::FullyEncoded), headerValue(head, "Authorization"),
-                             headerValue(head, "X-OPS-Range"), body};
+    DemoOps::Request request{method,
+                             url.path(),
+                             url.query(QUrl::FullyEncoded),
+                             headerValue(head, "Authorization"),
+                             headerValue(head, "X-OPS-Range"),
+                             body};
     const DemoOps::Answer a = m_ops.answer(request);
     Response response{a.status, a.contentType, a.body};
     response.headers = a.headers;
@@ -199,7 +211,8 @@ DemoSearchService::Response DemoSearchService::documentPage(const QString &query
     const QUrlQuery query(queryText);
     Response response{200, "text/html; charset=utf-8", {}};
     response.delayMs = m_faults.slowMs;
-    const bool rejected = m_faults.rejectAll || (m_faults.rejectEvery > 0 && m_documentPages % m_faults.rejectEvery == 0);
+    const bool rejected = m_faults.rejectAll
+        || (m_faults.rejectEvery > 0 && m_documentPages % m_faults.rejectEvery == 0);
     if (rejected) {
         response.body = DemoPages::rejectionPage();
         return response;

@@ -52,7 +52,9 @@ private:
     struct Response
     {
         Response(int status = 200, QByteArray contentType = "text/html; charset=utf-8", QByteArray body = {})
-            : status(status), contentType(std::move(contentType)), body(std::move(body))
+            : status(status)
+            , contentType(std::move(contentType))
+            , body(std::move(body))
         {
         }
         int status;
@@ -66,7 +68,8 @@ private:
     void onConnection();
     void onReadyRead(QTcpSocket *socket);
     Response answer(const QByteArray &method, const QByteArray &target);
-    Response opsAnswer(const QByteArray &method, const QByteArray &target, const QByteArray &head, const QByteArray &body);
+    Response opsAnswer(const QByteArray &method, const QByteArray &target, const QByteArray &head,
+                       const QByteArray &body);
     Response documentPage(const QString &query);
     Response changeFaults(const QString &query);
     void send(QTcpSocket *socket, const Response &response, bool headOnly);

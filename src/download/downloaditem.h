@@ -8,8 +8,8 @@
 enum class DownloadState : int {
     Waiting = 1,
     Downloading = 2,
-    Done = 3,    // downloaded, or finished without download (skipped)
-    Failed = 4,  // error, time-out, cancelled, stopped
+    Done = 3,   // downloaded, or finished without download (skipped)
+    Failed = 4, // error, time-out, cancelled, stopped
 };
 
 // One file to fetch: a row of the download list.

@@ -67,8 +67,7 @@ bool DownloadList::setKey(int row, const QString &key)
     return true;
 }
 
-template <typename T>
-void DownloadList::setField(int row, T DownloadItem::*field, const T &value)
+template <typename T> void DownloadList::setField(int row, T DownloadItem::*field, const T &value)
 {
     const bool wasDone = isValidRow(row) && at(row).state == DownloadState::Done;
     if (!m_rows.setField(row, field, value))
@@ -83,15 +82,42 @@ void DownloadList::setField(int row, T DownloadItem::*field, const T &value)
         countersDue();
 }
 
-void DownloadList::setName(int row, const QString &name) { setField(row, &DownloadItem::name, name); }
-void DownloadList::setType(int row, const QString &type) { setField(row, &DownloadItem::type, type); }
-void DownloadList::setSize(int row, const QString &size) { setField(row, &DownloadItem::size, size); }
-void DownloadList::setReceived(int row, const QString &received) { setField(row, &DownloadItem::received, received); }
-void DownloadList::setPercent(int row, const QString &percent) { setField(row, &DownloadItem::percent, percent); }
-void DownloadList::setFolder(int row, const QString &folder) { setField(row, &DownloadItem::folder, folder); }
-void DownloadList::setReferer(int row, const QString &referer) { setField(row, &DownloadItem::referer, referer); }
-void DownloadList::setState(int row, DownloadState state) { setField(row, &DownloadItem::state, state); }
-void DownloadList::setSelected(int row, bool selected) { setField(row, &DownloadItem::selected, selected); }
+void DownloadList::setName(int row, const QString &name)
+{
+    setField(row, &DownloadItem::name, name);
+}
+void DownloadList::setType(int row, const QString &type)
+{
+    setField(row, &DownloadItem::type, type);
+}
+void DownloadList::setSize(int row, const QString &size)
+{
+    setField(row, &DownloadItem::size, size);
+}
+void DownloadList::setReceived(int row, const QString &received)
+{
+    setField(row, &DownloadItem::received, received);
+}
+void DownloadList::setPercent(int row, const QString &percent)
+{
+    setField(row, &DownloadItem::percent, percent);
+}
+void DownloadList::setFolder(int row, const QString &folder)
+{
+    setField(row, &DownloadItem::folder, folder);
+}
+void DownloadList::setReferer(int row, const QString &referer)
+{
+    setField(row, &DownloadItem::referer, referer);
+}
+void DownloadList::setState(int row, DownloadState state)
+{
+    setField(row, &DownloadItem::state, state);
+}
+void DownloadList::setSelected(int row, bool selected)
+{
+    setField(row, &DownloadItem::selected, selected);
+}
 
 void DownloadList::modify(int row, const std::function<void(DownloadItem &)> &change)
 {
@@ -226,10 +252,13 @@ void DownloadList::countersDue()
     if (m_countersDue)
         return;
     m_countersDue = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_countersDue = false;
-        UpdateListCounters();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_countersDue = false;
+            UpdateListCounters();
+        },
+        Qt::QueuedConnection);
 }
 
 void DownloadList::rowChanged(int row)

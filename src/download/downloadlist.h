@@ -134,8 +134,7 @@ signals:
     void finishedRowChanged(int row);
 
 private:
-    template <typename T>
-    void setField(int row, T DownloadItem::*field, const T &value);
+    template <typename T> void setField(int row, T DownloadItem::*field, const T &value);
     void rowChanged(int row);
     void countersDue();
 

@@ -53,8 +53,7 @@ public:
     void reserve(int rows);
     KeyChange setKey(int row, const QString &key);
     // True when the row exists and the field took a new value.
-    template <typename T>
-    bool setField(int row, T DownloadItem::*field, const T &value);
+    template <typename T> bool setField(int row, T DownloadItem::*field, const T &value);
     // False for a position out of range; the Key survives the change.
     bool modify(int row, const std::function<void(DownloadItem &)> &change);
 
@@ -113,8 +112,7 @@ private:
     qint64 m_rowsRecounted = 0;
 };
 
-template <typename T>
-bool DownloadRows::setField(int row, T DownloadItem::*field, const T &value)
+template <typename T> bool DownloadRows::setField(int row, T DownloadItem::*field, const T &value)
 {
     if (!isValidRow(row))
         return false;

@@ -8,9 +8,10 @@
 
 // The texts as written; the window and the list show their translations.
 inline const QString DownloadWindowCaption = QStringLiteral(QT_TRANSLATE_NOOP("fFileDownload", "文件下载"));
-inline const QString CloseQuestionText =
-    QStringLiteral(QT_TRANSLATE_NOOP("fFileDownload", "正在下载文件或者下载没有完成，要强制关闭窗口吗？"));
-inline const QString ListToolTipText = QStringLiteral(QT_TRANSLATE_NOOP("DownloadView", "双击鼠标：下载当前项或者打开文件"));
+inline const QString CloseQuestionText = QStringLiteral(
+    QT_TRANSLATE_NOOP("fFileDownload", "正在下载文件或者下载没有完成，要强制关闭窗口吗？"));
+inline const QString ListToolTipText = QStringLiteral(
+    QT_TRANSLATE_NOOP("DownloadView", "双击鼠标：下载当前项或者打开文件"));
 
 // Label1: the row count followed by "条" (in the interface's language).
 QString ListCountText(int rows);
@@ -37,13 +38,13 @@ ContextMenuEnabling ContextMenuFor(bool busy, bool dispatcherOn);
 // above the panel's bottom.
 struct DownloadLayoutInput
 {
-    int windowWidth = 0;   // outer size, twips
+    int windowWidth = 0; // outer size, twips
     int windowHeight = 0;
     int stripHeight = 0;
     int statusBarHeight = 0;
     int captionHeight = 0;
     int menuBarHeight = 0;
-    int loginPaneTop = 0;  // the pane keeps its top inside the panel
+    int loginPaneTop = 0; // the pane keeps its top inside the panel
 };
 struct DownloadLayout
 {

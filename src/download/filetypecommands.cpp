@@ -16,9 +16,8 @@ void ShowTypeOfChosenFile()
     if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
         return;
     const QString word = 打开文件判断文件类型(chosen->first());
-    prompter().info(word.isEmpty()
-                        ? ShownText("FileTypeCommands", FileTypeUnknownText)
-                        : ShownText("FileTypeCommands", FileTypeIsText).arg(word));
+    prompter().info(word.isEmpty() ? ShownText("FileTypeCommands", FileTypeUnknownText)
+                                   : ShownText("FileTypeCommands", FileTypeIsText).arg(word));
 }
 
 int CorrectFileTypesOfList(DownloadList &list, const DownloadsActive &active)

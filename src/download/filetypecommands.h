@@ -6,7 +6,8 @@ class DownloadList;
 class DownloadsActive;
 
 // Shown through the translator (context "FileTypeCommands").
-inline const QString StopDownloadsFirstText = QStringLiteral(QT_TRANSLATE_NOOP("FileTypeCommands", "停止下载以后，才能执行此操作！"));
+inline const QString StopDownloadsFirstText = QStringLiteral(
+    QT_TRANSLATE_NOOP("FileTypeCommands", "停止下载以后，才能执行此操作！"));
 inline const QString FileTypeIsText = QStringLiteral(QT_TRANSLATE_NOOP("FileTypeCommands", "文件类型为：%1"));
 inline const QString FileTypeUnknownText = QStringLiteral(QT_TRANSLATE_NOOP("FileTypeCommands", "目前还无法判断。"));
 

@@ -121,7 +121,8 @@ bool FinishedJournal::rewrite()
         return false;
     // Never through a link, never blocking on a FIFO put there meanwhile.
     m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
+    struct stat status
+    { };
     if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)))
         close();
     return m_fd >= 0;

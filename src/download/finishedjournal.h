@@ -64,7 +64,7 @@ private:
 
     const QString m_path;
     int m_fd = -1;
-    bool m_started = false; // a journal that could not be opened is tried again
+    bool m_started = false;      // a journal that could not be opened is tried again
     quint64 m_first = 0;         // the number of m_records' first record
     QList<QByteArray> m_records; // records not yet known to be in the list
 };

@@ -50,12 +50,18 @@ public:
     bool keeping() const;
 
     // Translated when they are said.
-    inline static const QString DamagedText = QStringLiteral(QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载列表文件已损坏，已改名为 %1，列表从空开始"));
-    inline static const QString NewerText = QStringLiteral(QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载列表来自较新版本的程序，未载入，已改名为 %1"));
-    inline static const QString NotKeptText = QStringLiteral(QT_TRANSLATE_NOOP("KeptDownloadList", "下载列表无法保存：%1，关闭后不会保留"));
-    inline static const QString JournalDamagedText = QStringLiteral(QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载完成记录已损坏，已改名为 %1，完好的记录已载入"));
-    inline static const QString JournalNewerText = QStringLiteral(QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载完成记录来自较新版本的程序，未载入，已改名为 %1"));
-    inline static const QString JournalNotRegularText = QStringLiteral(QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载完成记录不是普通文件，未载入，已改名为 %1"));
+    inline static const QString DamagedText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载列表文件已损坏，已改名为 %1，列表从空开始"));
+    inline static const QString NewerText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载列表来自较新版本的程序，未载入，已改名为 %1"));
+    inline static const QString NotKeptText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptDownloadList", "下载列表无法保存：%1，关闭后不会保留"));
+    inline static const QString JournalDamagedText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载完成记录已损坏，已改名为 %1，完好的记录已载入"));
+    inline static const QString JournalNewerText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载完成记录来自较新版本的程序，未载入，已改名为 %1"));
+    inline static const QString JournalNotRegularText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptDownloadList", "上次的下载完成记录不是普通文件，未载入，已改名为 %1"));
 
 signals:
     void statusMessage(const QString &text);

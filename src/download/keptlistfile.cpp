@@ -9,8 +9,8 @@ constexpr quint32 OldestVersion = 1;
 // The state is one byte; the written file's path follows it.
 void writeRow(QByteArray &out, const DownloadItem &row)
 {
-    for (const QString *text : {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received,
-                                &row.percent})
+    for (const QString *text :
+         {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received, &row.percent})
         KeptFile::putText(out, *text);
     out.append(char(int(row.state)));
     KeptFile::putText(out, row.written);
@@ -18,8 +18,8 @@ void writeRow(QByteArray &out, const DownloadItem &row)
 
 bool readRow(KeptFile::Reader &in, quint32 version, DownloadItem &row)
 {
-    for (QString *text : {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received,
-                          &row.percent}) {
+    for (QString *text :
+         {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received, &row.percent}) {
         if (!in.text(*text))
             return false;
     }

@@ -15,13 +15,16 @@ class QRandomGenerator;
 // commands are in requeue.h.
 
 // Shown through the translator (context "ListCommands").
-inline const QString CannotCancelWhileBusyText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "停止下载后方可设置！"));
+inline const QString CannotCancelWhileBusyText = QStringLiteral(
+    QT_TRANSLATE_NOOP("ListCommands", "停止下载后方可设置！"));
 inline const QString ShuffleDoneText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "随机排序完成！"));
-inline const QString ClearListQuestionText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "您确定要清空列表的所有信息吗？"));
+inline const QString ClearListQuestionText = QStringLiteral(
+    QT_TRANSLATE_NOOP("ListCommands", "您确定要清空列表的所有信息吗？"));
 inline const QString RowFileMissingText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "该文件不存在！"));
 inline const QString FolderMissingText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "文件夹不存在！"));
 inline const QString RevealFailedText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "打开失败！"));
-inline const QString FileTooBigForEditorText = QStringLiteral(QT_TRANSLATE_NOOP("ListCommands", "该文件太大，超过了2M，不便于用记事本打开！"));
+inline const QString FileTooBigForEditorText = QStringLiteral(
+    QT_TRANSLATE_NOOP("ListCommands", "该文件太大，超过了2M，不便于用记事本打开！"));
 
 // Largest file "用记事本打开文件" opens: 2048 KB.
 inline constexpr qint64 TextEditorSizeLimit = 2048 * 1024;
@@ -31,10 +34,10 @@ inline constexpr int ShuffleMoveLimit = 10000;
 // The desktop operations the open commands use; tests record them instead.
 struct RowOpeners
 {
-    std::function<void(const QString &file)> openFile;      // with its associated program
-    std::function<bool(const QString &file)> reveal;        // the folder, with the file selected
-    std::function<void(const QString &folder)> openFolder;  // the folder itself
-    std::function<void(const QString &file)> openInEditor;  // the plain-text editor
+    std::function<void(const QString &file)> openFile;     // with its associated program
+    std::function<bool(const QString &file)> reveal;       // the folder, with the file selected
+    std::function<void(const QString &folder)> openFolder; // the folder itself
+    std::function<void(const QString &file)> openInEditor; // the plain-text editor
 };
 
 // "全选" / "全不选"

@@ -25,7 +25,8 @@ bool ExportNamesCommand(const DownloadList &list, ExportWhat what)
 {
     if (list.isEmpty())
         return false;
-    const std::optional<QString> chosen = prompter().saveFile(QCoreApplication::translate("ListExport", "导出名称"), QStringLiteral("*.txt (*.txt)"));
+    const std::optional<QString> chosen = prompter().saveFile(QCoreApplication::translate("ListExport", "导出名称"),
+                                                              QStringLiteral("*.txt (*.txt)"));
     if (!chosen || chosen->isEmpty())
         return false;
     // Written beside the target and renamed over it, so a failed write never

@@ -29,8 +29,8 @@ std::optional<int> ImportDownloadListFile(DownloadList &list, const QString &pat
 
 int ImportListCommand(DownloadList &list)
 {
-    const std::optional<QStringList> chosen =
-        prompter().openFiles(QCoreApplication::translate("ListImport", "导入网址列表"), QStringLiteral("*.txt (*.txt);;* (*)"));
+    const std::optional<QStringList> chosen = prompter().openFiles(
+        QCoreApplication::translate("ListImport", "导入网址列表"), QStringLiteral("*.txt (*.txt);;* (*)"));
     if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
         return -1;
     QString error;

@@ -7,7 +7,8 @@ LoginFormWalk WalkLoginForm(const QList<DocumentSnapshot::Input> &inputs, const 
 {
     static const QStringList accountNames{QStringLiteral("userid"), QStringLiteral("user"), QStringLiteral("username"),
                                           QStringLiteral("useruid")};
-    static const QStringList passwordNames{QStringLiteral("pass"), QStringLiteral("password"), QStringLiteral("passwd")};
+    static const QStringList passwordNames{QStringLiteral("pass"), QStringLiteral("password"),
+                                           QStringLiteral("passwd")};
     LoginFormWalk walk;
     int filled = 0;
     for (int index = 0; index < inputs.size(); ++index) {

@@ -27,8 +27,10 @@ public:
     static constexpr int RefreshMs = 60000;
     // Shown through the translator.
     inline static const QString NoAddressText = QStringLiteral(QT_TRANSLATE_NOOP("LoginPanel", "必须先设置登录网址！"));
-    inline static const QString NoAccountText = QStringLiteral(QT_TRANSLATE_NOOP("LoginPanel", "帐号登录,必须先设置登录帐号和登录密码！"));
-    inline static const QString ConditionCaption = QStringLiteral(QT_TRANSLATE_NOOP("LoginPanel", "下载到网页文件(htm/html/asp)文件"));
+    inline static const QString NoAccountText = QStringLiteral(
+        QT_TRANSLATE_NOOP("LoginPanel", "帐号登录,必须先设置登录帐号和登录密码！"));
+    inline static const QString ConditionCaption = QStringLiteral(
+        QT_TRANSLATE_NOOP("LoginPanel", "下载到网页文件(htm/html/asp)文件"));
 
     explicit LoginPanel(QObject *parent = nullptr);
     ~LoginPanel() override;

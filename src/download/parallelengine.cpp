@@ -13,7 +13,6 @@
 #include "net/networkpolicy.h"
 #include "download/typecorrection.h"
 
-
 ParallelEngine::ParallelEngine(DownloadList &list, DownloadContext &context, QObject *parent)
     : QObject(parent)
     , m_list(list)
@@ -41,7 +40,8 @@ void ParallelEngine::多线程下载(int slot, int row, const QString &address, 
             [this, slot](qint64 read, qint64 total, const QString &) { onProgress(slot, read, total); });
     connect(downloader, &Downloader::DownloadComplete, this,
             [this, slot](qint64 read, qint64 total, const QString &path) { onComplete(slot, read, total, path); });
-    connect(downloader, &Downloader::DownloadError, this, [this, slot](const QString &, const QString &) { onError(slot); });
+    connect(downloader, &Downloader::DownloadError, this,
+            [this, slot](const QString &, const QString &) { onError(slot); });
     connect(downloader, &Downloader::DownloadTooBig, this, [this, slot](const QString &) {
         if (const int row = slotRow(slot); row >= 0)
             skipTooBig(slot, row);

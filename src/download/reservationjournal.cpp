@@ -22,7 +22,6 @@ const QString Suffix = QStringLiteral(".reserved");
 // Far more than a run reserves; a larger file is no journal of ours.
 constexpr qint64 MaxBytes = 64LL * 1024 * 1024;
 
-
 // The paths a journal names as reserved and not let go since.
 QSet<QString> stillReserved(const QByteArray &bytes)
 {
@@ -80,8 +79,7 @@ bool ReservationJournal::open()
         return false;
     const QString temporary = QFile::decodeName(name);
     const QString path = m_folder + QLatin1Char('/') + temporary.section(QLatin1Char('/'), -1).mid(1) + Suffix;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0
-        || ::rename(name.constData(), QFile::encodeName(path).constData()) != 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(name.constData(), QFile::encodeName(path).constData()) != 0) {
         ::unlink(name.constData());
         ::close(fd);
         return false;
@@ -99,7 +97,11 @@ bool ReservationJournal::append(char op, const QString &path)
     QByteArray record;
     record.reserve(5 + utf8.size());
     const auto length = quint32(utf8.size());
-    record.append(op).append(char(length >> 24)).append(char(length >> 16)).append(char(length >> 8)).append(char(length));
+    record.append(op)
+        .append(char(length >> 24))
+        .append(char(length >> 16))
+        .append(char(length >> 8))
+        .append(char(length));
     record.append(utf8);
     // A record that went only half way names nothing; the next one starts
     // where it began.
@@ -133,7 +135,8 @@ int ReservationJournal::clearEnded(const QString &folder)
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat status {};
+        struct stat status
+        { };
         // Its run still holds the lock: the reservations are alive.
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);

@@ -64,6 +64,7 @@ ResponseFacts ReadResponseFacts(const QString &rawHeaders)
         facts.extension = QStringLiteral("htm");
 
     const QString statusLine = rawHeaders.section(QStringLiteral("\r\n"), 0, 0);
-    facts.statusOk = statusLine.contains(QLatin1String("200")) && statusLine.contains(QLatin1String("OK"), Qt::CaseInsensitive);
+    facts.statusOk = statusLine.contains(QLatin1String("200"))
+        && statusLine.contains(QLatin1String("OK"), Qt::CaseInsensitive);
     return facts;
 }

@@ -302,7 +302,7 @@ void DownloadScheduler::dispatchParallel()
             continue;
         const int row = takeWaitingRow(true);
         if (row < 0)
-            break; // nothing may start now: the other slots would find the same
+            break;                                        // nothing may start now: the other slots would find the same
         m_list.setState(row, DownloadState::Downloading); // 多线程下载 scrolls it into view
         // Name and Type become a file name of the folder, never a path.
         DownloadItem item = m_list.at(row);

@@ -106,19 +106,20 @@ void SingleEngine::send(const QUrl &url, const QString &referer)
     // A held request (the OPS token being renewed) keeps its row
     // downloading; the checks wait with it.
     const int generation = ++m_sendGeneration;
-    const bool held = m_context.rules().requests().holdRequest(url, this, [this, url, referer, generation](const QString &error) {
-        // A row cancelled meanwhile, or another row's request since.
-        if (m_phase != Phase::Headers || generation != m_sendGeneration)
-            return;
-        if (!error.isEmpty()) {
-            dropReply();
-            because(error);
-            m_status.failedBeforeSending(error);
-            finish(false, false);
-        } else {
-            send(url, referer);
-        }
-    });
+    const bool held = m_context.rules().requests().holdRequest(
+        url, this, [this, url, referer, generation](const QString &error) {
+            // A row cancelled meanwhile, or another row's request since.
+            if (m_phase != Phase::Headers || generation != m_sendGeneration)
+                return;
+            if (!error.isEmpty()) {
+                dropReply();
+                because(error);
+                m_status.failedBeforeSending(error);
+                finish(false, false);
+            } else {
+                send(url, referer);
+            }
+        });
     if (held) {
         m_check.stop();
         return;
@@ -200,8 +201,7 @@ void SingleEngine::onFinished()
         if (error != QNetworkReply::NoError || (m_contentLength > 0 && m_transfer.written() < m_contentLength)) {
             because(error != QNetworkReply::NoError ? FailureReason::Of(*reply) : FailureReason::Incomplete);
             failStream(RowText::DownloadFailed);
-        }
-        else
+        } else
             completeStream();
     } else if (m_phase == Phase::Whole) {
         readWhole();
@@ -221,7 +221,8 @@ void SingleEngine::judgeErrorAnswer()
     onReadyRead();
     const QNetworkReply &reply = *m_transfer.reply();
     const QUrl url = reply.url();
-    if (m_context.rules().requests().judgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody) == ErrorVerdict::Fail) {
+    if (m_context.rules().requests().judgeErrorAnswer(reply.request(), HttpStatus(reply), m_errorBody)
+        == ErrorVerdict::Fail) {
         because(FailureReason::Of(reply));
         failWithoutBody();
         return;

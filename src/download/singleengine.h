@@ -50,7 +50,8 @@ public:
     void setDownloadClient(DownloadClient *client) override { m_manager.setClient(client); }
     void onSlotFreed(QObject *receiver, std::function<void(int slot)> freed) override
     {
-        connect(this, &SingleEngine::finished, receiver, [freed](int, bool) { freed(1); }, Qt::QueuedConnection);
+        connect(
+            this, &SingleEngine::finished, receiver, [freed](int, bool) { freed(1); }, Qt::QueuedConnection);
     }
 
 signals:

@@ -119,7 +119,8 @@ void SingleRowStatus::streamDone()
 void SingleRowStatus::wholeDone(qint64 fileSize, qint64 received)
 {
     const QString size = QString::number(fileSize);
-    const QString receivedText = QString::number(received + (received % 2)); // an even count, as the list has always shown
+    const QString receivedText = QString::number(received
+                                                 + (received % 2)); // an even count, as the list has always shown
     modifyRow([&](DownloadItem &item) {
         item.size = size;
         item.received = receivedText;

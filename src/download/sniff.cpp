@@ -22,8 +22,7 @@ struct Pattern
     int lastOffset() const { return offset + int(bytes.size()) - 1; }
 };
 
-template <size_t N>
-constexpr Pattern at(int offset, const char (&bytes)[N])
+template <size_t N> constexpr Pattern at(int offset, const char (&bytes)[N])
 {
     return {offset, QByteArrayView(bytes, qsizetype(N - 1))};
 }
@@ -74,7 +73,8 @@ constexpr char PowerPointByte = char(0xF0);
 
 bool matches(const QByteArray &buffer, const Pattern &pattern)
 {
-    return pattern.bytes.isEmpty() || QByteArrayView(buffer).sliced(pattern.offset, pattern.bytes.size()) == pattern.bytes;
+    return pattern.bytes.isEmpty()
+        || QByteArrayView(buffer).sliced(pattern.offset, pattern.bytes.size()) == pattern.bytes;
 }
 
 struct Verdict
@@ -145,15 +145,13 @@ bool has(const QString &text, const char *word)
 // its neighbours' bytes, so a word missing from the raw bytes is missing from
 // the text too: the bytes are searched first, and the (slow) decoding only
 // runs when they hold every word a test needs.
-template <typename Text>
-bool looksLikeWebPage(const Text &lowered)
+template <typename Text> bool looksLikeWebPage(const Text &lowered)
 {
     return (has(lowered, "<html ") || has(lowered, "html>"))
         && (has(lowered, "<title>") || has(lowered, "<head>") || has(lowered, "<body>"));
 }
 
-template <typename Text>
-bool looksLikeKeyValueText(const Text &lowered)
+template <typename Text> bool looksLikeKeyValueText(const Text &lowered)
 {
     for (const char *key : {"a1=", "a2=", "b1=", "b2=", "c1=", "c2=", "d1=", "d2=", "[target]", "doctype="}) {
         if (!has(lowered, key))

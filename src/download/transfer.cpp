@@ -20,7 +20,7 @@ qint64 SizeLimitBytes()
     if (!(bytes > 0))
         return 0;
     return bytes >= double(std::numeric_limits<qint64>::max() / 2) ? std::numeric_limits<qint64>::max() / 2
-                                                                  : qint64(bytes);
+                                                                   : qint64(bytes);
 }
 
 Transfer::Transfer(QObject &receiver)
@@ -83,7 +83,12 @@ void Transfer::onRedirected(const QUrl &location)
         // within the reply's own signal.
         m_refused = true;
         QMetaObject::invokeMethod(
-            reply, [reply] { if (!reply->isFinished()) reply->abort(); }, Qt::QueuedConnection);
+            reply,
+            [reply] {
+                if (!reply->isFinished())
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
         return;
     }
     // Followed here, as a new request: Qt would send the first request's

@@ -85,7 +85,7 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     QNetworkRequest m_request; // as the engine made it: no cookie, no decoration
     Wire m_wire;
-    QUrl m_url;                // where the current reply went
+    QUrl m_url; // where the current reply went
     int m_redirects = 0;
     bool m_refused = false;
     QPointer<QNetworkReply> m_reply;

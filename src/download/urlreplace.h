@@ -11,13 +11,13 @@ inline const QString UrlReplaceCaption = QStringLiteral(QT_TRANSLATE_NOOP("UrlRe
 inline const QString EnterFindTextText = QStringLiteral(QT_TRANSLATE_NOOP("UrlReplace", "请输入字符串！"));
 inline const QString UrlReplaceDoneText = QStringLiteral(QT_TRANSLATE_NOOP("UrlReplace", "全部网址替换完成！"));
 // %1 the rows that kept their Key.
-inline const QString KeysKeptText =
-    QStringLiteral(QT_TRANSLATE_NOOP("UrlReplace", "有 %1 行未替换：新网址已被其他行使用或为空，这些行保留原网址。"));
+inline const QString KeysKeptText = QStringLiteral(
+    QT_TRANSLATE_NOOP("UrlReplace", "有 %1 行未替换：新网址已被其他行使用或为空，这些行保留原网址。"));
 
 struct UrlReplaceResult
 {
     int keysChanged = 0;
-    int keysKept = 0;     // the new Key belonged to another row (or was empty)
+    int keysKept = 0; // the new Key belonged to another row (or was empty)
     int referersChanged = 0;
 };
 

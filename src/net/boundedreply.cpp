@@ -13,7 +13,12 @@ void refuse(QNetworkReply *reply)
     reply->setProperty(ExceededProperty, true);
     // Not from within the reply's own signal.
     QMetaObject::invokeMethod(
-        reply, [reply] { if (!reply->isFinished()) reply->abort(); }, Qt::QueuedConnection);
+        reply,
+        [reply] {
+            if (!reply->isFinished())
+                reply->abort();
+        },
+        Qt::QueuedConnection);
 }
 }
 

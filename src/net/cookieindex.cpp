@@ -182,7 +182,8 @@ QList<QNetworkCookie> CookieIndex::forUrl(const QUrl &url, const QDateTime &now)
     cookies.reserve(found.size());
     qsizetype bytes = 0;
     for (Entry *entry : std::as_const(found)) {
-        const qsizetype more = (cookies.isEmpty() ? 0 : 2) + entry->cookie.name().size() + 1 + entry->cookie.value().size();
+        const qsizetype more = (cookies.isEmpty() ? 0 : 2) + entry->cookie.name().size() + 1
+            + entry->cookie.value().size();
         if (bytes + more > MaxHeaderBytes)
             continue;
         bytes += more;

@@ -107,8 +107,8 @@ bool IsHttpErrorStatus(int status)
 bool IsFollowedRedirect(const QNetworkReply &reply)
 {
     const int status = HttpStatus(reply);
-    return status >= 300 && status < 400 && reply.hasRawHeader("Location")
-        && reply.error() == QNetworkReply::NoError && !reply.isFinished();
+    return status >= 300 && status < 400 && reply.hasRawHeader("Location") && reply.error() == QNetworkReply::NoError
+        && !reply.isFinished();
 }
 
 bool IsLostRequest(int error, int status)

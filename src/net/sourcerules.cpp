@@ -59,7 +59,8 @@ bool SourceRuleBook::judgesErrorAnswer(const QUrl &url) const
     return rules && rules->errorAnswer.judge;
 }
 
-ErrorVerdict SourceRuleBook::judgeErrorAnswer(const QNetworkRequest &sent, int status, const QByteArray &bodyStart) const
+ErrorVerdict SourceRuleBook::judgeErrorAnswer(const QNetworkRequest &sent, int status,
+                                              const QByteArray &bodyStart) const
 {
     const SourceRules *rules = rulesFor(sent.url());
     return rules && rules->errorAnswer.judge ? rules->errorAnswer.judge(sent, status, bodyStart) : ErrorVerdict::Fail;

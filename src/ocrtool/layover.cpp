@@ -47,9 +47,11 @@ void LayOver(QPDF &pdf, std::vector<QPDFPageObjectHelper> &pages, std::vector<Pa
         // Read upright: turned back as far, counter-clockwise, onto the page.
         static const int turns[4][4] = {{1, 0, 0, 1}, {0, 1, -1, 0}, {-1, 0, 0, -1}, {0, -1, 1, 0}};
         const int *m = turns[work[index].quarterTurns % 4];
-        form.getDict().replaceKey("/Matrix", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(m[0]), QPDFObjectHandle::newInteger(m[1]),
-                                                                          QPDFObjectHandle::newInteger(m[2]), QPDFObjectHandle::newInteger(m[3]),
-                                                                          QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0)}));
+        form.getDict().replaceKey(
+            "/Matrix",
+            QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(m[0]), QPDFObjectHandle::newInteger(m[1]),
+                                        QPDFObjectHandle::newInteger(m[2]), QPDFObjectHandle::newInteger(m[3]),
+                                        QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0)}));
         QPDFPageObjectHelper &page = pages[index];
         QPDFObjectHandle resources = page.getAttribute("/Resources", true);
         if (!resources.isDictionary()) {
@@ -61,8 +63,8 @@ void LayOver(QPDF &pdf, std::vector<QPDFPageObjectHelper> &pages, std::vector<Pa
         int suffix = 0;
         const std::string name = resources.getUniqueResourceName("/OCR", suffix);
         resources.getKey("/XObject").replaceKey(name, form);
-        const std::string placed =
-            page.placeFormXObject(form, name, page.getTrimBox().getArrayAsRectangle(), true, true, true);
+        const std::string placed = page.placeFormXObject(form, name, page.getTrimBox().getArrayAsRectangle(), true,
+                                                         true, true);
         page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
         page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n" + placed), false);
         texts.push_back(std::move(text)); // its streams are read when the output is written

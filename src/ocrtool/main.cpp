@@ -38,8 +38,7 @@ void watchSignals(StopRequest &stop)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread([signals, &stop] {
         int signal = 0;
-        while (sigwait(&signals, &signal) != 0) {
-        }
+        while (sigwait(&signals, &signal) != 0) { }
         stopSignal = signal;
         stop.request();
     }).detach();
@@ -58,8 +57,9 @@ int main(int argc, char **argv)
     OcrArguments args;
     std::string problem;
     if (!ParseOcrArguments(std::vector<std::string>(argv + 1, argv + argc), args, problem)) {
-        std::fprintf(stderr, "patentdl-ocr: %s\nusage: patentdl-ocr [--languages L] [--tessdata DIR] [--threads N] "
-                             "[--memory MIB] [--progress] IN.pdf OUT.pdf\n",
+        std::fprintf(stderr,
+                     "patentdl-ocr: %s\nusage: patentdl-ocr [--languages L] [--tessdata DIR] [--threads N] "
+                     "[--memory MIB] [--progress] IN.pdf OUT.pdf\n",
                      problem.c_str());
         return 2;
     }

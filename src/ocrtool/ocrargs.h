@@ -14,10 +14,10 @@ inline constexpr int MaxOcrMemoryMiB = 1 << 20;
 struct OcrArguments
 {
     std::string languages = "eng"; // Tesseract's names joined by '+'
-    std::string tessdata;           // empty: TESSDATA_PREFIX, else Debian's folder
+    std::string tessdata;          // empty: TESSDATA_PREFIX, else Debian's folder
     int threads = 1;
     int memoryMiB = DefaultOcrMemoryMiB; // the program's in all, about
-    bool progress = false;          // "page K N" on stdout as each page is done
+    bool progress = false;               // "page K N" on stdout as each page is done
     std::string input;
     std::string output;
 };

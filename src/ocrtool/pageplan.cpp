@@ -54,7 +54,7 @@ public:
             m_entries.push_back(object);
         }
     }
-    void handleEOF() override {}
+    void handleEOF() override { }
 
 private:
     std::function<void(QPDFObjectHandle dict)> m_claim;
@@ -74,7 +74,8 @@ void forEachInlinePicture(QPDFPageObjectHelper &page, const std::function<void(Q
         }
     };
     parse(page);
-    page.forEachFormXObject(true, [&](QPDFObjectHandle &form, QPDFObjectHandle &, const std::string &) { parse(form); });
+    page.forEachFormXObject(true,
+                            [&](QPDFObjectHandle &form, QPDFObjectHandle &, const std::string &) { parse(form); });
 }
 }
 
@@ -107,7 +108,9 @@ PagePlan PlanPage(QPDFPageObjectHelper &page)
     const QPDFObjectHandle::Rectangle box = page.getCropBox().getArrayAsRectangle();
     const double widthIn = std::abs(box.urx - box.llx) / 72.0;
     const double heightIn = std::abs(box.ury - box.lly) / 72.0;
-    const int scanned = largest > 0 && widthIn * heightIn > 0 ? int(std::lround(std::sqrt(largest / (widthIn * heightIn)))) : 0;
+    const int scanned = largest > 0 && widthIn * heightIn > 0
+        ? int(std::lround(std::sqrt(largest / (widthIn * heightIn))))
+        : 0;
     plan.dpi = std::clamp(scanned, MinRenderDpi, MaxRenderDpi);
     const double width = widthIn * plan.dpi;
     const double height = heightIn * plan.dpi;

@@ -105,7 +105,8 @@ Pix *PixOf(const poppler::image &image, int dpi)
     l_uint32 *data = pixGetData(pix);
     const int wpl = pixGetWpl(pix);
     for (int y = 0; y < image.height(); ++y) {
-        const auto *row = reinterpret_cast<const unsigned char *>(image.const_data()) + std::ptrdiff_t(y) * image.bytes_per_row();
+        const auto *row = reinterpret_cast<const unsigned char *>(image.const_data())
+            + std::ptrdiff_t(y) * image.bytes_per_row();
         l_uint32 *line = data + std::ptrdiff_t(y) * wpl;
         for (int x = 0; x < image.width(); ++x)
             SET_DATA_BYTE(line, x, row[x]);

@@ -49,7 +49,8 @@ std::string MissingLanguage(const std::string &folder, const std::vector<std::st
 {
     std::error_code error;
     if (!fs::is_directory(folder, error))
-        return "the Tesseract language folder " + folder + " does not exist (install the Debian package tesseract-ocr-eng)";
+        return "the Tesseract language folder " + folder
+            + " does not exist (install the Debian package tesseract-ocr-eng)";
     std::vector<std::string> wanted = languages;
     wanted.push_back("osd"); // the pages' orientation
     for (const std::string &language : wanted) {
@@ -106,7 +107,7 @@ struct Run
     std::atomic<int> next{0};
     int working = 0; // threads that have not ended, under the stop's lock
     std::mutex reporting;
-    int done = 0;    // pages, under reporting
+    int done = 0; // pages, under reporting
 };
 
 std::unique_ptr<Reader> startReader(Run &run)
@@ -194,9 +195,7 @@ private:
     const StopRequest &m_stop;
 };
 
-void ignorePopplerMessage(const std::string &, void *)
-{
-}
+void ignorePopplerMessage(const std::string &, void *) { }
 }
 
 TextLayerResult AddTextLayer(const OcrArguments &args, StopRequest &stop,
@@ -257,7 +256,8 @@ TextLayerResult AddTextLayer(const OcrArguments &args, StopRequest &stop,
     const std::size_t before = ResidentBytes();
     std::unique_ptr<Reader> first = startReader(*run);
     if (!first->ready()) {
-        result.error = first->document ? "Tesseract could not start for " + args.languages : "the PDF cannot be rendered";
+        result.error = first->document ? "Tesseract could not start for " + args.languages
+                                       : "the PDF cannot be rendered";
         return result;
     }
     const std::size_t after = ResidentBytes();

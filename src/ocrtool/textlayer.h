@@ -12,7 +12,7 @@ class StopRequest;
 struct TextLayerResult
 {
     bool ok = false;
-    std::string error;                 // why nothing was written
+    std::string error; // why nothing was written
     int pages = 0;
     int layered = 0;                   // pages that got a layer
     int hadText = 0;                   // pages left alone: they carry text already

@@ -153,7 +153,8 @@ QString AutoJoinFailedText(const QString &outputName, const PageJoinResult &resu
 {
     const QString detail = ResultDetailText(result);
     if (detail.isEmpty())
-        return QCoreApplication::translate("AutoPageJoin", "自动合并未完成：%1 %2").arg(outputName, OutcomeText(result.outcome));
+        return QCoreApplication::translate("AutoPageJoin", "自动合并未完成：%1 %2")
+            .arg(outputName, OutcomeText(result.outcome));
     return QCoreApplication::translate("AutoPageJoin", "自动合并未完成：%1 %2 %3")
         .arg(outputName, OutcomeText(result.outcome), detail);
 }

@@ -52,7 +52,10 @@ private:
         QString prefix;
         bool operator==(const Patent &other) const = default;
     };
-    friend size_t qHash(const Patent &patent, size_t seed) { return qHash(patent.folder + QChar(0) + patent.prefix, seed); }
+    friend size_t qHash(const Patent &patent, size_t seed)
+    {
+        return qHash(patent.folder + QChar(0) + patent.prefix, seed);
+    }
 
     DownloadList &m_list;
     PageJoinProcess *m_join;

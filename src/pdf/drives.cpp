@@ -19,9 +19,9 @@ QString NativeRoot(const QString &rootPath)
 // Mounts that hold the system's own workings, not the user's files.
 bool IsSystemMount(const QString &root, const QByteArray &type)
 {
-    static const QList<QByteArray> skippedTypes{"squashfs", "autofs", "devtmpfs", "devpts", "proc", "sysfs",
-                                                "cgroup", "cgroup2", "securityfs", "debugfs", "tracefs",
-                                                "pstore", "bpf", "mqueue", "hugetlbfs", "fusectl", "configfs"};
+    static const QList<QByteArray> skippedTypes{"squashfs", "autofs",  "devtmpfs",   "devpts",  "proc",    "sysfs",
+                                                "cgroup",   "cgroup2", "securityfs", "debugfs", "tracefs", "pstore",
+                                                "bpf",      "mqueue",  "hugetlbfs",  "fusectl", "configfs"};
     if (skippedTypes.contains(type))
         return true;
     if (root.startsWith(QLatin1String("/run/media/")))

@@ -11,9 +11,9 @@ enum class DriveType { Unknown = 0, NoRootFolder = 1, Removable = 2, Fixed = 3, 
 // elsewhere.
 struct DriveInfo
 {
-    QString key;         // unique node key, "rootqzk..."
-    QString root;        // the root folder, ending in the separator
-    QString name;        // what the text shows in brackets: "C:" or the mount point
+    QString key;  // unique node key, "rootqzk..."
+    QString root; // the root folder, ending in the separator
+    QString name; // what the text shows in brackets: "C:" or the mount point
     DriveType type = DriveType::Unknown;
     QString volumeLabel; // as the volume has it; may be empty
 };

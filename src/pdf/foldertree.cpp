@@ -31,7 +31,8 @@ QString FolderNodeText(const QString &folder, const QString &name)
     for (QChar &c : other)
         c = c.isUpper() ? c.toLower() : c.toUpper();
     const QDir parent(folder);
-    const bool ignoresCase = other != name && parent.exists(other) && !parent.entryList(QDir::Dirs | QDir::Hidden | QDir::System).contains(other);
+    const bool ignoresCase = other != name && parent.exists(other)
+        && !parent.entryList(QDir::Dirs | QDir::Hidden | QDir::System).contains(other);
     return ignoresCase ? ProperCase(name) : name;
 }
 
@@ -45,7 +46,8 @@ FolderTreeEnvironment FolderTreeEnvironment::System()
 {
     FolderTreeEnvironment env;
     env.desktop = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)).trimmed();
-    env.documents = QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).trimmed();
+    env.documents =
+        QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).trimmed();
     env.drives = MountedDrives;
     env.currentLabel = CurrentVolumeLabel;
     return env;
@@ -113,7 +115,8 @@ void FolderTreeModel::loadTree()
     if (!m_env.documents.isEmpty())
         addSubfolderNodes(m_env.documents, DocumentsKey);
     // The node shows the name translated; DirName keeps it as it is.
-    QStandardItem *computer = addNode(desktop, ComputerKey, tr(ComputerDirName.toUtf8().constData()), QStringLiteral("MyComputer"));
+    QStandardItem *computer = addNode(desktop, ComputerKey, tr(ComputerDirName.toUtf8().constData()),
+                                      QStringLiteral("MyComputer"));
     const QList<DriveInfo> drives = m_env.drives ? m_env.drives() : QList<DriveInfo>();
     for (const DriveInfo &drive : drives) {
         if (drive.type == DriveType::NoRootFolder)
@@ -144,7 +147,8 @@ void FolderTreeModel::addSubfolderNodes(const QString &path, const QString &pare
     for (const QString &name : names) {
         // The key is the real path: on a case-sensitive file system a
         // proper-cased name would name another folder or none.
-        if (QStandardItem *item = addNode(parent, folder + name, FolderNodeText(folder, name), QStringLiteral("folder")))
+        if (QStandardItem *item = addNode(parent, folder + name, FolderNodeText(folder, name),
+                                          QStringLiteral("folder")))
             added.append(item);
     }
     if (parentKey == DesktopKey) {

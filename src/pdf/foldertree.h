@@ -31,7 +31,7 @@ struct FolderTreeEnvironment
     QString documents;
     std::function<QList<DriveInfo>()> drives;
     std::function<QString(const QString &root)> currentLabel; // a disc's label now
-    std::function<QIcon(const QString &picture)> icons;        // picture key -> icon
+    std::function<QIcon(const QString &picture)> icons;       // picture key -> icon
 
     static FolderTreeEnvironment System();
 };

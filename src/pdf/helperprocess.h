@@ -15,4 +15,5 @@ void EndWithThisProgram(QProcess &process, int signal);
 
 // A helper program's last line on stderr without its name ("program: ");
 // "exit N" when it wrote nothing.
-QString ProgramMessage(const QByteArray &errors, int exitCode, const QString &program = QStringLiteral("patentdl-merge"));
+QString ProgramMessage(const QByteArray &errors, int exitCode,
+                       const QString &program = QStringLiteral("patentdl-merge"));

@@ -35,6 +35,6 @@ QThread *StartCountingJoinedPages(QObject *context, const QString &joined, const
 
 // Shown translated in the context "JoinedPages": %1 the pages read, %2
 // the pages joined.
-inline const QString IncompleteJoinText =
-    QStringLiteral(QT_TRANSLATE_NOOP("JoinedPages", "合并后的文件不完整：读出 %1 页，应为 %2 页"));
+inline const QString IncompleteJoinText = QStringLiteral(
+    QT_TRANSLATE_NOOP("JoinedPages", "合并后的文件不完整：读出 %1 页，应为 %2 页"));
 QString IncompleteJoinDetail(const JoinedPages &pages);

@@ -18,7 +18,7 @@ public:
     virtual void showProgressPanel(const QString &text) { Q_UNUSED(text); }
     virtual void setProgressRange(int maximum) { Q_UNUSED(maximum); }
     virtual void setProgressValue(int value) { Q_UNUSED(value); }
-    virtual void hideProgressPanel() {}
+    virtual void hideProgressPanel() { }
 
     virtual void setCheckButtonEnabled(bool enabled) { Q_UNUSED(enabled); } // "校验PDF"
     virtual void setMergeButtonEnabled(bool enabled) { Q_UNUSED(enabled); } // "开始合并"
@@ -26,7 +26,7 @@ public:
 
     // Adds the path to the output drop-down unless it holds it in any letter case.
     virtual void rememberOutputPath(const QString &path) { Q_UNUSED(path); }
-    virtual void refreshFileList() {}
+    virtual void refreshFileList() { }
 
     // Sends the rows' files to the recycle bin, drops the rows whose files
     // are gone and says so, naming the files that stayed. The window does it

@@ -52,7 +52,8 @@ QString MissingOcrLanguage(const QString &languages)
     for (const QString &language : std::as_const(wanted)) {
         if (!QFileInfo(QDir(folder).filePath(language + QStringLiteral(".traineddata"))).isFile())
             return ShownText("OcrLanguages", MissingOcrLanguageText)
-                .arg(language, QStringLiteral("tesseract-ocr-") + QString(language).replace(QLatin1Char('_'), QLatin1Char('-')));
+                .arg(language,
+                     QStringLiteral("tesseract-ocr-") + QString(language).replace(QLatin1Char('_'), QLatin1Char('-')));
     }
     return {};
 }

@@ -23,4 +23,5 @@ QString OcrProgram();
 // orientation) is installed, else the message naming the Debian package.
 QString MissingOcrLanguage(const QString &languages);
 // Given translated in the context "OcrLanguages".
-inline const QString MissingOcrLanguageText = QStringLiteral(QT_TRANSLATE_NOOP("OcrLanguages", "未安装OCR语言数据%1（请安装Debian软件包%2）"));
+inline const QString MissingOcrLanguageText = QStringLiteral(
+    QT_TRANSLATE_NOOP("OcrLanguages", "未安装OCR语言数据%1（请安装Debian软件包%2）"));

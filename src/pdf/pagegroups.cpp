@@ -95,8 +95,9 @@ QString OutcomeWord(GroupOutcome outcome)
 GroupVerdict PlanGroup(const PageGroup &group, bool outputExists, bool overwrite, bool unfinished)
 {
     if (!group.clashes.isEmpty())
-        return {GroupOutcome::Error, QCoreApplication::translate("GroupOutcome", "页码重复或为0：%1")
-                                         .arg(group.clashes.join(QStringLiteral(", ")))};
+        return {GroupOutcome::Error,
+                QCoreApplication::translate("GroupOutcome", "页码重复或为0：%1")
+                    .arg(group.clashes.join(QStringLiteral(", ")))};
     const QString missing = MissingPagesText(group.numbers);
     if (!missing.isEmpty())
         return {GroupOutcome::Gap, missing};

@@ -110,8 +110,7 @@ void PageJoinBatch::pump()
         const int group = m_next++;
         const PageGroup &pages = m_scan.groups.at(group);
         const bool unfinished = m_options.unfinished && m_options.unfinished(pages.prefix);
-        const GroupVerdict verdict =
-            PlanGroup(pages, PathTaken(outputPath(group)), m_options.overwrite, unfinished);
+        const GroupVerdict verdict = PlanGroup(pages, PathTaken(outputPath(group)), m_options.overwrite, unfinished);
         // A joined file there already may still lack its text layer.
         if (verdict.outcome == GroupOutcome::Join || (verdict.outcome == GroupOutcome::Exists && m_options.ocr))
             startJoin(group);
@@ -133,9 +132,7 @@ void PageJoinBatch::startJoin(int group)
     join->disconnect(this);
     m_busy.append(join);
     connect(join, &PageJoinProcess::ocrProgress, this, [this, group](int done, int total) {
-        emit groupProgress(group, ShownText("PageJoinProcess", PageJoinProcess::RecognisingText)
-                                      .arg(done)
-                                      .arg(total));
+        emit groupProgress(group, ShownText("PageJoinProcess", PageJoinProcess::RecognisingText).arg(done).arg(total));
     });
     connect(join, &PageJoinProcess::finished, this, [this, join, group](const PageJoinResult &result) {
         m_busy.removeOne(join);
@@ -188,8 +185,8 @@ void PageJoinBatch::stop()
 
 QString PageJoinSummary(const QList<PageJoinResult> &results)
 {
-    static const GroupOutcome order[] = {GroupOutcome::Done,  GroupOutcome::Gap,        GroupOutcome::Bad,
-                                         GroupOutcome::Exists, GroupOutcome::Error,     GroupOutcome::Unfinished,
+    static const GroupOutcome order[] = {GroupOutcome::Done,   GroupOutcome::Gap,   GroupOutcome::Bad,
+                                         GroupOutcome::Exists, GroupOutcome::Error, GroupOutcome::Unfinished,
                                          GroupOutcome::Stopped};
     QStringList parts;
     for (GroupOutcome outcome : order) {

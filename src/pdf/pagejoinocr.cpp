@@ -35,8 +35,9 @@ void PageJoinProcess::startOcr(const QString &input)
     if (m_ocrShare.threads == 0) {
         // Other layers take all the memory recognisers may have: this one
         // waits for theirs.
-        m_shareWait = connect(&OcrShares::instance(), &OcrShares::returned, this, [this, input] { startOcr(input); },
-                              Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        m_shareWait = connect(
+            &OcrShares::instance(), &OcrShares::returned, this, [this, input] { startOcr(input); },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         return;
     }
     auto *process = new QProcess(this);
@@ -51,8 +52,9 @@ void PageJoinProcess::startOcr(const QString &input)
     process->setProcessEnvironment(environment);
     process->setProgram(m_ocrProgram);
     process->setArguments({QStringLiteral("--languages"), m_job.ocrLanguages, QStringLiteral("--threads"),
-                           QString::number(m_ocrShare.threads), QStringLiteral("--memory"), QString::number(m_ocrShare.memoryMiB),
-                           QStringLiteral("--progress"), input, workPath(SearchableName)});
+                           QString::number(m_ocrShare.threads), QStringLiteral("--memory"),
+                           QString::number(m_ocrShare.memoryMiB), QStringLiteral("--progress"), input,
+                           workPath(SearchableName)});
     process->setStandardInputFile(QProcess::nullDevice());
     connect(process, &QProcess::readyReadStandardOutput, this, &PageJoinProcess::readOcrOutput);
     connect(process, &QProcess::finished, this, &PageJoinProcess::ocrEnded);

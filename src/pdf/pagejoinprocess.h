@@ -37,9 +37,9 @@ struct PageJoinJob
 struct PageJoinResult
 {
     GroupOutcome outcome = GroupOutcome::Error;
-    QString detail;   // the failing page, the merge program's message, the size
-    qint64 bytes = 0; // the joined file's size when Done
-    QString note{};   // a record that could not be used, pages that stayed; the join went on
+    QString detail;       // the failing page, the merge program's message, the size
+    qint64 bytes = 0;     // the joined file's size when Done
+    QString note{};       // a record that could not be used, pages that stayed; the join went on
     QStringList stayed{}; // files asked to go to the trash that could not be moved
 };
 
@@ -78,7 +78,8 @@ public:
     void abort();
 
     // Shown translated in the context "PageJoinProcess", as are the texts below.
-    inline static const QString RecognisingText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "识别文字 %1/%2 页"));
+    inline static const QString RecognisingText = QStringLiteral(
+        QT_TRANSLATE_NOOP("PageJoinProcess", "识别文字 %1/%2 页"));
     inline static const QString NoLayerText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "未生成文字层：%1"));
 
 signals:
@@ -124,7 +125,7 @@ private:
     bool m_layerOnly = false; // the output exists: only its layer is missing
     OcrShare m_ocrShare;
     QMetaObject::Connection m_shareWait; // for a share, while all are out
-    int m_layered = -1;       // pages the OCR program gave a layer, once it said
+    int m_layered = -1;                  // pages the OCR program gave a layer, once it said
     bool m_running = false;
     QString m_note;
     QStringList m_stayed;
@@ -142,4 +143,5 @@ inline const QString NoJoinedFileText = QStringLiteral(QT_TRANSLATE_NOOP("PageJo
 // %1 the record's file name, %2 why it was not used.
 inline const QString RecordIgnoredText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "专利记录 %1 未使用：%2"));
 // %1 the first file that stayed, %2 how many did.
-inline const QString PagesStayedText = QStringLiteral(QT_TRANSLATE_NOOP("PageJoinProcess", "未能移到回收站：%1（共 %2 个文件）"));
+inline const QString PagesStayedText = QStringLiteral(
+    QT_TRANSLATE_NOOP("PageJoinProcess", "未能移到回收站：%1（共 %2 个文件）"));

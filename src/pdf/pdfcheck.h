@@ -18,7 +18,8 @@ bool PassesPdfCheck(const QString &path);
 // Shown translated in the context "PdfCheck".
 inline const QString CheckingText = QStringLiteral(QT_TRANSLATE_NOOP("PdfCheck", "正在校验所有PDF文件,请稍候..."));
 inline const QString CheckPassedText = QStringLiteral(QT_TRANSLATE_NOOP("PdfCheck", "PDF校验完成。所有PDF文件合格！"));
-inline const QString CheckFailedText = QStringLiteral(QT_TRANSLATE_NOOP("PdfCheck", "PDF校验完成。红色显示的为不合格的PDF文件！,建议重新下载该文件."));
+inline const QString CheckFailedText = QStringLiteral(
+    QT_TRANSLATE_NOOP("PdfCheck", "PDF校验完成。红色显示的为不合格的PDF文件！,建议重新下载该文件."));
 
 // 校验全部PDF: paints every row black, then red each row whose name ends in
 // ".pdf" but whose content does not begin with "%PDF". True when no row

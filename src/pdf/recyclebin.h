@@ -9,7 +9,8 @@ class MergeListModel;
 // Shown translated in the context "RecycleBin".
 inline const QString DeleteDoneText = QStringLiteral(QT_TRANSLATE_NOOP("RecycleBin", "删除文件完毕!"));
 // %1 how many files stayed; their paths follow, one a line.
-inline const QString FilesStayedText = QStringLiteral(QT_TRANSLATE_NOOP("RecycleBin", "以下 %1 个文件未能删除，仍在原处："));
+inline const QString FilesStayedText = QStringLiteral(
+    QT_TRANSLATE_NOOP("RecycleBin", "以下 %1 个文件未能删除，仍在原处："));
 
 // Moves the files to the desktop's trash without asking. Returns those that
 // stayed: not moved and still there (a file already gone counts as gone).

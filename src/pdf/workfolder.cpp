@@ -22,8 +22,10 @@ bool SameFile(const struct stat &a, const struct stat &b)
 // it between its opening and its locking.
 bool StillNamed(int fd, const std::string &path)
 {
-    struct stat held {};
-    struct stat named {};
+    struct stat held
+    { };
+    struct stat named
+    { };
     return ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0
         && SameFile(held, named);
 }
@@ -36,7 +38,8 @@ void RemoveLocked(const std::string &folder, int lock)
 {
     std::vector<fs::path> entries;
     std::error_code error;
-    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
         if (it->path().filename() != WorkFolderLockName)
             entries.push_back(it->path());
     }
@@ -52,7 +55,8 @@ void RemoveLocked(const std::string &folder, int lock)
 // this user's, or is no folder.
 int LockIfStale(const std::string &folder)
 {
-    struct stat before {};
+    struct stat before
+    { };
     if (::lstat(folder.c_str(), &before) != 0 || !S_ISDIR(before.st_mode) || before.st_uid != ::geteuid())
         return -1;
     const std::string lock = folder + '/' + WorkFolderLockName;
@@ -62,7 +66,8 @@ int LockIfStale(const std::string &folder)
         fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
-    struct stat after {};
+    struct stat after
+    { };
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(fd, lock) || ::lstat(folder.c_str(), &after) != 0
         || !SameFile(before, after)) {
         ::close(fd);

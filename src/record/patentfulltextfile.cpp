@@ -12,7 +12,8 @@ QJsonArray partsValue(const QList<PatentFullText::Part> &parts)
 {
     QJsonArray list;
     for (const PatentFullText::Part &part : parts)
-        list.append(QJsonObject{{QStringLiteral("lang"), part.lang}, {QStringLiteral("texts"), QJsonArray::fromStringList(part.texts)}});
+        list.append(QJsonObject{{QStringLiteral("lang"), part.lang},
+                                {QStringLiteral("texts"), QJsonArray::fromStringList(part.texts)}});
     return list;
 }
 }

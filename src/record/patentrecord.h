@@ -14,8 +14,8 @@ struct PatentRecord
     QString cpcClasses;
     QString ipcClasses;
     QString priorityDate;
-    QString detailUrl;     // the key; never shown
-    QString familyId;      // the patent family's id (OPS rows); empty when not known
+    QString detailUrl; // the key; never shown
+    QString familyId;  // the patent family's id (OPS rows); empty when not known
     bool selected = false;
 };
 

@@ -124,7 +124,8 @@ std::optional<PatentRecordFile> DecodePatentRecord(const QByteArray &bytes, QStr
     r.hasSections = o.contains(QLatin1String("sections"));
     for (const QJsonValue &item : o.value(QLatin1String("sections")).toArray()) {
         const QJsonObject s = item.toObject();
-        r.sections.append({s.value(QLatin1String("name")).toString(), startPageText(s.value(QLatin1String("startPage")))});
+        r.sections.append(
+            {s.value(QLatin1String("name")).toString(), startPageText(s.value(QLatin1String("startPage")))});
     }
     return r;
 }
@@ -143,7 +144,9 @@ std::optional<PatentRecordFile> ReadPatentRecord(const QString &path, QString *p
     const std::optional<QByteArray> bytes = ReadRegularFile(path, LongestRecordBytes, &why);
     if (!bytes) {
         if (problem)
-            *problem = why == FileTooLargeText(LongestRecordBytes) ? QCoreApplication::translate("PatentRecordFile", "不是本程序的专利记录") : why;
+            *problem = why == FileTooLargeText(LongestRecordBytes)
+                ? QCoreApplication::translate("PatentRecordFile", "不是本程序的专利记录")
+                : why;
         return std::nullopt;
     }
     return DecodePatentRecord(*bytes, problem);

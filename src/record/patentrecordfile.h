@@ -39,7 +39,7 @@ struct PatentRecordFile
     QString familyId; // written only when known
     QString source;   // "web" or "ops"
     QString detailUrl;
-    QList<Section> sections; // written for OPS rows, in the service's order
+    QList<Section> sections;  // written for OPS rows, in the service's order
     bool hasSections = false; // an empty list is written too (OPS rows); a non-empty one always is
 
     bool operator==(const PatentRecordFile &) const = default;

@@ -39,7 +39,8 @@ QStringList TakenKeys(const PatentList &list, AnalysisSelection selection)
 
 QString AnalysingPatentText(int position, const QString &compactNumber)
 {
-    return QCoreApplication::translate("PatentAnalyser", "正在分析欧洲专利：%1：%2，请稍候 ...").arg(QString::number(position), compactNumber);
+    return QCoreApplication::translate("PatentAnalyser", "正在分析欧洲专利：%1：%2，请稍候 ...")
+        .arg(QString::number(position), compactNumber);
 }
 
 PatentAnalyser::PatentAnalyser(BrowserPane *hiddenPane, PatentList *list, QObject *parent)
@@ -108,7 +109,7 @@ QString PatentAnalyser::AnalysePatent(int row, int position, const QString &fold
     emit progress(AnalysingPatentText(position, number));
 
     const QString status = IsOpsDetailUrl(record.detailUrl) ? analyseOpsRow(record, folder)
-                                                             : analyseWebRow(record, number, folder);
+                                                            : analyseWebRow(record, number, folder);
     // By key: the row may have moved while the page loaded.
     if (m_list)
         m_list->setStatusOfKey(record.detailUrl, status);
@@ -138,8 +139,8 @@ QString PatentAnalyser::analyseWebRow(const PatentRecord &record, const QString 
                     pages.append(PagePdfUrl(host, pdfQuery, page));
                 status = PatentStatus::Success;
                 if (DownloadList *list = downloadList ? downloadList() : nullptr) {
-                    const QueuedPatent queued =
-                        QueuePagePdfs(*list, folder, NamePrefix(record.title, number), pages, documentPage);
+                    const QueuedPatent queued = QueuePagePdfs(*list, folder, NamePrefix(record.title, number), pages,
+                                                              documentPage);
                     status = keepRecord(folder, queued.prefix, RecordOfPatent(record, NameNumber(number)));
                 }
             }
@@ -170,8 +171,8 @@ QString PatentAnalyser::analyseOpsRow(const PatentRecord &record, const QString 
         sayBoundOnce(ShownText("PatentAnalyser", ListFullText).arg(maxQueuedRows));
     } else if (list) {
         const QString fileNumber = FileNumber(record);
-        const QueuedPatent queued =
-            QueuePagePdfs(*list, folder, NamePrefix(record.title, fileNumber), analysis.pageAddresses, QString());
+        const QueuedPatent queued = QueuePagePdfs(*list, folder, NamePrefix(record.title, fileNumber),
+                                                  analysis.pageAddresses, QString());
         PatentRecordFile file = RecordOfPatent(record, fileNumber);
         file.sections = analysis.sections;
         file.hasSections = true;

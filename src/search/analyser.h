@@ -86,7 +86,6 @@ private:
     QString keepFullText(OpsClient &client, const PatentRecord &record, const QString &folder, const QString &prefix);
 
 public:
-
 signals:
     void runStarted();
     // The progress text (Label11).

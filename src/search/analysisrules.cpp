@@ -9,15 +9,15 @@
 
 const QStringList &DocumentQueryKeys()
 {
-    static const QStringList keys{QStringLiteral("cc="), QStringLiteral("nr="), QStringLiteral("kc="),
-                                  QStringLiteral("ft="), QStringLiteral("nd="), QStringLiteral("date="),
+    static const QStringList keys{QStringLiteral("cc="), QStringLiteral("nr="),    QStringLiteral("kc="),
+                                  QStringLiteral("ft="), QStringLiteral("nd="),    QStringLiteral("date="),
                                   QStringLiteral("db="), QStringLiteral("locale=")};
     return keys;
 }
 
 const QStringList &PdfQueryKeys()
 {
-    static const QStringList keys{QStringLiteral("cc="), QStringLiteral("nr="), QStringLiteral("kc="),
+    static const QStringList keys{QStringLiteral("cc="), QStringLiteral("nr="),   QStringLiteral("kc="),
                                   QStringLiteral("ft="), QStringLiteral("date="), QStringLiteral("locale=")};
     return keys;
 }
@@ -54,8 +54,9 @@ QString DocumentPageUrl(const QString &host, const QString &documentQuery)
 
 QString PagePdfUrl(const QString &host, const QString &pdfQuery, int page)
 {
-    return host + QStringLiteral("/espacenetDocument.pdf?") + pdfQuery + QStringLiteral("&flavour=plainPage&pageNumber=")
-        + QString::number(page) + QStringLiteral("&#view=Fit&toolbar=0&statusbar=0&messages=0&navpanes=0&scrollbar=0");
+    return host + QStringLiteral("/espacenetDocument.pdf?") + pdfQuery
+        + QStringLiteral("&flavour=plainPage&pageNumber=") + QString::number(page)
+        + QStringLiteral("&#view=Fit&toolbar=0&statusbar=0&messages=0&navpanes=0&scrollbar=0");
 }
 
 bool IsRejectionPage(const QString &html)
@@ -112,11 +113,16 @@ QString FileNumber(const PatentRecord &record)
 bool RowIsTaken(const PatentRecord &record, AnalysisSelection selection)
 {
     switch (selection) {
-    case AnalysisSelection::Unanalysed: return record.status.isEmpty();
-    case AnalysisSelection::Selected: return record.selected;
-    case AnalysisSelection::Failed: return record.status == PatentStatus::Failed;
-    case AnalysisSelection::NoPdf: return record.status.toLower() == QStringLiteral("无pdf");
-    case AnalysisSelection::All: return true;
+    case AnalysisSelection::Unanalysed:
+        return record.status.isEmpty();
+    case AnalysisSelection::Selected:
+        return record.selected;
+    case AnalysisSelection::Failed:
+        return record.status == PatentStatus::Failed;
+    case AnalysisSelection::NoPdf:
+        return record.status.toLower() == QStringLiteral("无pdf");
+    case AnalysisSelection::All:
+        return true;
     }
     return false;
 }
@@ -129,11 +135,16 @@ bool SelectionResetsStatus(AnalysisSelection selection)
 QString AnalysisSelectionCaption(AnalysisSelection selection)
 {
     switch (selection) {
-    case AnalysisSelection::Unanalysed: return QCoreApplication::translate("AnalysisSelection", "分析未分析项");
-    case AnalysisSelection::Selected: return QCoreApplication::translate("AnalysisSelection", "分析选中项");
-    case AnalysisSelection::Failed: return QCoreApplication::translate("AnalysisSelection", "分析失败项");
-    case AnalysisSelection::NoPdf: return QCoreApplication::translate("AnalysisSelection", "分析无PDF项");
-    case AnalysisSelection::All: return QCoreApplication::translate("AnalysisSelection", "分析全部");
+    case AnalysisSelection::Unanalysed:
+        return QCoreApplication::translate("AnalysisSelection", "分析未分析项");
+    case AnalysisSelection::Selected:
+        return QCoreApplication::translate("AnalysisSelection", "分析选中项");
+    case AnalysisSelection::Failed:
+        return QCoreApplication::translate("AnalysisSelection", "分析失败项");
+    case AnalysisSelection::NoPdf:
+        return QCoreApplication::translate("AnalysisSelection", "分析无PDF项");
+    case AnalysisSelection::All:
+        return QCoreApplication::translate("AnalysisSelection", "分析全部");
     }
     return {};
 }

@@ -32,4 +32,5 @@ int KeepOnePerFamily(PatentList &list, const QStringList &authorities);
 
 // What the search window's status bar says after the command; %1 how many went.
 // Translated where shown.
-inline const QString OnePerFamilyText = QStringLiteral(QT_TRANSLATE_NOOP("FamilyFilter", "每个同族只保留一个：删除了 %1 个同族专利"));
+inline const QString OnePerFamilyText = QStringLiteral(
+    QT_TRANSLATE_NOOP("FamilyFilter", "每个同族只保留一个：删除了 %1 个同族专利"));

@@ -4,7 +4,7 @@
 #include "download/downloadlist.h"
 
 QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QString &namePrefix,
-                  const QStringList &pageAddresses, const QString &documentPageUrl)
+                           const QStringList &pageAddresses, const QString &documentPageUrl)
 {
     // The prefix leaves room for the longest page number of the document, so
     // that every page keeps its number when the Name is cleaned again before

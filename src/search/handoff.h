@@ -21,6 +21,4 @@ struct QueuedPatent
 // addresses are skipped; an address already in the list keeps its row
 // untouched.
 QueuedPatent QueuePagePdfs(DownloadList &list, const QString &folder, const QString &namePrefix,
-                  const QStringList &pageAddresses, const QString &documentPageUrl);
-
-
+                           const QStringList &pageAddresses, const QString &documentPageUrl);

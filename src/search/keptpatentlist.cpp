@@ -17,7 +17,7 @@ constexpr quint32 OldestVersion = 1;
 constexpr quint32 FormatVersion = 2;
 
 // The texts of a record in the file's order.
-template<typename Record> auto fields(Record &row)
+template <typename Record> auto fields(Record &row)
 {
     return std::array{&row.title,      &row.numberAndDate, &row.status,       &row.inventors, &row.applicants,
                       &row.cpcClasses, &row.ipcClasses,    &row.priorityDate, &row.detailUrl, &row.familyId};
@@ -81,8 +81,7 @@ KeptPatentList::KeptPatentList(PatentList &list, const QString &path, QObject *p
         return [rows = std::move(rows)] { return encode(rows); };
     };
     m_keeper = new ListKeeper(path,
-                              {ShownText("KeptPatentList", DamagedText),
-                               ShownText("KeptPatentList", NewerText),
+                              {ShownText("KeptPatentList", DamagedText), ShownText("KeptPatentList", NewerText),
                                ShownText("KeptPatentList", NotKeptText)},
                               snapshot, this);
     connect(m_keeper, &ListKeeper::statusMessage, this, &KeptPatentList::statusMessage);

@@ -38,9 +38,12 @@ public:
     bool saveNow();
 
     // Translated when the session starts.
-    inline static const QString DamagedText = QStringLiteral(QT_TRANSLATE_NOOP("KeptPatentList", "上次的专利列表文件已损坏，已改名为 %1，列表从空开始"));
-    inline static const QString NewerText = QStringLiteral(QT_TRANSLATE_NOOP("KeptPatentList", "上次的专利列表来自较新版本的程序，未载入，已改名为 %1"));
-    inline static const QString NotKeptText = QStringLiteral(QT_TRANSLATE_NOOP("KeptPatentList", "专利列表无法保存：%1，关闭后不会保留"));
+    inline static const QString DamagedText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptPatentList", "上次的专利列表文件已损坏，已改名为 %1，列表从空开始"));
+    inline static const QString NewerText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptPatentList", "上次的专利列表来自较新版本的程序，未载入，已改名为 %1"));
+    inline static const QString NotKeptText = QStringLiteral(
+        QT_TRANSLATE_NOOP("KeptPatentList", "专利列表无法保存：%1，关闭后不会保留"));
 
     // The file's bytes for rows, and back (Ok only for an intact file).
     static QByteArray encode(const QList<PatentRecord> &rows);

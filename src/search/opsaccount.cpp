@@ -44,13 +44,15 @@ QString keepInFileQuestion(const QString &path)
 
 QString keptInFileText(const QString &path)
 {
-    return QCoreApplication::translate("OpsAccount", "OPS帐号已保存。系统密钥环不可用，密码保存在只有当前用户可以读取的文件中：%1")
+    return QCoreApplication::translate("OpsAccount",
+                                       "OPS帐号已保存。系统密钥环不可用，密码保存在只有当前用户可以读取的文件中：%1")
         .arg(QDir::toNativeSeparators(path));
 }
 
 QString keptForThisRunText()
 {
-    return QCoreApplication::translate("OpsAccount", "系统密钥环不可用：密码只在本次运行中有效，下次启动需要重新输入。");
+    return QCoreApplication::translate("OpsAccount",
+                                       "系统密钥环不可用：密码只在本次运行中有效，下次启动需要重新输入。");
 }
 
 QString connectionWorksText()

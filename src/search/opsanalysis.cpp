@@ -16,7 +16,8 @@
 
 QString OpsImagesAddress(const QString &base, const OpsDocId &id)
 {
-    return OpsRestAddress(base, QStringLiteral("published-data/publication/docdb/") + id.dotted() + QStringLiteral("/images"));
+    return OpsRestAddress(
+        base, QStringLiteral("published-data/publication/docdb/") + id.dotted() + QStringLiteral("/images"));
 }
 
 namespace {
@@ -42,7 +43,8 @@ std::optional<OpsAnswer> ask(OpsClient &client, const QString &address, int time
 const QString NoAnswerText = QStringLiteral("no answer in time");
 }
 
-OpsAnalysis AnalyseOpsPatent(OpsClient &client, const OpsDocId &id, int timeoutMs, const bool *stop, const QObject *guard)
+OpsAnalysis AnalyseOpsPatent(OpsClient &client, const OpsDocId &id, int timeoutMs, const bool *stop,
+                             const QObject *guard)
 {
     OpsAnalysis result;
     result.status = PatentStatus::Failed;
@@ -95,8 +97,8 @@ OpsFullTextFetch FetchOpsFullText(OpsClient &client, const OpsDocId &id, int tim
     if (!id.isValid())
         return result;
     result.text.number = id.compact();
-    const std::optional<OpsAnswer> inquiry =
-        ask(client, OpsFullTextAddress(client.base(), id, QStringLiteral("fulltext")), timeoutMs, stop, guard);
+    const std::optional<OpsAnswer> inquiry = ask(
+        client, OpsFullTextAddress(client.base(), id, QStringLiteral("fulltext")), timeoutMs, stop, guard);
     if (!inquiry)
         return fail(NoAnswerText);
     if (inquiry->status == 404)
@@ -129,7 +131,8 @@ OpsFullTextFetch FetchOpsFullText(OpsClient &client, const OpsDocId &id, int tim
             return fail(OpsFailureText(a->status, a->networkError));
         const std::optional<QList<PatentFullText::Part>> parts = part.parse(a->body);
         if (!parts)
-            return fail(QStringLiteral("the %1 answer is not XML or holds no %1 element").arg(QLatin1String(part.what)));
+            return fail(
+                QStringLiteral("the %1 answer is not XML or holds no %1 element").arg(QLatin1String(part.what)));
         *part.parts = *parts;
     }
     return result;

@@ -14,11 +14,11 @@ class QObject;
 // gives the pages of the whole document, one page address each.
 struct OpsAnalysis
 {
-    QString status;            // PatentStatus::Success, NoPdf or Failed
-    QStringList pageAddresses; // "{base}/rest-services/<link>.pdf?Range=<k>"
-    QString error;             // why it failed, for the command line
+    QString status;                            // PatentStatus::Success, NoPdf or Failed
+    QStringList pageAddresses;                 // "{base}/rest-services/<link>.pdf?Range=<k>"
+    QString error;                             // why it failed, for the command line
     QList<PatentRecordFile::Section> sections; // of the whole document, in the service's order
-    int pagesRefused = 0; // the pages a document claimed beyond MaxOpsDocumentPages (then Failed)
+    int pagesRefused = 0;                      // the pages a document claimed beyond MaxOpsDocumentPages (then Failed)
 };
 
 // "{base}/rest-services/published-data/publication/docdb/CC.NUMBER.KIND/images"
@@ -34,9 +34,9 @@ OpsAnalysis AnalyseOpsPatent(OpsClient &client, const OpsDocId &id, int timeoutM
 // is to fetch full texts: the full-text inquiry, then each part it offers.
 struct OpsFullTextFetch
 {
-    bool failed = false;   // an answer that was no usable one: error says why
+    bool failed = false; // an answer that was no usable one: error says why
     QString error;
-    PatentFullText text;   // empty when the service has none (a 404, no instance)
+    PatentFullText text; // empty when the service has none (a 404, no instance)
 };
 OpsFullTextFetch FetchOpsFullText(OpsClient &client, const OpsDocId &id, int timeoutMs, const bool *stop = nullptr,
                                   const QObject *guard = nullptr);

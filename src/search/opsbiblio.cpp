@@ -26,7 +26,8 @@ struct DocumentReader
     {
         PatentRecord r;
         r.title = englishTitle.isEmpty() ? firstTitle : englishTitle;
-        r.numberAndDate = id.country + id.number + QLatin1Char('(') + id.kind + QLatin1Char(')') + OpsDate(publicationDate);
+        r.numberAndDate = id.country + id.number + QLatin1Char('(') + id.kind + QLatin1Char(')')
+            + OpsDate(publicationDate);
         // Names in the epodoc form when the service gives them, else as filed.
         r.inventors = (epodocInventors.isEmpty() ? originalInventors : epodocInventors).join(QLatin1Char('|'));
         r.applicants = (epodocApplicants.isEmpty() ? originalApplicants : epodocApplicants).join(QLatin1Char('|'));
@@ -232,7 +233,8 @@ QString OpsRestAddress(const QString &base, const QString &path)
 
 QString OpsDetailUrl(const QString &base, const OpsDocId &id)
 {
-    return OpsRestAddress(base, QStringLiteral("published-data/publication/docdb/") + id.dotted() + QStringLiteral("/biblio"));
+    return OpsRestAddress(
+        base, QStringLiteral("published-data/publication/docdb/") + id.dotted() + QStringLiteral("/biblio"));
 }
 
 OpsDocId OpsDocIdFromDetailUrl(const QString &detailUrl)

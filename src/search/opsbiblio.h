@@ -11,8 +11,8 @@
 
 struct OpsSearchPage
 {
-    bool valid = false;        // false: not a biblio-search answer
-    qint64 totalCount = 0;     // total-result-count of the whole search
+    bool valid = false;          // false: not a biblio-search answer
+    qint64 totalCount = 0;       // total-result-count of the whole search
     QList<PatentRecord> records; // in the service's order
 };
 

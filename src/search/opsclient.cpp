@@ -154,7 +154,8 @@ void OpsClient::requestToken()
     // The secret goes to this address and nowhere else: Qt would send the
     // Authorization header on to wherever a redirect points.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    const QByteArray basic = (m_credentials.key.trimmed() + QLatin1Char(':') + m_credentials.secret).toUtf8().toBase64();
+    const QByteArray basic =
+        (m_credentials.key.trimmed() + QLatin1Char(':') + m_credentials.secret).toUtf8().toBase64();
     request.setRawHeader("Authorization", "Basic " + basic);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
     ++m_requests;
@@ -165,8 +166,9 @@ void OpsClient::requestToken()
         reply->deleteLater();
         const OpsAnswer answer = answerOf(reply, TokenAnswerBytes);
         if (answer.status == 0) {
-            finishToken({}, reply->property(AnswerTimeoutProperty).isValid() ? answer.networkError
-                                                                              : connectionFailedText(answer.networkError));
+            finishToken({},
+                        reply->property(AnswerTimeoutProperty).isValid() ? answer.networkError
+                                                                         : connectionFailedText(answer.networkError));
             return;
         }
         if (answer.status >= 300 && answer.status < 400) {
@@ -215,39 +217,41 @@ void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
         done(refused);
         return;
     }
-    withToken(context, [this, context, address, headers, maxBytes, done, retried](const QString &token,
-                                                                                  const QString &error) {
-        if (!context)
-            return;
-        if (token.isEmpty()) {
-            OpsAnswer failed;
-            failed.networkError = error;
-            done(failed);
-            return;
-        }
-        QNetworkRequest request = DownloadRequest(address, QString(), true);
-        // Qt follows redirects itself; the token must not travel to another server.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-        for (const auto &h : headers)
-            request.setRawHeader(h.first, h.second);
-        ++m_requests;
-        QNetworkReply *reply = m_network->get(request);
-        BoundReply(reply, maxBytes);
-        startAnswerClock(reply);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, context, address, headers, maxBytes, done, retried] {
-            reply->deleteLater();
-            if (!context)
-                return;
-            const OpsAnswer answer = answerOf(reply, maxBytes);
-            if (!retried && IsInvalidTokenAnswer(answer)) {
-                invalidateToken();
-                sendGet(context, address, headers, maxBytes, done, true);
-                return;
-            }
-            done(answer);
-        });
-    });
+    withToken(context,
+              [this, context, address, headers, maxBytes, done, retried](const QString &token, const QString &error) {
+                  if (!context)
+                      return;
+                  if (token.isEmpty()) {
+                      OpsAnswer failed;
+                      failed.networkError = error;
+                      done(failed);
+                      return;
+                  }
+                  QNetworkRequest request = DownloadRequest(address, QString(), true);
+                  // Qt follows redirects itself; the token must not travel to another server.
+                  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                       QNetworkRequest::SameOriginRedirectPolicy);
+                  request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+                  for (const auto &h : headers)
+                      request.setRawHeader(h.first, h.second);
+                  ++m_requests;
+                  QNetworkReply *reply = m_network->get(request);
+                  BoundReply(reply, maxBytes);
+                  startAnswerClock(reply);
+                  connect(reply, &QNetworkReply::finished, this,
+                          [this, reply, context, address, headers, maxBytes, done, retried] {
+                              reply->deleteLater();
+                              if (!context)
+                                  return;
+                              const OpsAnswer answer = answerOf(reply, maxBytes);
+                              if (!retried && IsInvalidTokenAnswer(answer)) {
+                                  invalidateToken();
+                                  sendGet(context, address, headers, maxBytes, done, true);
+                                  return;
+                              }
+                              done(answer);
+                          });
+              });
 }
 
 void OpsClient::startAnswerClock(QNetworkReply *reply) const

@@ -25,8 +25,8 @@ struct OpsCredentials
 // One answer of the service as its callers need it.
 struct OpsAnswer
 {
-    int status = 0;          // 0: no HTTP answer (network failure)
-    QString networkError;    // the network's text when status is 0
+    int status = 0;       // 0: no HTTP answer (network failure)
+    QString networkError; // the network's text when status is 0
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray header(const QByteArray &name) const;
@@ -118,8 +118,8 @@ public:
 private:
     void requestToken();
     void finishToken(const QString &token, const QString &error);
-    void sendGet(QPointer<QObject> context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers, qint64 maxBytes,
-                 AnswerDone done, bool retried);
+    void sendGet(QPointer<QObject> context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
+                 qint64 maxBytes, AnswerDone done, bool retried);
     void startAnswerClock(QNetworkReply *reply) const;
     static OpsAnswer answerOf(QNetworkReply *reply, qint64 bound);
 

@@ -27,7 +27,8 @@ void SetOpsCredentialsForRun(const OpsCredentials &credentials)
 
 bool TakeOpsCredentialsFromEnvironment()
 {
-    const OpsCredentials credentials{qEnvironmentVariable("PATENTDL_OPS_KEY"), qEnvironmentVariable("PATENTDL_OPS_SECRET")};
+    const OpsCredentials credentials{qEnvironmentVariable("PATENTDL_OPS_KEY"),
+                                     qEnvironmentVariable("PATENTDL_OPS_SECRET")};
     if (!credentials.isComplete())
         return false;
     SetOpsCredentialsForRun(credentials);
@@ -43,7 +44,8 @@ OpsClient *OpsConnection::client()
 {
     const QString base = OpsServiceHost();
     const OpsCredentials credentials = OpsCredentialsInForce();
-    if (m_client && m_base == base && m_credentials.key == credentials.key && m_credentials.secret == credentials.secret)
+    if (m_client && m_base == base && m_credentials.key == credentials.key
+        && m_credentials.secret == credentials.secret)
         return m_client;
     if (m_client)
         m_client->parent()->deleteLater(); // its network manager, which owns it

@@ -90,7 +90,7 @@ PatentFullText::Part readDescription(QXmlStreamReader &xml)
 }
 
 std::optional<QList<PatentFullText::Part>> readParts(const QByteArray &text, QLatin1String element,
-                                                      PatentFullText::Part (*read)(QXmlStreamReader &))
+                                                     PatentFullText::Part (*read)(QXmlStreamReader &))
 {
     QXmlStreamReader xml(text);
     QList<PatentFullText::Part> parts;
@@ -112,7 +112,8 @@ std::optional<QList<PatentFullText::Part>> readParts(const QByteArray &text, QLa
 
 QString OpsFullTextAddress(const QString &base, const OpsDocId &id, const QString &what)
 {
-    return OpsRestAddress(base, QStringLiteral("published-data/publication/docdb/") + id.dotted() + QLatin1Char('/') + what);
+    return OpsRestAddress(base,
+                          QStringLiteral("published-data/publication/docdb/") + id.dotted() + QLatin1Char('/') + what);
 }
 
 OpsFullTextInquiry ParseOpsFullTextInquiry(const QByteArray &text)
@@ -124,7 +125,8 @@ OpsFullTextInquiry ParseOpsFullTextInquiry(const QByteArray &text)
         if (xml.isStartElement() && xml.name() == QLatin1String("fulltext-instance")) {
             const auto desc = xml.attributes().value(QLatin1String("desc"));
             inquiry.claims = inquiry.claims || desc.compare(QLatin1String("claims"), Qt::CaseInsensitive) == 0;
-            inquiry.description = inquiry.description || desc.compare(QLatin1String("description"), Qt::CaseInsensitive) == 0;
+            inquiry.description = inquiry.description
+                || desc.compare(QLatin1String("description"), Qt::CaseInsensitive) == 0;
         }
     }
     inquiry.valid = !xml.hasError();

@@ -11,9 +11,9 @@
 // document instance that holds the whole document.
 struct OpsFullDocument
 {
-    bool found = false;      // a FullDocument instance offered as application/pdf
-    int pages = 0;           // number-of-pages
-    QString link;            // "published-data/images/WO/2010050748/A2/fullimage"
+    bool found = false; // a FullDocument instance offered as application/pdf
+    int pages = 0;      // number-of-pages
+    QString link;       // "published-data/images/WO/2010050748/A2/fullimage"
     // Its sections (name and start page as written), in the answer's order.
     QList<PatentRecordFile::Section> sections;
 };

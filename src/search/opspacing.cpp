@@ -124,6 +124,9 @@ void AddOpsRules(DownloadRules &rules, OpsConnection &connection)
     SourceRules ops = OpsRequestRules(connection);
     ops.pacingKey = [](const QUrl &url) { return serviceKey(url, OpsServiceOf(url.path())); };
     const auto state = std::make_shared<OpsRowState>();
-    ops.observeAnswer = [state](HostPacing &pacing, const QNetworkReply &reply) { observeAnswer(*state, pacing, reply); };
-    rules.addSource(std::move(ops), [state](DownloadList &list, const DownloadEnd &end) { ruleAtEnd(*state, list, end); });
+    ops.observeAnswer = [state](HostPacing &pacing, const QNetworkReply &reply) {
+        observeAnswer(*state, pacing, reply);
+    };
+    rules.addSource(std::move(ops),
+                    [state](DownloadList &list, const DownloadEnd &end) { ruleAtEnd(*state, list, end); });
 }

@@ -22,6 +22,6 @@ class OpsConnection;
 void AddOpsRules(DownloadRules &rules, OpsConnection &connection);
 
 // The status-bar texts.
-QString OpsHourQuotaText();  // with "%1" for the seconds left
+QString OpsHourQuotaText(); // with "%1" for the seconds left
 QString OpsWeekQuotaText();
-QString OpsBusyText();       // with "%1" for the seconds left
+QString OpsBusyText(); // with "%1" for the seconds left

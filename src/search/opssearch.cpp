@@ -16,8 +16,8 @@ OpsSearchRun::OpsSearchRun(OpsClient *client, QObject *parent)
 
 QString OpsSearchRun::SearchAddress(const QString &base, const QString &cql)
 {
-    return OpsRestAddress(base, QStringLiteral("published-data/search/biblio?q=")
-                                    + QString::fromLatin1(QUrl::toPercentEncoding(cql)));
+    return OpsRestAddress(
+        base, QStringLiteral("published-data/search/biblio?q=") + QString::fromLatin1(QUrl::toPercentEncoding(cql)));
 }
 
 QString OpsFailureText(int status, const QString &networkError)
@@ -57,7 +57,8 @@ void OpsSearchRun::fetchNext()
     const int end = std::min(m_received + RangeSize, m_expected);
     const QByteArray range = QByteArray::number(begin) + '-' + QByteArray::number(end);
     const int generation = m_generation;
-    m_client->get(this, QUrl(SearchAddress(m_client->base(), m_cql)), {{"X-OPS-Range", range}, {"Accept", "application/xml"}},
+    m_client->get(this, QUrl(SearchAddress(m_client->base(), m_cql)),
+                  {{"X-OPS-Range", range}, {"Accept", "application/xml"}},
                   [this, generation, begin, end](const OpsAnswer &answer) {
                       if (generation != m_generation)
                           return; // stopped meanwhile

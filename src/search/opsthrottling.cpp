@@ -5,7 +5,8 @@
 std::optional<OpsThrottling> ParseOpsThrottling(const QByteArray &header)
 {
     static const QRegularExpression shape(QStringLiteral("^\\s*([A-Za-z-]+)\\s*\\((.*)\\)\\s*$"));
-    static const QRegularExpression entry(QStringLiteral("^\\s*([A-Za-z-]+)\\s*=\\s*([A-Za-z]+)\\s*:\\s*(\\d{1,9})\\s*$"));
+    static const QRegularExpression entry(
+        QStringLiteral("^\\s*([A-Za-z-]+)\\s*=\\s*([A-Za-z]+)\\s*:\\s*(\\d{1,9})\\s*$"));
     const auto match = shape.match(QString::fromLatin1(header));
     if (!match.hasMatch())
         return std::nullopt;

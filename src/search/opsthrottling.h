@@ -18,7 +18,7 @@ struct OpsServiceState
 
 struct OpsThrottling
 {
-    QString systemState; // "idle", "busy", "overloaded"
+    QString systemState;                      // "idle", "busy", "overloaded"
     QHash<QString, OpsServiceState> services; // by service name: "images", "search", ...
 };
 

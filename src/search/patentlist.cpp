@@ -13,16 +13,26 @@ const PatentRecord &emptyRecord()
 const QString &field(const PatentRecord &record, int column)
 {
     switch (column) {
-    case PatentList::TitleColumn: return record.title;
-    case PatentList::NumberAndDateColumn: return record.numberAndDate;
-    case PatentList::StatusColumn: return record.status;
-    case PatentList::InventorsColumn: return record.inventors;
-    case PatentList::ApplicantsColumn: return record.applicants;
-    case PatentList::CpcColumn: return record.cpcClasses;
-    case PatentList::IpcColumn: return record.ipcClasses;
-    case PatentList::PriorityDateColumn: return record.priorityDate;
-    case PatentList::FamilyColumn: return record.familyId;
-    default: return emptyRecord().title;
+    case PatentList::TitleColumn:
+        return record.title;
+    case PatentList::NumberAndDateColumn:
+        return record.numberAndDate;
+    case PatentList::StatusColumn:
+        return record.status;
+    case PatentList::InventorsColumn:
+        return record.inventors;
+    case PatentList::ApplicantsColumn:
+        return record.applicants;
+    case PatentList::CpcColumn:
+        return record.cpcClasses;
+    case PatentList::IpcColumn:
+        return record.ipcClasses;
+    case PatentList::PriorityDateColumn:
+        return record.priorityDate;
+    case PatentList::FamilyColumn:
+        return record.familyId;
+    default:
+        return emptyRecord().title;
     }
 }
 }
@@ -38,16 +48,26 @@ QString PatentList::columnHeader(int column)
 {
     // Looked up at every call: the language may be chosen after the first.
     switch (column) {
-    case TitleColumn: return tr("专利名称");
-    case NumberAndDateColumn: return tr("专利号和公开日期");
-    case StatusColumn: return tr("分析状态");
-    case InventorsColumn: return tr("Inventor");
-    case ApplicantsColumn: return tr("Applicant");
-    case CpcColumn: return tr("CPC");
-    case IpcColumn: return tr("IPC");
-    case PriorityDateColumn: return tr("Priority Date");
-    case FamilyColumn: return tr("同族号");
-    default: return {};
+    case TitleColumn:
+        return tr("专利名称");
+    case NumberAndDateColumn:
+        return tr("专利号和公开日期");
+    case StatusColumn:
+        return tr("分析状态");
+    case InventorsColumn:
+        return tr("Inventor");
+    case ApplicantsColumn:
+        return tr("Applicant");
+    case CpcColumn:
+        return tr("CPC");
+    case IpcColumn:
+        return tr("IPC");
+    case PriorityDateColumn:
+        return tr("Priority Date");
+    case FamilyColumn:
+        return tr("同族号");
+    default:
+        return {};
     }
 }
 

@@ -26,7 +26,8 @@ int ClearPatentRows(PatentList &list, ClearRule rule, const QString &text)
     case ClearRule::TitleLacks:
         if (text.isEmpty())
             return 0;
-        return list.removeRowsWhere([&](const PatentRecord &r) { return !r.title.contains(text, Qt::CaseInsensitive); });
+        return list.removeRowsWhere(
+            [&](const PatentRecord &r) { return !r.title.contains(text, Qt::CaseInsensitive); });
     }
     return 0;
 }
@@ -35,8 +36,7 @@ int ClearPatentRowsAsking(PatentList &list, ClearRule rule)
 {
     QString text;
     if (rule == ClearRule::TitleContains || rule == ClearRule::TitleLacks) {
-        const std::optional<QString> answer
-            = prompter().input(ShownText("PatentListCommands", AskCharactersText));
+        const std::optional<QString> answer = prompter().input(ShownText("PatentListCommands", AskCharactersText));
         if (!answer || answer->isEmpty())
             return 0;
         text = *answer;
@@ -75,8 +75,8 @@ void ExportPatentList(const PatentList &list)
 {
     if (list.isEmpty())
         return;
-    const std::optional<QString> chosen
-        = prompter().saveFile(QCoreApplication::translate("PatentListCommands", "导出数据"), QStringLiteral("*.txt (*.txt)"));
+    const std::optional<QString> chosen = prompter().saveFile(
+        QCoreApplication::translate("PatentListCommands", "导出数据"), QStringLiteral("*.txt (*.txt)"));
     if (!chosen || chosen->isEmpty())
         return;
     QString path = *chosen;

@@ -9,7 +9,8 @@ enum class ClearRule { Selected, Successful, TitleContains, TitleLacks };
 
 // Translated where asked.
 inline const QString AskCharactersText = QStringLiteral(QT_TRANSLATE_NOOP("PatentListCommands", "请输入字符："));
-inline const QString AskClearAllText = QStringLiteral(QT_TRANSLATE_NOOP("PatentListCommands", "您确定要清空辛辛苦苦搜索的列表数据吗？"));
+inline const QString AskClearAllText = QStringLiteral(
+    QT_TRANSLATE_NOOP("PatentListCommands", "您确定要清空辛辛苦苦搜索的列表数据吗？"));
 
 // Removes the rows the rule matches; the title rules look for text anywhere
 // in the title, letter case ignored. An empty text for a title rule removes

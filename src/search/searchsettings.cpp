@@ -11,8 +11,8 @@ int validPosition(int stored, const QStringList &choices, int fallback)
 
 const QStringList &AnalysisTimeoutChoices()
 {
-    static const QStringList choices{QStringLiteral("30"),  QStringLiteral("45"),  QStringLiteral("60"),
-                                     QStringLiteral("90"),  QStringLiteral("120"), QStringLiteral("150"),
+    static const QStringList choices{QStringLiteral("30"), QStringLiteral("45"),  QStringLiteral("60"),
+                                     QStringLiteral("90"), QStringLiteral("120"), QStringLiteral("150"),
                                      QStringLiteral("180")};
     return choices;
 }

@@ -4,8 +4,8 @@
 
 // The choices of the time-out and delay boxes of the search window and their
 // stored positions ("combo1", "combo2").
-const QStringList &AnalysisTimeoutChoices(); // "30" ... "180"
-const QStringList &RateLimitDelayChoices();  // "0" ... "60"
+const QStringList &AnalysisTimeoutChoices();             // "30" ... "180"
+const QStringList &RateLimitDelayChoices();              // "0" ... "60"
 inline constexpr int DefaultAnalysisTimeoutPosition = 2; // "60"
 inline constexpr int DefaultRateLimitDelayPosition = 5;  // "5"
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Shared by the files of the search window.
-template<typename W> W *named(W *widget, const char *name)
+template <typename W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;

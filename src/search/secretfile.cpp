@@ -60,7 +60,8 @@ QString empty(const QString &path)
 
 QString tooLarge(const QString &path)
 {
-    return QCoreApplication::translate("SecretFile", "密码文件%1过大(超过%2)，已拒绝读取").arg(shown(path), BoundSizeText(SecretFileMaxBytes));
+    return QCoreApplication::translate("SecretFile", "密码文件%1过大(超过%2)，已拒绝读取")
+        .arg(shown(path), BoundSizeText(SecretFileMaxBytes));
 }
 
 QString notUtf8(const QString &path)
@@ -127,10 +128,12 @@ std::optional<QString> ReadSecretFile(const QString &path, QString *problem)
 {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
-    struct stat named {};
+    struct stat named
+    { };
     if (::lstat(name.constData(), &named) != 0)
-        return refuse(problem, errno == ENOENT ? SecretFileText::missing(path)
-                                               : SecretFileText::unreadable(path, systemText(errno)));
+        return refuse(problem,
+                      errno == ENOENT ? SecretFileText::missing(path)
+                                      : SecretFileText::unreadable(path, systemText(errno)));
     if (S_ISLNK(named.st_mode))
         return refuse(problem, SecretFileText::link(path));
     // A link put there since is refused by O_NOFOLLOW (ELOOP), a FIFO is
@@ -139,11 +142,13 @@ std::optional<QString> ReadSecretFile(const QString &path, QString *problem)
     if (fd < 0) {
         if (errno == ELOOP)
             return refuse(problem, SecretFileText::link(path));
-        return refuse(problem, errno == ENOENT ? SecretFileText::missing(path)
-                                               : SecretFileText::unreadable(path, systemText(errno)));
+        return refuse(problem,
+                      errno == ENOENT ? SecretFileText::missing(path)
+                                      : SecretFileText::unreadable(path, systemText(errno)));
     }
     const auto closeIt = qScopeGuard([fd] { ::close(fd); });
-    struct stat facts {};
+    struct stat facts
+    { };
     if (::fstat(fd, &facts) != 0)
         return refuse(problem, SecretFileText::unreadable(path, systemText(errno)));
     if (!S_ISREG(facts.st_mode))
@@ -181,8 +186,9 @@ std::optional<QString> ReadSecretFile(const QString &path, QString *problem)
     QString why;
     const std::optional<QByteArray> bytes = ReadRegularFile(path, SecretFileMaxBytes, &why);
     if (!bytes)
-        return refuse(problem, why == NotRegularFileText ? SecretFileText::notRegular(path)
-                                                         : SecretFileText::unreadable(path, why));
+        return refuse(problem,
+                      why == NotRegularFileText ? SecretFileText::notRegular(path)
+                                                : SecretFileText::unreadable(path, why));
     if (bytes->isEmpty())
         return refuse(problem, SecretFileText::empty(path));
     return secretOf(*bytes, path, problem);

@@ -93,8 +93,9 @@ private:
         const HandOverFrame::Reader::Status status = m_reader.add(m_socket.readAll());
         if (status == HandOverFrame::Reader::Status::Incomplete)
             return;
-        const std::optional<HandOverAnswer> answer =
-            status == HandOverFrame::Reader::Status::Complete ? AnswerFromJson(m_reader.message()) : std::nullopt;
+        const std::optional<HandOverAnswer> answer = status == HandOverFrame::Reader::Status::Complete
+            ? AnswerFromJson(m_reader.message())
+            : std::nullopt;
         if (!answer)
             finish({HandOverOutcome::Kind::Unreadable, {}});
         else if (answer->refusal)

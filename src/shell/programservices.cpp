@@ -13,7 +13,7 @@
 namespace {
 // A window's own object goes once the window is wholly gone: its children,
 // destroyed after it says so, may still use it.
-template<typename Kept> void letGo(std::map<const QObject *, std::unique_ptr<Kept>> &kept, const QObject *window)
+template <typename Kept> void letGo(std::map<const QObject *, std::unique_ptr<Kept>> &kept, const QObject *window)
 {
     const auto it = kept.find(window);
     if (it == kept.end())
@@ -61,7 +61,8 @@ fFileDownload *ProgramServices::newDownloadWindow()
 fPatentWebEuropean *ProgramServices::newSearchWindow()
 {
     auto patents = std::make_unique<PatentList>();
-    auto *window = new fPatentWebEuropean(*patents, [] { return &DownloadListForHandOff(); }, m_searchCache);
+    auto *window = new fPatentWebEuropean(
+        *patents, [] { return &DownloadListForHandOff(); }, m_searchCache);
     window->analyser().opsClient = [this] { return m_ops->client(); };
     PatentList *kept = patents.get();
     m_patentLists.emplace(window, std::move(patents));

@@ -65,8 +65,10 @@ QString SingleCopy::serverName(const QString &dataFolder)
 {
     const QFileInfo folder(dataFolder);
     const QString path = folder.canonicalFilePath().isEmpty() ? folder.absoluteFilePath() : folder.canonicalFilePath();
-    const QString name = QStringLiteral("patentdl-")
-        + QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex().left(24));
+    const QString name =
+        QStringLiteral("patentdl-")
+        + QString::fromLatin1(
+            QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex().left(24));
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString inRuntime = QDir(runtime).filePath(name);
     // Without a runtime folder (or with one too deep for a socket's path)
@@ -168,7 +170,8 @@ void SingleCopy::serve(QLocalSocket *socket)
         // The work comes after the answer: a long import, or a box it
         // shows, keeps no start waiting.
         if (!answer.refusal)
-            QMetaObject::invokeMethod(this, [this, taken = *request] { emit handedOver(taken); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, taken = *request] { emit handedOver(taken); }, Qt::QueuedConnection);
     });
     deadline->start(m_readDeadlineMs);
 }

@@ -32,16 +32,14 @@ void InstallPageJoinEntries(ProgramServices &services)
 {
     services.downloadWindowTools().extend = [](fFileDownload &window, QMenu *tools) {
         // The entries' texts are kept in Chinese and shown translated.
-        QAction *batch = tools->addAction(
-            ShownText("PageJoinText", PageJoinText::MenuEntry), &window,
-            [&window] { PageJoinWindow::showWindow(&window); });
+        QAction *batch = tools->addAction(ShownText("PageJoinText", PageJoinText::MenuEntry), &window,
+                                          [&window] { PageJoinWindow::showWindow(&window); });
         batch->setObjectName(QStringLiteral("menuPageJoin"));
         auto *autoJoin = new AutoPageJoin(window.downloadList(), &window);
         autoJoin->setObjectName(QStringLiteral("autoPageJoin"));
         // Panel 1 keeps its fixed text; the join speaks in the notes panel.
         QObject::connect(autoJoin, &AutoPageJoin::statusText, window.notePanel(), &QLabel::setText);
-        QAction *autoJoinAction = tools->addAction(
-            ShownText("PageJoinText", PageJoinText::AutoMenuEntry));
+        QAction *autoJoinAction = tools->addAction(ShownText("PageJoinText", PageJoinText::AutoMenuEntry));
         autoJoinAction->setObjectName(QStringLiteral("menuAutoPageJoin"));
         autoJoinAction->setCheckable(true);
         autoJoinAction->setChecked(ReadAutoPageJoin());

@@ -37,7 +37,8 @@ QString NewerVersionNotice(const QString &published, int buildMajor, int buildMi
     if (text.isEmpty() || text.size() > MaxVersionLength)
         return {};
     const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 3 || !IsDecimalNumber(parts.at(0)) || !IsDecimalNumber(parts.at(1)) || !IsDecimalNumber(parts.at(2)))
+    if (parts.size() != 3 || !IsDecimalNumber(parts.at(0)) || !IsDecimalNumber(parts.at(1))
+        || !IsDecimalNumber(parts.at(2)))
         return {};
     const float publishedNumber = VersionNumber(parts.at(0).toFloat(), parts.at(1).toFloat(), parts.at(2).toFloat());
     const float buildNumber = VersionNumber(float(buildMajor), float(buildMinor), float(buildRevision));

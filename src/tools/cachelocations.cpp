@@ -34,7 +34,8 @@ QList<UserHome> SystemUserHomes()
     // Profiles stand side by side in one folder.
     QDir root(QDir::homePath());
     if (root.cdUp()) {
-        for (const QFileInfo &profile : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+        for (const QFileInfo &profile :
+             root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
             add(profile.fileName(), profile.filePath());
     }
 #endif

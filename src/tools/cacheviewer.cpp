@@ -15,8 +15,8 @@ CacheViewer::CacheViewer(CacheLocations locations)
     , m_profiles(new QStandardItemModel)
     , m_folders(new QStandardItemModel)
 {
-    m_profiles->setHorizontalHeaderLabels({QCoreApplication::translate("CacheViewer", "用户"),
-                                           QCoreApplication::translate("CacheViewer", "文件夹")});
+    m_profiles->setHorizontalHeaderLabels(
+        {QCoreApplication::translate("CacheViewer", "用户"), QCoreApplication::translate("CacheViewer", "文件夹")});
     m_folders->setHorizontalHeaderLabels({QCoreApplication::translate("CacheViewer", "文件夹")});
 }
 
@@ -78,7 +78,8 @@ void CacheViewer::listAll()
         QStringList files;
         CollectFiles(profile.folder, files, true);
         for (const QString &file : std::as_const(files))
-            rows.append({ProfileRowPrefix + profile.user, UrlFileType(file), QString::number(QFileInfo(file).size()), file});
+            rows.append(
+                {ProfileRowPrefix + profile.user, UrlFileType(file), QString::number(QFileInfo(file).size()), file});
     }
     m_countText = countOf(rows.size());
     m_rows->setRows(std::move(rows));

@@ -14,7 +14,8 @@ QString CopyFailuresText(const QList<CopyFailure> &failures, qsizetype files)
 {
     QStringList lines{ShownText("CopyFiles", CopyFailedText).arg(failures.size()).arg(files)};
     for (const CopyFailure &failure : failures.first(qMin(failures.size(), CopyRun::MaxListed)))
-        lines.append(ShownText("CopyFiles", CopyFailureLineText).arg(QFileInfo(failure.source).fileName(), failure.reason));
+        lines.append(
+            ShownText("CopyFiles", CopyFailureLineText).arg(QFileInfo(failure.source).fileName(), failure.reason));
     if (failures.size() > CopyRun::MaxListed)
         lines.append(QStringLiteral("……"));
     return lines.join(QLatin1Char('\n'));
@@ -85,8 +86,9 @@ bool CopyRun::复制相同文件自动重命名(const QString &source, const QSt
         m_failures.append({source, ShownText("CopyFiles", SourceGoneText)});
         return false;
     }
-    beginCopy(source, FreeBracketedTarget(source, destinationFolder,
-                                          [](const QString &path) { return QFileInfo::exists(path); }));
+    beginCopy(source, FreeBracketedTarget(source, destinationFolder, [](const QString &path) {
+                  return QFileInfo::exists(path);
+              }));
     return true;
 }
 

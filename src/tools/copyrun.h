@@ -14,7 +14,8 @@ class QSaveFile;
 
 // Shown translated in the context "CopyFiles". %1 the files that failed, %2
 // the files of the run; the first failures follow, one a line.
-inline const QString CopyFailedText = QString::fromUtf8(QT_TRANSLATE_NOOP("CopyFiles", "%2 个文件中有 %1 个未能复制："));
+inline const QString CopyFailedText = QString::fromUtf8(
+    QT_TRANSLATE_NOOP("CopyFiles", "%2 个文件中有 %1 个未能复制："));
 // A failure's line: %1 the file's name, %2 why.
 inline const QString CopyFailureLineText = QString::fromUtf8(QT_TRANSLATE_NOOP("CopyFiles", "%1：%2"));
 

@@ -15,8 +15,8 @@ void walk(const QString &folder, QStringList &list, bool recurse, Collect what, 
     if (!dir.exists())
         return;
     const bool atRoot = isRoot(base);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 
     QStringList subfolders;
     for (const QFileInfo &entry : entries) {

@@ -18,7 +18,8 @@ QString UrlFileType(const QString &text)
 
     // Cut in this order: fragment, control characters, characters no file
     // name may hold, then the query.
-    static const QChar cuts[] = {u'#', u'\b', u'\t', u'\n', u'\r', u':', u'*', u'<', u'>', u'|', u'"', u'\'', u'=', u'?'};
+    static const QChar cuts[] = {u'#', u'\b', u'\t', u'\n', u'\r', u':', u'*',
+                                 u'<', u'>',  u'|',  u'"',  u'\'', u'=', u'?'};
     for (const QChar cut : cuts) {
         const qsizetype at = rest.indexOf(cut);
         if (at >= 0)

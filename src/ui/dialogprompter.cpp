@@ -47,7 +47,8 @@ std::optional<QString> DialogPrompter::saveFile(const QString &title, const QStr
     return path;
 }
 
-std::optional<QStringList> DialogPrompter::openFiles(const QString &title, const QString &filter, const QString &startPath)
+std::optional<QStringList> DialogPrompter::openFiles(const QString &title, const QString &filter,
+                                                     const QString &startPath)
 {
     const QStringList paths = QFileDialog::getOpenFileNames(owner(), title, startPath, filter);
     if (paths.isEmpty())

@@ -11,6 +11,7 @@ public:
     bool ask(const QString &text) override;
     std::optional<QString> input(const QString &prompt, const QString &defaultText) override;
     std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &startPath) override;
-    std::optional<QStringList> openFiles(const QString &title, const QString &filter, const QString &startPath) override;
+    std::optional<QStringList> openFiles(const QString &title, const QString &filter,
+                                         const QString &startPath) override;
     std::optional<QString> pickFolder(const QString &title, const QString &startPath, bool includeFiles) override;
 };

@@ -21,7 +21,7 @@ QLabel *greyLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-template<typename W> W *named(W *widget, const char *name)
+template <typename W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;

@@ -6,9 +6,12 @@ QStringList UiFontFamilies()
 {
     // Debian's CJK font packages: fonts-noto-cjk, fonts-wqy-microhei,
     // fonts-wqy-zenhei; then the Windows and macOS ones.
-    return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-            QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Microsoft YaHei"),
-            QStringLiteral("SimSun"),         QStringLiteral("PingFang SC")};
+    return {QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("WenQuanYi Micro Hei"),
+            QStringLiteral("WenQuanYi Zen Hei"),
+            QStringLiteral("Microsoft YaHei"),
+            QStringLiteral("SimSun"),
+            QStringLiteral("PingFang SC")};
 }
 
 void ApplyUiFont()

@@ -41,8 +41,8 @@ StoredPlacement PlacementToStore(bool maximised, const QSize &screen, const QRec
     return stored;
 }
 
-RestoredPlacement PlacementToRestore(const QString &storedScreen, const QSize &screen, int top, int left,
-                                     int width, int height)
+RestoredPlacement PlacementToRestore(const QString &storedScreen, const QSize &screen, int top, int left, int width,
+                                     int height)
 {
     RestoredPlacement restored;
     if (storedScreen != ScreenText(screen))
@@ -77,9 +77,8 @@ void RestoreWindowPlacement(QWidget *window)
         return store.getInt(section, key.keyText(), key.defaultText().toInt());
     };
     const RestoredPlacement restored = PlacementToRestore(
-        store.get(section, Keys::PlacementScreen.keyText(), Keys::PlacementScreen.defaultText()),
-        screenSizeOf(window), read(Keys::PlacementTop), read(Keys::PlacementLeft), read(Keys::PlacementWidth),
-        read(Keys::PlacementHeight));
+        store.get(section, Keys::PlacementScreen.keyText(), Keys::PlacementScreen.defaultText()), screenSizeOf(window),
+        read(Keys::PlacementTop), read(Keys::PlacementLeft), read(Keys::PlacementWidth), read(Keys::PlacementHeight));
     if (restored.maximise) {
         MaximiseWithScreenGeometry(window);
         return;

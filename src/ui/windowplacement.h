@@ -12,7 +12,7 @@ inline constexpr int TwipsPerPixel = 15;
 // twips.
 struct StoredPlacement
 {
-    QString screen;  // "1920*1080", or "0*0" for a maximised window
+    QString screen; // "1920*1080", or "0*0" for a maximised window
     bool hasFrame = false;
     int top = 0, left = 0, width = 0, height = 0; // twips
 };
@@ -28,8 +28,8 @@ struct RestoredPlacement
 };
 
 QString ScreenText(const QSize &screen);
-RestoredPlacement PlacementToRestore(const QString &storedScreen, const QSize &screen, int top, int left,
-                                     int width, int height);
+RestoredPlacement PlacementToRestore(const QString &storedScreen, const QSize &screen, int top, int left, int width,
+                                     int height);
 
 // Keys in the section named by the window's form name.
 void SaveWindowPlacement(QWidget *window);

@@ -84,14 +84,19 @@ struct Writer
 };
 
 const Writer Writers[] = {
-    {"record <prefix>.json", [](const QString &folder) { return PatentRecordPath(folder, QStringLiteral("Ventil-EP1000001")); },
-     [](const QString &path) { return WritePatentRecord(path, record()); }, [] { return EncodePatentRecord(record()); }},
+    {"record <prefix>.json",
+     [](const QString &folder) { return PatentRecordPath(folder, QStringLiteral("Ventil-EP1000001")); },
+     [](const QString &path) { return WritePatentRecord(path, record()); },
+     [] { return EncodePatentRecord(record()); }},
     {"full text <prefix>.fulltext.json",
      [](const QString &folder) { return PatentFullTextPath(folder, QStringLiteral("Ventil-EP1000001")); },
-     [](const QString &path) { return WritePatentFullText(path, fullText()); }, [] { return EncodePatentFullText(fullText()); }},
-    {"downloadlist.session on exit", [](const QString &folder) { return folder + QStringLiteral("/downloadlist.session"); },
+     [](const QString &path) { return WritePatentFullText(path, fullText()); },
+     [] { return EncodePatentFullText(fullText()); }},
+    {"downloadlist.session on exit",
+     [](const QString &folder) { return folder + QStringLiteral("/downloadlist.session"); },
      [](const QString &path) { return keepList(path, false); }, [] { return KeptBytes; }},
-    {"patentlist.session, timed write", [](const QString &folder) { return folder + QStringLiteral("/patentlist.session"); },
+    {"patentlist.session, timed write",
+     [](const QString &folder) { return folder + QStringLiteral("/patentlist.session"); },
      [](const QString &path) { return keepList(path, true); }, [] { return KeptBytes; }},
     {"SaveList.dat", [](const QString &) { return SaveListPath(); },
      [](const QString &path) {
@@ -117,7 +122,8 @@ bool put(const QString &path, const QByteArray &bytes)
 // What stands in the folder of path beside it, hidden files too.
 QStringList neighbours(const QString &path)
 {
-    QStringList names = QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names = QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                        | QDir::NoDotAndDotDot);
     names.removeOne(QFileInfo(path).fileName());
     return names;
 }
@@ -179,8 +185,9 @@ void AtomicWriteTest::plantedLinkIsReplaced()
     const QString path = w.path(m_dir->path());
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The target lies elsewhere, as another user's or the user's own file would.
-    const QString target = m_dir->filePath(planted.contains(QLatin1String("folder")) ? QStringLiteral("elsewhere/folder")
-                                                                                  : QStringLiteral("elsewhere/file"));
+    const QString target = m_dir->filePath(planted.contains(QLatin1String("folder"))
+                                               ? QStringLiteral("elsewhere/folder")
+                                               : QStringLiteral("elsewhere/file"));
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("elsewhere"))));
     if (planted.contains(QLatin1String("folder")))
         QVERIFY(QDir().mkdir(target));
@@ -198,7 +205,8 @@ void AtomicWriteTest::plantedLinkIsReplaced()
         QVERIFY(!QFileInfo::exists(target));
     else
         QCOMPARE(contentOf(target), QByteArray("not the program's"));
-    QCOMPARE(neighbours(path), QFileInfo(path).dir() == QDir(m_dir->path()) ? QStringList{QStringLiteral("elsewhere")} : QStringList());
+    QCOMPARE(neighbours(path),
+             QFileInfo(path).dir() == QDir(m_dir->path()) ? QStringList{QStringLiteral("elsewhere")} : QStringList());
 }
 
 void AtomicWriteTest::fullDiskKeepsTheOldFile_data()
@@ -241,7 +249,8 @@ void AtomicWriteTest::permissionsAsAnyNewFile()
     QVERIFY(put(kept, "old"));
     QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0640) == 0);
     QCOMPARE(WriteFileAtomically(kept, "new"), QString());
-    struct stat facts {};
+    struct stat facts
+    { };
     QVERIFY(::stat(QFile::encodeName(kept).constData(), &facts) == 0);
     QCOMPARE(facts.st_mode & 07777, mode_t(0640));
 

@@ -125,7 +125,8 @@ bool Translatable(const QString &before)
     static const QRegularExpression sourcePlaces[] = {
         QRegularExpression(QStringLiteral("(?<![\\w])tr\\s*\\(\\s*(?:\"@\\d+\"\\s*)*$")),
         QRegularExpression(QStringLiteral("(?<![\\w])translate\\s*\\(\\s*\"@\\d+\"\\s*,\\s*(?:\"@\\d+\"\\s*)*$")),
-        QRegularExpression(QStringLiteral("(?<![\\w])QT_TRANSLATE_NOOP3?\\s*\\(\\s*\"@\\d+\"\\s*,\\s*(?:\"@\\d+\"\\s*)*$")),
+        QRegularExpression(
+            QStringLiteral("(?<![\\w])QT_TRANSLATE_NOOP3?\\s*\\(\\s*\"@\\d+\"\\s*,\\s*(?:\"@\\d+\"\\s*)*$")),
         QRegularExpression(QStringLiteral("(?<![\\w])QT_TR_NOOP\\s*\\(\\s*(?:\"@\\d+\"\\s*)*$")),
     };
     for (const QRegularExpression &place : sourcePlaces) {
@@ -277,7 +278,8 @@ private slots:
         QList<bool> used(int(std::size(KeptChinese)), false);
         int files = 0;
         int chinese = 0;
-        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = path.mid(root.size() + 1);

@@ -9,7 +9,11 @@ class SettingsTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { UseFreshSettings(); Runtime() = RuntimeSettings(); }
+    void init()
+    {
+        UseFreshSettings();
+        Runtime() = RuntimeSettings();
+    }
 
     void defaultsOfAnEmptyStore_data();
     void defaultsOfAnEmptyStore();
@@ -34,11 +38,21 @@ struct ExpectedDefault
     const char *value;
 };
 const ExpectedDefault Defaults[] = {
-    {Keys::MaxFileSize, "10"}, {Keys::DownloadMode, "2"}, {Keys::ProxyEnabled, "0"}, {Keys::ProxyHost, ""},
-    {Keys::ProxyPort, ""}, {Keys::ThreadPosition, "2"}, {Keys::DuplicatePolicy, "重命名"},
-    {Keys::AnalysisTimeoutPosition, "2"}, {Keys::RateLimitDelayPosition, "5"}, {Keys::PlacementScreen, "000"},
-    {Keys::PlacementTop, "100"}, {Keys::PlacementLeft, "100"}, {Keys::PlacementWidth, "15000"},
-    {Keys::PlacementHeight, "10000"}, {Keys::CopyOpIndex, "4"},
+    {Keys::MaxFileSize, "10"},
+    {Keys::DownloadMode, "2"},
+    {Keys::ProxyEnabled, "0"},
+    {Keys::ProxyHost, ""},
+    {Keys::ProxyPort, ""},
+    {Keys::ThreadPosition, "2"},
+    {Keys::DuplicatePolicy, "重命名"},
+    {Keys::AnalysisTimeoutPosition, "2"},
+    {Keys::RateLimitDelayPosition, "5"},
+    {Keys::PlacementScreen, "000"},
+    {Keys::PlacementTop, "100"},
+    {Keys::PlacementLeft, "100"},
+    {Keys::PlacementWidth, "15000"},
+    {Keys::PlacementHeight, "10000"},
+    {Keys::CopyOpIndex, "4"},
 };
 }
 

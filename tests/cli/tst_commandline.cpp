@@ -35,12 +35,14 @@ private:
 };
 
 namespace {
-const QStringList Names{"analyse", "check", "demo-server", "download", "harvest", "merge", "merge-pages", "ocr", "ops-search"};
+const QStringList Names{"analyse", "check",       "demo-server", "download",  "harvest",
+                        "merge",   "merge-pages", "ocr",         "ops-search"};
 
 // The options a help lists, in its order: "--folder", "-h, --help" as "--help".
 QStringList helpOptions(const QString &help)
 {
-    static const QRegularExpression line(QStringLiteral("^  (?:-h, )?(--[a-z-]+)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression line(QStringLiteral("^  (?:-h, )?(--[a-z-]+)"),
+                                         QRegularExpression::MultilineOption);
     QStringList options;
     for (auto match = line.globalMatch(help); match.hasNext();)
         options += match.next().captured(1);
@@ -73,48 +75,60 @@ void CommandLineTest::frame_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("stdoutHas");
     QTest::addColumn<QString>("stderrHas");
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "patentdl 1.0.0\n" << "";
-    QTest::newRow("help lists subcommands") << QStringList{"help"} << 0 << "Subcommands:" << "";
-    QTest::newRow("--help lists subcommands") << QStringList{"--help"} << 0 << "\n  merge-pages  " << "";
-    QTest::newRow("-h lists subcommands") << QStringList{"-h"} << 0 << "\n  ops-search  " << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "patentdl 1.0.0\n"
+                               << "";
+    QTest::newRow("help lists subcommands") << QStringList{"help"} << 0 << "Subcommands:"
+                                            << "";
+    QTest::newRow("--help lists subcommands") << QStringList{"--help"} << 0 << "\n  merge-pages  "
+                                              << "";
+    QTest::newRow("-h lists subcommands") << QStringList{"-h"} << 0 << "\n  ops-search  "
+                                          << "";
     QTest::newRow("--help-all: every subcommand under its heading")
-        << QStringList{"--help-all"} << 0 << "\n\npatentdl ocr:\nusage: patentdl ocr [--languages L]" << "";
-    QTest::newRow("help SUBCOMMAND") << QStringList{"help", "merge"} << 0 << "usage: patentdl merge --output OUT.pdf" << "";
+        << QStringList{"--help-all"} << 0 << "\n\npatentdl ocr:\nusage: patentdl ocr [--languages L]"
+        << "";
+    QTest::newRow("help SUBCOMMAND") << QStringList{"help", "merge"} << 0 << "usage: patentdl merge --output OUT.pdf"
+                                     << "";
     QTest::newRow("help of a misspelt subcommand")
         << QStringList{"help", "mrege"} << 2 << ""
         << "patentdl: unknown subcommand mrege; did you mean merge?\nsubcommands: help, analyse, check,";
     QTest::newRow("misspelt subcommand: the nearest one")
-        << QStringList{"downlaod"} << 2 << "" << "patentdl: unknown subcommand downlaod; did you mean download?\n";
-    QTest::newRow("unknown subcommand, nothing near")
-        << QStringList{"frobnicate"} << 2 << "" << "patentdl: unknown subcommand frobnicate\nsubcommands: help, ";
-    QTest::newRow("unknown option") << QStringList{"--frob"} << 2 << "" << "patentdl: unknown option --frob\nusage: patentdl";
+        << QStringList{"downlaod"} << 2 << ""
+        << "patentdl: unknown subcommand downlaod; did you mean download?\n";
+    QTest::newRow("unknown subcommand, nothing near") << QStringList{"frobnicate"} << 2 << ""
+                                                      << "patentdl: unknown subcommand frobnicate\nsubcommands: help, ";
+    QTest::newRow("unknown option") << QStringList{"--frob"} << 2 << ""
+                                    << "patentdl: unknown option --frob\nusage: patentdl";
     QTest::newRow("--language: neither zh nor en") << QStringList{"--language", "fr"} << 2 << ""
                                                    << "patentdl: --language takes zh or en, not fr\n";
     QTest::newRow("--language without its value") << QStringList{"--language"} << 2 << ""
-                                                   << "patentdl: --language needs zh or en\n";
+                                                  << "patentdl: --language needs zh or en\n";
     QTest::newRow("--language en: the command line's output as it is")
-        << QStringList{"--language", "en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..." << "";
-    QTest::newRow("--search-host without its address")
-        << QStringList{"--search-host"} << 2 << "" << "patentdl: --search-host needs an address\n";
+        << QStringList{"--language", "en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..."
+        << "";
+    QTest::newRow("--search-host without its address") << QStringList{"--search-host"} << 2 << ""
+                                                       << "patentdl: --search-host needs an address\n";
     // The global options are read as a subcommand's are.
     QTest::newRow("--search-host=URL before --version")
-        << QStringList{"--search-host=http://127.0.0.1:9", "--version"} << 0 << "patentdl 1.0.0\n" << "";
+        << QStringList{"--search-host=http://127.0.0.1:9", "--version"} << 0 << "patentdl 1.0.0\n"
+        << "";
     QTest::newRow("--language=en before help SUBCOMMAND")
-        << QStringList{"--language=en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..." << "";
+        << QStringList{"--language=en", "help", "check"} << 0 << "usage: patentdl check [--pdf] FILE..."
+        << "";
     QTest::newRow("-- ends the global options")
         << QStringList{"--ops-host", "http://127.0.0.1:9", "--", "help", "merge"} << 0
-        << "usage: patentdl merge --output OUT.pdf" << "";
-    QTest::newRow("after --, a word with dashes is a subcommand's name")
-        << QStringList{"--", "--version"} << 2 << "" << "patentdl: unknown subcommand --version\n";
+        << "usage: patentdl merge --output OUT.pdf"
+        << "";
+    QTest::newRow("after --, a word with dashes is a subcommand's name") << QStringList{"--", "--version"} << 2 << ""
+                                                                         << "patentdl: unknown subcommand --version\n";
     QTest::newRow("--language=fr") << QStringList{"--language=fr"} << 2 << ""
                                    << "patentdl: --language takes zh or en, not fr\n";
     QTest::newRow("unknown option after --ops-host=URL")
-        << QStringList{"--ops-host=http://127.0.0.1:9", "--frob"} << 2 << "" << "patentdl: unknown option --frob\nusage: patentdl";
-    QTest::newRow("a value missing after --language=en")
-        << QStringList{"--language=en", "--search-host"} << 2 << "" << "patentdl: --search-host needs an address\n";
-    QTest::newRow("--download-list=FILE and one more")
-        << QStringList{"--download-list=a.txt", "b.txt"} << 2 << ""
-        << "patentdl: --download-list takes one file; b.txt is more\n";
+        << QStringList{"--ops-host=http://127.0.0.1:9", "--frob"} << 2 << ""
+        << "patentdl: unknown option --frob\nusage: patentdl";
+    QTest::newRow("a value missing after --language=en") << QStringList{"--language=en", "--search-host"} << 2 << ""
+                                                         << "patentdl: --search-host needs an address\n";
+    QTest::newRow("--download-list=FILE and one more") << QStringList{"--download-list=a.txt", "b.txt"} << 2 << ""
+                                                       << "patentdl: --download-list takes one file; b.txt is more\n";
 }
 
 void CommandLineTest::frame()
@@ -129,7 +143,8 @@ void CommandLineTest::frame()
     QVERIFY2(result.err.contains(stderrHas), qPrintable(result.err));
     if (exitCode == 2) {
         QCOMPARE(result.out, QString());
-        QVERIFY2(result.err.endsWith(QStringLiteral("Try 'patentdl --help' for more information.\n")), qPrintable(result.err));
+        QVERIFY2(result.err.endsWith(QStringLiteral("Try 'patentdl --help' for more information.\n")),
+                 qPrintable(result.err));
     } else {
         QCOMPARE(result.err, QString());
     }
@@ -151,30 +166,41 @@ void CommandLineTest::subcommandLines_data()
             << QStringList{name, "x", "-h", "--nope"} << 0 << usage << "";
     }
     // Usage errors: which argument and why.
-    QTest::newRow("unknown short option") << QStringList{"check", "-x", "a"} << 2 << "" << "unknown option -x";
-    QTest::newRow("long option with one dash") << QStringList{"check", "-pdf", "a"} << 2 << "" << "unknown option -pdf";
-    QTest::newRow("switch with a value") << QStringList{"check", "--pdf=yes", "a"} << 2 << "" << "--pdf takes no value";
+    QTest::newRow("unknown short option") << QStringList{"check", "-x", "a"} << 2 << ""
+                                          << "unknown option -x";
+    QTest::newRow("long option with one dash") << QStringList{"check", "-pdf", "a"} << 2 << ""
+                                               << "unknown option -pdf";
+    QTest::newRow("switch with a value") << QStringList{"check", "--pdf=yes", "a"} << 2 << ""
+                                         << "--pdf takes no value";
     QTest::newRow("value missing at the end") << QStringList{"merge", "a.pdf", "--output"} << 2 << ""
                                               << "--output needs a file name";
     QTest::newRow("empty value after =") << QStringList{"download", "--threads=", "http://127.0.0.1/a"} << 2 << ""
                                          << "--threads needs a number from 1 to 6";
-    QTest::newRow("a value that looks like an option") << QStringList{"harvest", "--delay", "-1", "http://127.0.0.1/"} << 2
-                                                        << "" << "--delay needs a number of seconds from 0 to 86400";
+    QTest::newRow("a value that looks like an option")
+        << QStringList{"harvest", "--delay", "-1", "http://127.0.0.1/"} << 2 << ""
+        << "--delay needs a number of seconds from 0 to 86400";
     QTest::newRow("language name with a path") << QStringList{"ocr", "--languages", "../x", "a.pdf", "b.pdf"} << 2 << ""
                                                << "--languages takes names such as eng+deu, not ../x";
-    QTest::newRow("folder missing") << QStringList{"analyse", "--folder"} << 2 << "" << "--folder needs a folder";
+    QTest::newRow("folder missing") << QStringList{"analyse", "--folder"} << 2 << ""
+                                    << "--folder needs a folder";
     QTest::newRow("a number out of range") << QStringList{"ops-search", "--max", "5000", "q"} << 2 << ""
                                            << "--max needs a number from 1 to 2000";
-    QTest::newRow("a second folder") << QStringList{"merge-pages", "a", "b"} << 2 << "" << "one folder only; b is a second";
+    QTest::newRow("a second folder") << QStringList{"merge-pages", "a", "b"} << 2 << ""
+                                     << "one folder only; b is a second";
     QTest::newRow("demo-server takes no argument") << QStringList{"demo-server", "extra"} << 2 << ""
                                                    << "unknown argument extra";
     // Accepted forms.
-    QTest::newRow("-- ends the options") << QStringList{"check", "--", "--pdf", "-h"} << 0 << "-\t--pdf\n-\t-h\n" << "";
-    QTest::newRow("options after the files") << QStringList{"check", "a.txt", "--pdf"} << 0 << "skip\ta.txt\n" << "";
-    QTest::newRow("- is a file name") << QStringList{"check", "--pdf", "-"} << 0 << "skip\t-\n" << "";
+    QTest::newRow("-- ends the options") << QStringList{"check", "--", "--pdf", "-h"} << 0 << "-\t--pdf\n-\t-h\n"
+                                         << "";
+    QTest::newRow("options after the files") << QStringList{"check", "a.txt", "--pdf"} << 0 << "skip\ta.txt\n"
+                                             << "";
+    QTest::newRow("- is a file name") << QStringList{"check", "--pdf", "-"} << 0 << "skip\t-\n"
+                                      << "";
     QTest::newRow("an option twice keeps the last value")
-        << QStringList{"ops-search", "--max", "5000", "--max=30", "ti=x"} << 1 << "" << "";
-    QTest::newRow("--name=value") << QStringList{"merge", "--output=out.pdf", "nothing.pdf"} << 1 << "合并出错!" << "";
+        << QStringList{"ops-search", "--max", "5000", "--max=30", "ti=x"} << 1 << ""
+        << "";
+    QTest::newRow("--name=value") << QStringList{"merge", "--output=out.pdf", "nothing.pdf"} << 1 << "合并出错!"
+                                  << "";
 }
 
 void CommandLineTest::subcommandLines()
@@ -227,7 +253,8 @@ void CommandLineTest::helpSaysWhatEachOptionDoes()
     QCOMPARE(listed, usageOptions);
     for (const QString &line : lines) {
         if (line.startsWith(QLatin1String("  --")))
-            QVERIFY2(line.contains(QLatin1String("(default")) || line.contains(QLatin1String("(required")), qPrintable(line));
+            QVERIFY2(line.contains(QLatin1String("(default")) || line.contains(QLatin1String("(required")),
+                     qPrintable(line));
     }
 }
 
@@ -251,7 +278,8 @@ void CommandLineTest::manualListsTheOptionsOfTheHelp()
     const qsizetype end = roff.indexOf(QStringLiteral("\n.SH "), start + heading.size());
     const QString section = roff.mid(start, end - start);
     // Tagged paragraphs: .TP, then the option as "\-\-name" in bold.
-    static const QRegularExpression tagged(QStringLiteral("\\n\\.TP\\n(?:\\\\fB\\\\-h\\\\fR, )?\\\\fB((?:\\\\-|[a-z])+)"));
+    static const QRegularExpression tagged(
+        QStringLiteral("\\n\\.TP\\n(?:\\\\fB\\\\-h\\\\fR, )?\\\\fB((?:\\\\-|[a-z])+)"));
     QStringList inManual;
     for (auto match = tagged.globalMatch(section); match.hasNext();)
         inManual += match.next().captured(1).remove(QLatin1Char('\\'));
@@ -298,9 +326,10 @@ void CommandLineTest::completion()
         "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n");
     QProcess bash;
     bash.setWorkingDirectory(dir.path());
-    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script, QStringLiteral("bash"),
-                                        QStringLiteral(PATENTDL_SOURCE_DIR "/packaging/bash-completion/patentdl"),
-                                        qEnvironmentVariable("PATENTDL_BIN_DIR"), line});
+    bash.start(QStringLiteral("bash"),
+               {QStringLiteral("-c"), script, QStringLiteral("bash"),
+                QStringLiteral(PATENTDL_SOURCE_DIR "/packaging/bash-completion/patentdl"),
+                qEnvironmentVariable("PATENTDL_BIN_DIR"), line});
     QVERIFY(bash.waitForFinished(30000));
     QCOMPARE(QString::fromUtf8(bash.readAllStandardError()), QString());
     QStringList got = QString::fromUtf8(bash.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -60,7 +60,8 @@ void InputFilesTest::namedFilesAreBounded_data()
     for (const auto &named : options) {
         QTest::addRow("%s /dev/zero", named.option) << named.option << int(Input::DevZero) << notRegular;
         QTest::addRow("%s a FIFO", named.option) << named.option << int(Input::Fifo) << notRegular;
-        QTest::addRow("%s a file over the bound", named.option) << named.option << int(Input::OverBound) << named.overBound;
+        QTest::addRow("%s a file over the bound", named.option)
+            << named.option << int(Input::OverBound) << named.overBound;
     }
     for (const char *option : {"--list", "analyse"}) {
         QTest::addRow("%s -, stdin over the bound", option) << option << int(Input::StdinOverBound) << tooLarge;
@@ -121,8 +122,9 @@ void InputFilesTest::namedFilesAreBounded()
     const CliRun run = RunPatentdl(args, stdinBytes, env, 20000, m_dir->path());
     QCOMPARE(run.exitCode, analyse ? 1 : 2);
     const QString shown = file == QLatin1String("-") ? (analyse ? QStringLiteral("stdin") : file) : file;
-    QVERIFY2(run.err.contains(QStringLiteral("patentdl %1: %2: %3").arg(analyse ? "analyse" : "download", shown, error)),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains(QStringLiteral("patentdl %1: %2: %3").arg(analyse ? "analyse" : "download", shown, error)),
+        qPrintable(run.err));
     QCOMPARE(run.out, QString());
 }
 

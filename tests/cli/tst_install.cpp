@@ -97,7 +97,8 @@ void InstallTest::layout()
 
 void InstallTest::desktopEntry()
 {
-    QSettings entry(installed(QStringLiteral("share/applications/org.patentdl.PatentDL.desktop")), QSettings::IniFormat);
+    QSettings entry(installed(QStringLiteral("share/applications/org.patentdl.PatentDL.desktop")),
+                    QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     // English by default, Chinese where the desktop speaks it.
     QCOMPARE(entry.value(QStringLiteral("Name")).toString(),

@@ -79,14 +79,13 @@ void MergePagesTest::linesAndExitStatus_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("lines"); // "@" stands for the folder
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("ok and exists: 0") << QStringList{"a-001.pdf", "a-002.pdf", "b-001.pdf", "b.pdf=old"} << QStringList{}
-                                      << QStringList{"ok\t@/a.pdf\t2", "exists\t@/b.pdf\t1"} << 0;
-    QTest::newRow("--overwrite replaces") << QStringList{"b-001.pdf", "b.pdf=old"} << QStringList{"--overwrite"}
-                                          << QStringList{"ok\t@/b.pdf\t1"} << 0;
+    QTest::newRow("ok and exists: 0") << QStringList{"a-001.pdf", "a-002.pdf", "b-001.pdf", "b.pdf=old"}
+                                      << QStringList{} << QStringList{"ok\t@/a.pdf\t2", "exists\t@/b.pdf\t1"} << 0;
+    QTest::newRow("--overwrite replaces")
+        << QStringList{"b-001.pdf", "b.pdf=old"} << QStringList{"--overwrite"} << QStringList{"ok\t@/b.pdf\t1"} << 0;
     QTest::newRow("no group at all: 0") << QStringList{"notes.txt"} << QStringList{} << QStringList{} << 0;
-    QTest::newRow("a renamed copy is skipped")
-        << QStringList{"x-001.pdf", "x-001[001].pdf"} << QStringList{}
-        << QStringList{"skip\t@/x-001[001].pdf\t", "ok\t@/x.pdf\t1"} << 0;
+    QTest::newRow("a renamed copy is skipped") << QStringList{"x-001.pdf", "x-001[001].pdf"} << QStringList{}
+                                               << QStringList{"skip\t@/x-001[001].pdf\t", "ok\t@/x.pdf\t1"} << 0;
     QTest::newRow("gap, bad, error: 1")
         << QStringList{"g-002.pdf", "h-001.pdf=<html></html>", "e-001.pdf", "e-0001.pdf", "k-001.pdf"} << QStringList{}
         << QStringList{"error\t@/e.pdf\t1", "gap\t@/g.pdf\t1", "bad\t@/h.pdf\t1", "ok\t@/k.pdf\t1"} << 1;
@@ -111,7 +110,8 @@ void MergePagesTest::linesAndExitStatus()
     QCOMPARE(run.out, lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     for (const QString &line : lines) {
         if (line.startsWith(QLatin1String("ok\t")))
-            QCOMPARE(PageMarkers(line.section(QLatin1Char('\t'), 1, 1)).size(), line.section(QLatin1Char('\t'), 2).toInt());
+            QCOMPARE(PageMarkers(line.section(QLatin1Char('\t'), 1, 1)).size(),
+                     line.section(QLatin1Char('\t'), 2).toInt());
     }
     QCOMPARE(run.err.isEmpty(), exitCode == 0);
     QCOMPARE(hidden(m_dir->path()), QStringList());
@@ -135,7 +135,8 @@ void MergePagesTest::pagesTheTrashDoesNotTakeFailTheRun()
 {
     if (!ReadOnlyFolder::KeepsOut())
         QSKIP("read-only folders do not keep this process out");
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Trash/files");
     QVERIFY(QDir().mkpath(trash));
     page(QStringLiteral("t-001.pdf"));
     page(QStringLiteral("t-002.pdf"));
@@ -172,8 +173,9 @@ void MergePagesTest::usage()
     QCOMPARE(run.out, QString());
     if (exitCode == 2)
         QVERIFY2(run.err.startsWith(QStringLiteral("patentdl merge-pages: "))
-                     && run.err.contains(QStringLiteral("\nusage: patentdl merge-pages [--overwrite] [--trash-pages] [--ocr] "
-                                                        "[--ocr-languages L] DIR")),
+                     && run.err.contains(
+                         QStringLiteral("\nusage: patentdl merge-pages [--overwrite] [--trash-pages] [--ocr] "
+                                        "[--ocr-languages L] DIR")),
                  qPrintable(run.err));
 }
 
@@ -183,12 +185,17 @@ void MergePagesTest::signalsLeaveNothingBehind_data()
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<QString>("workFolders");
     QTest::addColumn<QString>("stalls"); // the helper that writes half its output and waits
-    QTest::newRow("merge-pages, SIGTERM") << "merge-pages" << int(SIGTERM) << ".patentdl-join-*" << "patentdl-merge";
-    QTest::newRow("merge-pages, SIGINT") << "merge-pages" << int(SIGINT) << ".patentdl-join-*" << "patentdl-merge";
-    QTest::newRow("merge, SIGINT") << "merge" << int(SIGINT) << ".patentdl-merge-*" << "patentdl-merge";
-    QTest::newRow("merge, SIGTERM") << "merge" << int(SIGTERM) << ".patentdl-merge-*" << "patentdl-merge";
-    QTest::newRow("merge-pages --ocr, SIGTERM while recognising") << "merge-pages --ocr" << int(SIGTERM) << ".patentdl-join-*"
-                                                                << "patentdl-ocr";
+    QTest::newRow("merge-pages, SIGTERM") << "merge-pages" << int(SIGTERM) << ".patentdl-join-*"
+                                          << "patentdl-merge";
+    QTest::newRow("merge-pages, SIGINT") << "merge-pages" << int(SIGINT) << ".patentdl-join-*"
+                                         << "patentdl-merge";
+    QTest::newRow("merge, SIGINT") << "merge" << int(SIGINT) << ".patentdl-merge-*"
+                                   << "patentdl-merge";
+    QTest::newRow("merge, SIGTERM") << "merge" << int(SIGTERM) << ".patentdl-merge-*"
+                                    << "patentdl-merge";
+    QTest::newRow("merge-pages --ocr, SIGTERM while recognising")
+        << "merge-pages --ocr" << int(SIGTERM) << ".patentdl-join-*"
+        << "patentdl-ocr";
 }
 
 QString MergePagesTest::fakeBin(const QString &stalls)
@@ -196,10 +203,13 @@ QString MergePagesTest::fakeBin(const QString &stalls)
     const QString bin = path(QStringLiteral("bin"));
     QDir().mkpath(bin);
     const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    for (const QString &program : {QStringLiteral("patentdl"), QStringLiteral("patentdl-merge"), QStringLiteral("patentdl-ocr")}) {
+    for (const QString &program :
+         {QStringLiteral("patentdl"), QStringLiteral("patentdl-merge"), QStringLiteral("patentdl-ocr")}) {
         const QString copy = bin + QLatin1Char('/') + program;
         if (program == stalls)
-            WriteBytes(copy, "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\necho $$ > \"$last.started\"\nexec sleep 600\n");
+            WriteBytes(
+                copy,
+                "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\necho $$ > \"$last.started\"\nexec sleep 600\n");
         else
             QFile::copy(QFileInfo(PatentdlProgram()).absolutePath() + QLatin1Char('/') + program, copy);
         QFile::setPermissions(copy, executable);
@@ -207,7 +217,8 @@ QString MergePagesTest::fakeBin(const QString &stalls)
     return bin;
 }
 
-bool MergePagesTest::startStalled(QProcess &process, const QString &command, const QString &stalls, const QString &workFolders)
+bool MergePagesTest::startStalled(QProcess &process, const QString &command, const QString &stalls,
+                                  const QString &workFolders)
 {
     const QString bin = fakeBin(stalls);
     const QString pages = path(QStringLiteral("pages"));
@@ -215,15 +226,17 @@ bool MergePagesTest::startStalled(QProcess &process, const QString &command, con
     page(QStringLiteral("pages/a-002.pdf"));
     process.start(bin + QStringLiteral("/patentdl"),
                   command == QLatin1String("merge")
-                      ? QStringList{"merge", "--output", pages + QStringLiteral("/all.pdf"), pages + QStringLiteral("/a-001.pdf"),
-                                    pages + QStringLiteral("/a-002.pdf")}
+                      ? QStringList{"merge", "--output", pages + QStringLiteral("/all.pdf"),
+                                    pages + QStringLiteral("/a-001.pdf"), pages + QStringLiteral("/a-002.pdf")}
                       : command.split(QLatin1Char(' ')) + QStringList{pages});
     if (!process.waitForStarted())
         return false;
     auto started = [&] {
         const QStringList work = QDir(pages).entryList({workFolders}, QDir::Dirs | QDir::Hidden);
         return !work.isEmpty()
-            && !QDir(pages + QLatin1Char('/') + work.first()).entryList({QStringLiteral("*.started")}, QDir::Files).isEmpty();
+            && !QDir(pages + QLatin1Char('/') + work.first())
+                    .entryList({QStringLiteral("*.started")}, QDir::Files)
+                    .isEmpty();
     };
     return WaitProcessingEvents(started, 20000) == WaitEnd::Done;
 }
@@ -250,9 +263,15 @@ void MergePagesTest::killedJoinEndsItsHelperAndIsTidiedAfter_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("workFolders");
     QTest::addColumn<QString>("stalls");
-    QTest::newRow("merge-pages") << "merge-pages" << ".patentdl-join-*" << "patentdl-merge";
-    QTest::newRow("merge-pages --ocr, while recognising") << "merge-pages --ocr" << ".patentdl-join-*" << "patentdl-ocr";
-    QTest::newRow("merge") << "merge" << ".patentdl-merge-*" << "patentdl-merge";
+    QTest::newRow("merge-pages") << "merge-pages"
+                                 << ".patentdl-join-*"
+                                 << "patentdl-merge";
+    QTest::newRow("merge-pages --ocr, while recognising") << "merge-pages --ocr"
+                                                          << ".patentdl-join-*"
+                                                          << "patentdl-ocr";
+    QTest::newRow("merge") << "merge"
+                           << ".patentdl-merge-*"
+                           << "patentdl-merge";
 }
 
 // kill -9 (a crash, an OOM kill) while a helper program works: the helper
@@ -267,7 +286,8 @@ void MergePagesTest::killedJoinEndsItsHelperAndIsTidiedAfter()
     QVERIFY(startStalled(process, command, stalls, workFolders));
     const QString pages = path(QStringLiteral("pages"));
     const QString left = QDir(pages).entryList({workFolders}, QDir::Dirs | QDir::Hidden).first();
-    const QString marker = QDir(pages + QLatin1Char('/') + left).entryList({QStringLiteral("*.started")}, QDir::Files).first();
+    const QString marker =
+        QDir(pages + QLatin1Char('/') + left).entryList({QStringLiteral("*.started")}, QDir::Files).first();
     QFile started(pages + QLatin1Char('/') + left + QLatin1Char('/') + marker);
     QVERIFY(started.open(QIODevice::ReadOnly));
     const pid_t helper = pid_t(started.readAll().trimmed().toInt());
@@ -375,7 +395,8 @@ void MergePagesTest::fullDiskIsNoJoin()
 {
     page(QStringLiteral("t-001.pdf"), MakePdf({"t-001"}, 20000));
     page(QStringLiteral("t-002.pdf"), MakePdf({"t-002"}, 20000));
-    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files")));
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + QStringLiteral("/Trash/files")));
     QProcess process;
     LimitFileSize(process, 30000); // each page fits, the two together do not
     process.start(PatentdlProgram(), {QStringLiteral("merge-pages"), QStringLiteral("--trash-pages"), m_dir->path()});

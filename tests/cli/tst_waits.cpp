@@ -75,9 +75,11 @@ QStringList CliWaitsTest::expand(const QStringList &args) const
             arg = m_dir->filePath(QStringLiteral("ops.txt"));
             QFile list(arg);
             if (list.open(QIODevice::WriteOnly))
-                list.write((silentBase() + "/3.2/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1\tp-001\tpdf\t"
-                            + m_dir->path() + "\t\n")
-                               .toUtf8());
+                list.write(
+                    (silentBase()
+                     + "/3.2/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1\tp-001\tpdf\t"
+                     + m_dir->path() + "\t\n")
+                        .toUtf8());
         }
         expanded << arg.replace(QLatin1String("SILENT"), silentBase());
     }
@@ -117,9 +119,10 @@ void CliWaitsTest::signalEndsEveryWait_data()
         << QStringList{"--ops-host", "SILENT/3.2", "download", "--list", "LIST"} << true << int(SIGTERM) << 143;
     QTest::newRow("download of OPS rows, Ctrl-C")
         << QStringList{"--ops-host", "SILENT/3.2", "download", "--list", "LIST"} << true << int(SIGINT) << 130;
-    QTest::newRow("download --list -, nothing on stdin") << QStringList{"download", "--list", "-"} << false
-                                                         << int(SIGTERM) << 143;
-    QTest::newRow("analyse, nothing on stdin") << QStringList{"analyse", "--folder", "."} << false << int(SIGTERM) << 143;
+    QTest::newRow("download --list -, nothing on stdin")
+        << QStringList{"download", "--list", "-"} << false << int(SIGTERM) << 143;
+    QTest::newRow("analyse, nothing on stdin")
+        << QStringList{"analyse", "--folder", "."} << false << int(SIGTERM) << 143;
     QTest::newRow("analyse -, Ctrl-C") << QStringList{"analyse", "--folder", ".", "-"} << false << int(SIGINT) << 130;
     QTest::newRow("harvest, the page unanswered")
         << QStringList{"harvest", "--timeout", "300", "SILENT/results"} << true << int(SIGTERM) << 143;

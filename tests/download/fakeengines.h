@@ -38,7 +38,7 @@ public:
             m_list.setState(row, DownloadState::Failed);
         m_running.clear();
     }
-    void setDownloadClient(DownloadClient *) override {}
+    void setDownloadClient(DownloadClient *) override { }
     void onSlotFreed(QObject *receiver, std::function<void(int slot)> freed) override
     {
         m_freed.append({receiver, std::move(freed)});
@@ -54,7 +54,8 @@ public:
         if (m_single)
             m_context.setBusy(false);
         for (const auto &[receiver, freed] : std::as_const(m_freed))
-            QMetaObject::invokeMethod(receiver, [freed, slot] { freed(slot); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receiver, [freed, slot] { freed(slot); }, Qt::QueuedConnection);
     }
 
     QList<int> started; // rows in the order they were started

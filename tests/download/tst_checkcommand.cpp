@@ -52,9 +52,10 @@ void CheckCommandTest::check_data()
     QTest::newRow("pdf check all good") << QStringList{"check", "--pdf", "good.pdf", "UPPER.PDF", "notes.txt"} << 0
                                         << "ok\tgood.pdf\nok\tUPPER.PDF\nskip\tnotes.txt\n";
     QTest::newRow("pdf check with bad files")
-        << QStringList{"check", "--pdf", "good.pdf", "page.pdf", "empty.pdf", "short.pdf", "missing.pdf",
-                       "folder.pdf", "x#1.pdf"}
-        << 1 << "ok\tgood.pdf\nbad\tpage.pdf\nbad\tempty.pdf\nbad\tshort.pdf\nbad\tmissing.pdf\nbad\tfolder.pdf\nskip\tx#1.pdf\n";
+        << QStringList{"check",     "--pdf",       "good.pdf",   "page.pdf", "empty.pdf",
+                       "short.pdf", "missing.pdf", "folder.pdf", "x#1.pdf"}
+        << 1
+        << "ok\tgood.pdf\nbad\tpage.pdf\nbad\tempty.pdf\nbad\tshort.pdf\nbad\tmissing.pdf\nbad\tfolder.pdf\nskip\tx#1.pdf\n";
     QTest::newRow("-- ends the options") << QStringList{"check", "--pdf", "--", "-dash.pdf"} << 0 << "ok\t-dash.pdf\n";
     QTest::newRow("no files") << QStringList{"check"} << 2 << "";
     QTest::newRow("only --pdf") << QStringList{"check", "--pdf"} << 2 << "";
@@ -76,7 +77,8 @@ void CheckCommandTest::check()
     const QString err = QString::fromUtf8(process.readAllStandardError());
     if (exitCode == 2)
         QVERIFY2(err.endsWith(QString("\nusage: patentdl check [--pdf] FILE...\n"
-                                             "Try 'patentdl check --help' for more information.\n")) && err.startsWith("patentdl check: "),
+                                      "Try 'patentdl check --help' for more information.\n"))
+                     && err.startsWith("patentdl check: "),
                  qPrintable(err));
     else
         QCOMPARE(err, QString());

@@ -115,8 +115,8 @@ void CookieCliTest::fileErrors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message"); // empty: only the usage text
 
-    QTest::newRow("cookies file missing") << QStringList{"--load-cookies", "missing.txt", "http://127.0.0.1:9/a"}
-                                          << "patentdl download: missing.txt:";
+    QTest::newRow("cookies file missing")
+        << QStringList{"--load-cookies", "missing.txt", "http://127.0.0.1:9/a"} << "patentdl download: missing.txt:";
     QTest::newRow("no cookies file named") << QStringList{"--load-cookies"} << QString();
     QTest::newRow("empty user agent") << QStringList{"--user-agent=", "http://127.0.0.1:9/a"} << QString();
 }

@@ -47,32 +47,38 @@ void CookieFileTest::goodLines_data()
     QTest::newRow("host only, session") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tabc") << "example.org"
                                         << "/" << false << false << qint64(0) << QByteArray("sid") << QByteArray("abc");
     QTest::newRow("subdomains flag adds the dot")
-        << QByteArray(".example.org\tTRUE\t/docs\tTRUE\t2000000000\ttoken\tx=y") << ".example.org" << "/docs" << true
-        << false << qint64(2000000000) << QByteArray("token") << QByteArray("x=y");
+        << QByteArray(".example.org\tTRUE\t/docs\tTRUE\t2000000000\ttoken\tx=y") << ".example.org"
+        << "/docs" << true << false << qint64(2000000000) << QByteArray("token") << QByteArray("x=y");
     QTest::newRow("subdomains flag on a bare domain")
-        << QByteArray("example.org\tTRUE\t/\tFALSE\t0\ta\t1") << ".example.org" << "/" << false << false << qint64(0)
-        << QByteArray("a") << QByteArray("1");
+        << QByteArray("example.org\tTRUE\t/\tFALSE\t0\ta\t1") << ".example.org"
+        << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
     QTest::newRow("no subdomains drops a leading dot")
-        << QByteArray(".example.org\tFALSE\t/\tFALSE\t0\ta\t1") << "example.org" << "/" << false << false << qint64(0)
-        << QByteArray("a") << QByteArray("1");
+        << QByteArray(".example.org\tFALSE\t/\tFALSE\t0\ta\t1") << "example.org"
+        << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
     QTest::newRow("#HttpOnly_ prefix") << QByteArray("#HttpOnly_127.0.0.1\tFALSE\t/\tFALSE\t0\tsession\tS1")
-                                       << "127.0.0.1" << "/" << false << true << qint64(0) << QByteArray("session")
+                                       << "127.0.0.1"
+                                       << "/" << false << true << qint64(0) << QByteArray("session")
                                        << QByteArray("S1");
-    QTest::newRow("flags in lower case, CR LF") << QByteArray("example.org\tfalse\t/\ttrue\t0\ta\tb\r") << "example.org"
-                                                << "/" << true << false << qint64(0) << QByteArray("a") << QByteArray("b");
-    QTest::newRow("empty value with its tab") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tempty\t") << "example.org"
-                                              << "/" << false << false << qint64(0) << QByteArray("empty") << QByteArray();
-    QTest::newRow("empty value without its tab") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tempty")
-                                                 << "example.org" << "/" << false << false << qint64(0)
-                                                 << QByteArray("empty") << QByteArray();
+    QTest::newRow("flags in lower case, CR LF")
+        << QByteArray("example.org\tfalse\t/\ttrue\t0\ta\tb\r") << "example.org"
+        << "/" << true << false << qint64(0) << QByteArray("a") << QByteArray("b");
+    QTest::newRow("empty value with its tab")
+        << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tempty\t") << "example.org"
+        << "/" << false << false << qint64(0) << QByteArray("empty") << QByteArray();
+    QTest::newRow("empty value without its tab")
+        << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tempty") << "example.org"
+        << "/" << false << false << qint64(0) << QByteArray("empty") << QByteArray();
     // Spelt as Qt spells the host, so the jar finds them.
-    QTest::newRow("capitals, as curl writes them") << QByteArray(".CURL.CO.UK\tTRUE\t/\tFALSE\t0\ta\t1") << ".curl.co.uk"
-                                                   << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
-    QTest::newRow("mixed case, host only") << QByteArray("WwW.example.COM\tFALSE\t/\tFALSE\t0\ta\t1") << "www.example.com"
-                                           << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
-    QTest::newRow("a name in its ASCII form") << QByteArray(".xn--85x722f.com.cn\tTRUE\t/\tFALSE\t0\ta\t1")
-                                              << QLatin1Char('.') + QUrl(QStringLiteral("http://xn--85x722f.com.cn/")).host()
-                                              << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
+    QTest::newRow("capitals, as curl writes them")
+        << QByteArray(".CURL.CO.UK\tTRUE\t/\tFALSE\t0\ta\t1") << ".curl.co.uk"
+        << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
+    QTest::newRow("mixed case, host only")
+        << QByteArray("WwW.example.COM\tFALSE\t/\tFALSE\t0\ta\t1") << "www.example.com"
+        << "/" << false << false << qint64(0) << QByteArray("a") << QByteArray("1");
+    QTest::newRow("a name in its ASCII form")
+        << QByteArray(".xn--85x722f.com.cn\tTRUE\t/\tFALSE\t0\ta\t1")
+        << QLatin1Char('.') + QUrl(QStringLiteral("http://xn--85x722f.com.cn/")).host() << "/" << false << false
+        << qint64(0) << QByteArray("a") << QByteArray("1");
 }
 
 void CookieFileTest::goodLines()
@@ -109,13 +115,13 @@ void CookieFileTest::badLines_data()
     QTest::newRow("too few fields") << QByteArray("example.org\tFALSE\t/\t0\tsid") << "5 fields where 7 are expected";
     QTest::newRow("too many fields") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tabc\textra")
                                      << "8 fields where 7 are expected";
-    QTest::newRow("spaces instead of tabs") << QByteArray("example.org FALSE / FALSE 0 sid abc")
-                                            << "1 fields where 7 are expected";
+    QTest::newRow("spaces instead of tabs")
+        << QByteArray("example.org FALSE / FALSE 0 sid abc") << "1 fields where 7 are expected";
     QTest::newRow("no domain") << QByteArray("\tFALSE\t/\tFALSE\t0\tsid\tabc") << "no domain";
-    QTest::newRow("subdomain flag is a word") << QByteArray("example.org\tYES\t/\tFALSE\t0\tsid\tabc")
-                                              << "the include-subdomains flag is not TRUE or FALSE";
-    QTest::newRow("secure flag is a number") << QByteArray("example.org\tFALSE\t/\t1\t0\tsid\tabc")
-                                             << "the secure flag is not TRUE or FALSE";
+    QTest::newRow("subdomain flag is a word")
+        << QByteArray("example.org\tYES\t/\tFALSE\t0\tsid\tabc") << "the include-subdomains flag is not TRUE or FALSE";
+    QTest::newRow("secure flag is a number")
+        << QByteArray("example.org\tFALSE\t/\t1\t0\tsid\tabc") << "the secure flag is not TRUE or FALSE";
     QTest::newRow("expiry is a date") << QByteArray("example.org\tFALSE\t/\tFALSE\t2030-01-01\tsid\tabc")
                                       << "the expiry is not a number of seconds";
     QTest::newRow("negative expiry") << QByteArray("example.org\tFALSE\t/\tFALSE\t-5\tsid\tabc")
@@ -124,18 +130,18 @@ void CookieFileTest::badLines_data()
     // Sent as they are, these would add a header line or another cookie.
     QTest::newRow("a bare CR in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tabc\rX-Injected: yes")
                                             << "the value holds a control character";
-    QTest::newRow("a semicolon in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tv;other=1")
-                                              << "the value holds a \";\"";
+    QTest::newRow("a semicolon in the value")
+        << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tv;other=1") << "the value holds a \";\"";
     QTest::newRow("a NUL in the value") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tsid\tv\0w", 35)
                                         << "the value holds a control character";
-    QTest::newRow("a bare CR in the name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\ts\rid\tabc")
-                                           << "the name holds a control character";
-    QTest::newRow("an equals sign in the name") << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tother=1; sid\tabc")
-                                                << "the name holds a \";\" or \"=\"";
+    QTest::newRow("a bare CR in the name")
+        << QByteArray("example.org\tFALSE\t/\tFALSE\t0\ts\rid\tabc") << "the name holds a control character";
+    QTest::newRow("an equals sign in the name")
+        << QByteArray("example.org\tFALSE\t/\tFALSE\t0\tother=1; sid\tabc") << "the name holds a \";\" or \"=\"";
     QTest::newRow("two leading dots") << QByteArray("..example.org\tTRUE\t/\tFALSE\t0\tsid\tabc")
                                       << "the domain is not a host name";
-    QTest::newRow("a space in the domain") << QByteArray("exa mple.org\tFALSE\t/\tFALSE\t0\tsid\tabc")
-                                           << "the domain is not a host name";
+    QTest::newRow("a space in the domain")
+        << QByteArray("exa mple.org\tFALSE\t/\tFALSE\t0\tsid\tabc") << "the domain is not a host name";
 }
 
 void CookieFileTest::badLines()
@@ -174,7 +180,8 @@ void CookieFileTest::domainRulesInTheJar_data()
     QTest::addColumn<QStringList>("sent");
 
     QTest::newRow("the host itself") << "http://example.org/docs/a.pdf" << QStringList{"host", "wide", "docs"};
-    QTest::newRow("a subdomain gets only the wide cookie") << "http://www.example.org/docs/a.pdf" << QStringList{"wide", "docs"};
+    QTest::newRow("a subdomain gets only the wide cookie")
+        << "http://www.example.org/docs/a.pdf" << QStringList{"wide", "docs"};
     QTest::newRow("another path") << "http://example.org/other" << QStringList{"host", "wide"};
     QTest::newRow("another site") << "http://example.com/docs/a.pdf" << QStringList{};
     QTest::newRow("https also gets the secure one") << "https://example.org/" << QStringList{"host", "wide", "safe"};
@@ -210,13 +217,14 @@ void CookieFileTest::spellingsOfADomainAreFound_data()
     QTest::newRow("capitals, the domain itself") << QByteArray(".CURL.CO.UK\tTRUE") << "http://curl.co.uk/" << true;
     QTest::newRow("mixed case, host only") << QByteArray("WwW.example.COM\tFALSE") << "http://www.example.com/" << true;
     QTest::newRow("mixed case in both") << QByteArray("WwW.example.COM\tFALSE") << "http://WWW.Example.com/" << true;
-    QTest::newRow("mixed case, host only, not its parent") << QByteArray("WwW.example.COM\tFALSE") << "http://example.com/"
-                                                           << false;
-    QTest::newRow("ASCII form, address in Unicode") << QByteArray(".xn--85x722f.com.cn\tTRUE")
-                                                    << QString::fromUtf8("http://www.食狮.com.cn/") << true;
-    QTest::newRow("ASCII form in both") << QByteArray(".XN--85X722F.com.cn\tTRUE") << "http://xn--85x722f.com.cn/" << true;
-    QTest::newRow("Unicode, address in ASCII form") << QByteArray("食狮.com.cn\tFALSE") << "http://xn--85x722f.com.cn/a"
-                                                    << true;
+    QTest::newRow("mixed case, host only, not its parent")
+        << QByteArray("WwW.example.COM\tFALSE") << "http://example.com/" << false;
+    QTest::newRow("ASCII form, address in Unicode")
+        << QByteArray(".xn--85x722f.com.cn\tTRUE") << QString::fromUtf8("http://www.食狮.com.cn/") << true;
+    QTest::newRow("ASCII form in both") << QByteArray(".XN--85X722F.com.cn\tTRUE") << "http://xn--85x722f.com.cn/"
+                                        << true;
+    QTest::newRow("Unicode, address in ASCII form")
+        << QByteArray("食狮.com.cn\tFALSE") << "http://xn--85x722f.com.cn/a" << true;
 }
 
 // Other programs write a domain as the server spelt it, or a name in its
@@ -266,26 +274,28 @@ void CookieFileTest::takenAllAtOnceAsOneByOne()
     const auto shown = [](const QList<QNetworkCookie> &cookies) {
         QStringList texts;
         for (const QNetworkCookie &cookie : cookies)
-            texts << QString::fromUtf8(cookie.name() + '=' + cookie.value()) + QLatin1Char('@') + cookie.domain() + cookie.path();
+            texts << QString::fromUtf8(cookie.name() + '=' + cookie.value()) + QLatin1Char('@') + cookie.domain()
+                    + cookie.path();
         return texts;
     };
     QCOMPARE(shown(allAtOnce.cookies()), shown(oneByOne.cookies()));
-    QCOMPARE(shown(allAtOnce.cookies()), (QStringList{"d=stays@127.0.0.1/", "a=path x@127.0.0.1/x", "a=other host@127.0.0.2/",
-                                                       "a=2@127.0.0.1/", "c=3@127.0.0.1/"}));
+    QCOMPARE(shown(allAtOnce.cookies()),
+             (QStringList{"d=stays@127.0.0.1/", "a=path x@127.0.0.1/x", "a=other host@127.0.0.2/", "a=2@127.0.0.1/",
+                          "c=3@127.0.0.1/"}));
 }
 
 void CookieFileTest::cookiesForAnAddressAsQtFindsThem_data()
 {
     QTest::addColumn<QString>("url");
-    for (const char *url : {"http://example.com/", "https://example.com/a/b", "http://www.example.com/a", "http://a.b.example.com/ab",
-                            "http://example.org/", "http://com/", "https://127.0.0.1/", "http://127.0.0.2/x/y", "http://sub.example.com",
-                            "http://www.example.com/a/",
-                            // Public suffixes: their cookies only for the host itself.
-                            "http://www.curl.co.uk/", "http://co.uk/", "http://me.github.io/", "http://github.io/",
-                            "http://www.u-tokyo.ac.jp/", "http://x.y.ac.jp/",
-                            // Names that are no public suffix: a parent's cookies go to its subdomains.
-                            "http://www.fake/", "http://fake/", "http://app.localhost/", "http://localhost/",
-                            "http://www.example/"})
+    for (const char *url :
+         {"http://example.com/", "https://example.com/a/b", "http://www.example.com/a", "http://a.b.example.com/ab",
+          "http://example.org/", "http://com/", "https://127.0.0.1/", "http://127.0.0.2/x/y", "http://sub.example.com",
+          "http://www.example.com/a/",
+          // Public suffixes: their cookies only for the host itself.
+          "http://www.curl.co.uk/", "http://co.uk/", "http://me.github.io/", "http://github.io/",
+          "http://www.u-tokyo.ac.jp/", "http://x.y.ac.jp/",
+          // Names that are no public suffix: a parent's cookies go to its subdomains.
+          "http://www.fake/", "http://fake/", "http://app.localhost/", "http://localhost/", "http://www.example/"})
         QTest::newRow(url) << QString::fromLatin1(url);
 }
 

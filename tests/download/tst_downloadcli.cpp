@@ -87,8 +87,10 @@ void DownloadCliTest::usageErrors_data()
     QTest::newRow("both a list and addresses") << QStringList{"--list", "x.txt", "http://127.0.0.1/a"}
                                                << "--list and addresses together; give one or the other";
     QTest::newRow("mode 3") << QStringList{"--mode", "3", "http://127.0.0.1/a"} << "--mode needs 1 or 2";
-    QTest::newRow("7 threads") << QStringList{"--threads", "7", "http://127.0.0.1/a"} << "--threads needs a number from 1 to 6";
-    QTest::newRow("0 threads") << QStringList{"--threads=0", "http://127.0.0.1/a"} << "--threads needs a number from 1 to 6";
+    QTest::newRow("7 threads") << QStringList{"--threads", "7", "http://127.0.0.1/a"}
+                               << "--threads needs a number from 1 to 6";
+    QTest::newRow("0 threads") << QStringList{"--threads=0", "http://127.0.0.1/a"}
+                               << "--threads needs a number from 1 to 6";
     QTest::newRow("interval 601") << QStringList{"--interval", "601", "http://127.0.0.1/a"}
                                   << "--interval needs seconds from 0 to 600";
     QTest::newRow("policy keep") << QStringList{"--policy", "keep", "http://127.0.0.1/a"}
@@ -169,7 +171,8 @@ void DownloadCliTest::caCertificateTrustsItsServer()
     const Run untrusted = download({secure.url("/a.pdf")});
     QCOMPARE(untrusted.exitCode, 1);
     QVERIFY2(untrusted.lines.value(0).startsWith(QStringLiteral("4\ta\tpdf\t")), qPrintable(untrusted.lines.value(0)));
-    const Run trusted = download({QStringLiteral("--ca-certificate"), path(QStringLiteral("ca.pem")), secure.url("/a.pdf")});
+    const Run trusted = download(
+        {QStringLiteral("--ca-certificate"), path(QStringLiteral("ca.pem")), secure.url("/a.pdf")});
     QCOMPARE(trusted.exitCode, 0);
     QVERIFY2(trusted.lines.value(0).startsWith(QStringLiteral("3\ta\tpdf\t")), qPrintable(trusted.lines.value(0)));
 
@@ -210,7 +213,8 @@ void DownloadCliTest::listFile()
     list.write(m_server->url("/a.pdf").toUtf8() + "\tduplicate key\n");
     list.close();
 
-    const Run run = download({QStringLiteral("--list"), list.fileName(), QStringLiteral("--threads"), QStringLiteral("2")});
+    const Run run = download(
+        {QStringLiteral("--list"), list.fileName(), QStringLiteral("--threads"), QStringLiteral("2")});
     QCOMPARE(run.exitCode, 0);
     const QString here = QDir(m_dir->path()).canonicalPath() + QLatin1Char('/');
     QCOMPARE(run.lines,
@@ -287,7 +291,8 @@ void DownloadCliTest::autoRedownloadTriesTheNextAlternative()
                               QStringLiteral("failed"), key});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines.size(), 1);
-    QVERIFY2(run.lines.at(0).startsWith(QStringLiteral("3\tfirst\tpdf\t100\t100\t100%\t")), qPrintable(run.lines.at(0)));
+    QVERIFY2(run.lines.at(0).startsWith(QStringLiteral("3\tfirst\tpdf\t100\t100\t100%\t")),
+             qPrintable(run.lines.at(0)));
     QCOMPARE(m_server->hits("/first.pdf"), 1);
     QCOMPARE(m_server->hits("/second.pdf"), 1);
 }
@@ -337,9 +342,10 @@ void DownloadCliTest::signalStopsAndLeavesNoDebris()
     QProcess process;
     process.setWorkingDirectory(m_dir->path());
     QSignalSpy finished(&process, &QProcess::finished);
-    process.start(PatentdlProgram(), {QStringLiteral("download"), QStringLiteral("--mode"), mode, QStringLiteral("--threads"),
-                              QStringLiteral("3"), QStringLiteral("--folder"), out, m_server->url("/done.pdf"),
-                              m_server->url("/1.pdf"), m_server->url("/2.pdf"), m_server->url("/later.pdf")});
+    process.start(PatentdlProgram(),
+                  {QStringLiteral("download"), QStringLiteral("--mode"), mode, QStringLiteral("--threads"),
+                   QStringLiteral("3"), QStringLiteral("--folder"), out, m_server->url("/done.pdf"),
+                   m_server->url("/1.pdf"), m_server->url("/2.pdf"), m_server->url("/later.pdf")});
     QVERIFY(process.waitForStarted());
     // Wait until the stalled body is on its way (the part file may have no
     // name yet) and the finished row's file is whole (mode 2 reserves its
@@ -353,7 +359,8 @@ void DownloadCliTest::signalStopsAndLeavesNoDebris()
     QVERIFY(finished.wait(15000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines.at(0).startsWith(QStringLiteral("3\tdone\t")), qPrintable(lines.at(0)));
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("4\t1\t")), qPrintable(lines.at(1)));
@@ -380,8 +387,9 @@ void DownloadCliTest::signalWhileLoadingEndsCleanly()
     QProcess process;
     process.setWorkingDirectory(m_dir->path());
     QSignalSpy finished(&process, &QProcess::finished);
-    process.start(PatentdlProgram(), {QStringLiteral("download"), QStringLiteral("--load-cookies"), cookies.fileName(),
-                                      QStringLiteral("--list"), list.fileName()});
+    process.start(PatentdlProgram(),
+                  {QStringLiteral("download"), QStringLiteral("--load-cookies"), cookies.fileName(),
+                   QStringLiteral("--list"), list.fileName()});
     QVERIFY(process.waitForStarted());
     // The moment SIGTERM is caught rather than fatal: the process's own mask.
     const auto catchesTerm = [&] {
@@ -399,7 +407,8 @@ void DownloadCliTest::signalWhileLoadingEndsCleanly()
     QVERIFY(finished.wait(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 143);
-    QVERIFY(process.readAllStandardError().contains("patentdl download: stopped by signal 15 before any download began"));
+    QVERIFY(
+        process.readAllStandardError().contains("patentdl download: stopped by signal 15 before any download began"));
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
     QCOMPARE(lines.size(), Rows + 1); // the last line ends too
     QVERIFY2(lines.first().startsWith("1\trow0\tpdf\t"), lines.first());
@@ -407,17 +416,20 @@ void DownloadCliTest::signalWhileLoadingEndsCleanly()
              (QStringList{QStringLiteral("cookies.txt"), QStringLiteral("list.txt")}));
 }
 
-
 void DownloadCliTest::failedRowsSayWhy_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason"); // what follows "x: " on standard error
     for (const char *mode : {"1", "2"}) {
-        QTest::addRow("mode %s: a 404", mode) << mode << "404" << "HTTP 404";
-        QTest::addRow("mode %s: a refused connection", mode) << mode << "refused" << "连接被拒绝";
-        QTest::addRow("mode %s: a certificate nobody trusts", mode) << mode << "certificate" << "证书无效：";
-        QTest::addRow("mode %s: an empty answer", mode) << mode << "empty" << "应答为空";
+        QTest::addRow("mode %s: a 404", mode) << mode << "404"
+                                              << "HTTP 404";
+        QTest::addRow("mode %s: a refused connection", mode) << mode << "refused"
+                                                             << "连接被拒绝";
+        QTest::addRow("mode %s: a certificate nobody trusts", mode) << mode << "certificate"
+                                                                    << "证书无效：";
+        QTest::addRow("mode %s: an empty answer", mode) << mode << "empty"
+                                                        << "应答为空";
     }
 }
 
@@ -435,10 +447,10 @@ void DownloadCliTest::failedRowsSayWhy()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const QString refused = QStringLiteral("http://127.0.0.1:%1/x.pdf").arg(closed.serverPort());
     closed.close();
-    const QString url = what == QLatin1String("404")       ? m_server->url("/missing/x.pdf")
-        : what == QLatin1String("refused")                  ? refused
-        : what == QLatin1String("certificate")              ? secure.url("/x.pdf")
-                                                            : m_server->url("/x.pdf");
+    const QString url = what == QLatin1String("404") ? m_server->url("/missing/x.pdf")
+        : what == QLatin1String("refused")           ? refused
+        : what == QLatin1String("certificate")       ? secure.url("/x.pdf")
+                                                     : m_server->url("/x.pdf");
     const Run run = download({QStringLiteral("--mode"), mode, url});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.lines.value(0).startsWith(QStringLiteral("4\tx\tpdf\t")), qPrintable(run.lines.value(0)));
@@ -535,8 +547,9 @@ void DownloadCliTest::killedRunLeavesNoReservationThatPassesForAFile()
 
     QProcess killed;
     killed.setWorkingDirectory(m_dir->path());
-    killed.start(PatentdlProgram(), {QStringLiteral("download"), QStringLiteral("--mode"), QStringLiteral("2"),
-                                     QStringLiteral("--folder"), out, m_server->url("/1.pdf")});
+    killed.start(PatentdlProgram(),
+                 {QStringLiteral("download"), QStringLiteral("--mode"), QStringLiteral("2"), QStringLiteral("--folder"),
+                  out, m_server->url("/1.pdf")});
     QVERIFY(killed.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(m_server->hits("/1.pdf") == 1 && QFileInfo(reservation).size() == 2, 15000);
     ::kill(pid_t(killed.processId()), SIGKILL);

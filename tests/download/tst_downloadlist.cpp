@@ -94,7 +94,7 @@ void DownloadListTest::columns()
     DownloadList list;
     const QStringList headers{"名称", "类型", "文件大小", "已下载数", "百分比", "保存路径", "B"};
     const QList<int> widths{6000, 800, 1100, 1100, 800, 6000, 1440};
-    const QList<Qt::Alignment> aligns{Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight,
+    const QList<Qt::Alignment> aligns{Qt::AlignLeft,  Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight,
                                       Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
     QCOMPARE(list.columnCount(), 7);
     for (int column = 0; column < 7; ++column) {
@@ -165,7 +165,8 @@ void DownloadListTest::keyIndexSurvivesEveryReordering()
         case 4: {
             const int pick = random.bounded(3) + 2;
             // Scattered rows: more than a few runs takes the compacting path.
-            list.removeRowsWhere([&](const DownloadItem &row) { return row.key.size() % pick == 0 && random.bounded(4) == 0; });
+            list.removeRowsWhere(
+                [&](const DownloadItem &row) { return row.key.size() % pick == 0 && random.bounded(4) == 0; });
             break;
         }
         case 5:
@@ -330,9 +331,18 @@ void DownloadListTest::targetPath_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("path");
-    QTest::newRow("separator added") << "/d/x" << "EP1-001" << "pdf" << "/d/x/EP1-001.pdf";
-    QTest::newRow("separator kept") << "/d/x/" << "EP1-001" << "pdf" << "/d/x/EP1-001.pdf";
-    QTest::newRow("empty type: no trailing dot") << "/d/x/" << "readme" << "" << "/d/x/readme";
+    QTest::newRow("separator added") << "/d/x"
+                                     << "EP1-001"
+                                     << "pdf"
+                                     << "/d/x/EP1-001.pdf";
+    QTest::newRow("separator kept") << "/d/x/"
+                                    << "EP1-001"
+                                    << "pdf"
+                                    << "/d/x/EP1-001.pdf";
+    QTest::newRow("empty type: no trailing dot") << "/d/x/"
+                                                 << "readme"
+                                                 << ""
+                                                 << "/d/x/readme";
 }
 
 void DownloadListTest::targetPath()
@@ -348,10 +358,14 @@ void DownloadListTest::firstAddress_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("first");
-    QTest::newRow("one address") << "http://a/1" << "http://a/1";
-    QTest::newRow("two") << "http://a/1|http://b/1" << "http://a/1";
-    QTest::newRow("empty first alternative") << "|http://b/1" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one address") << "http://a/1"
+                                 << "http://a/1";
+    QTest::newRow("two") << "http://a/1|http://b/1"
+                         << "http://a/1";
+    QTest::newRow("empty first alternative") << "|http://b/1"
+                                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void DownloadListTest::firstAddress()
@@ -365,12 +379,18 @@ void DownloadListTest::rotateAddresses_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("rotated");
-    QTest::newRow("one: unchanged") << "a" << "a";
-    QTest::newRow("two: swapped") << "a|b" << "b|a";
-    QTest::newRow("three: last comes first") << "a|b|c" << "c|a|b";
-    QTest::newRow("four: unchanged") << "a|b|c|d" << "a|b|c|d";
-    QTest::newRow("empty middle alternative") << "a||b" << "b|a|";
-    QTest::newRow("trailing bar") << "a|" << "|a";
+    QTest::newRow("one: unchanged") << "a"
+                                    << "a";
+    QTest::newRow("two: swapped") << "a|b"
+                                  << "b|a";
+    QTest::newRow("three: last comes first") << "a|b|c"
+                                             << "c|a|b";
+    QTest::newRow("four: unchanged") << "a|b|c|d"
+                                     << "a|b|c|d";
+    QTest::newRow("empty middle alternative") << "a||b"
+                                              << "b|a|";
+    QTest::newRow("trailing bar") << "a|"
+                                  << "|a";
 }
 
 void DownloadListTest::rotateAddresses()
@@ -456,9 +476,9 @@ void DownloadListTest::statusLine()
     DownloadList list;
     QCOMPARE(list.UpdateListCounters(), QString("总数:0 正在下载:0 等待:0 已完成:0 失败:0"));
     const QList<DownloadState> states{DownloadState::Downloading, DownloadState::Downloading, DownloadState::Waiting,
-                                      DownloadState::Waiting, DownloadState::Waiting, DownloadState::Waiting,
-                                      DownloadState::Waiting, DownloadState::Done, DownloadState::Done,
-                                      DownloadState::Done, DownloadState::Done, DownloadState::Failed};
+                                      DownloadState::Waiting,     DownloadState::Waiting,     DownloadState::Waiting,
+                                      DownloadState::Waiting,     DownloadState::Done,        DownloadState::Done,
+                                      DownloadState::Done,        DownloadState::Done,        DownloadState::Failed};
     for (int i = 0; i < states.size(); ++i)
         list.append(item(QString::number(i), states[i]));
     QSignalSpy updated(&list, &DownloadList::listCountersUpdated);

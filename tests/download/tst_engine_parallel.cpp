@@ -131,31 +131,45 @@ void ParallelEngineTest::outcomes_data()
     QTest::addColumn<QString>("percent");
     QTest::addColumn<QByteArray>("content"); // of doc.pdf
 
-    QTest::newRow("length given") << FixtureServer::ok(PdfBody, "application/pdf") << 3 << "1000" << "1000"
+    QTest::newRow("length given") << FixtureServer::ok(PdfBody, "application/pdf") << 3 << "1000"
+                                  << "1000"
                                   << "100%" << PdfBody;
     FixtureServer::Reply noLength = FixtureServer::ok(PdfBody, "application/pdf");
     noLength.sendLength = false;
-    QTest::newRow("no length: the whole body, Size = Received = file length")
-        << noLength << 3 << "1000" << "1000" << "100%" << PdfBody;
+    QTest::newRow("no length: the whole body, Size = Received = file length") << noLength << 3 << "1000"
+                                                                              << "1000"
+                                                                              << "100%" << PdfBody;
     FixtureServer::Reply chunked = FixtureServer::ok(PdfBody, "application/pdf");
     chunked.chunkBytes = 100;
-    QTest::newRow("body in pieces") << chunked << 3 << "1000" << "1000" << "100%" << PdfBody;
+    QTest::newRow("body in pieces") << chunked << 3 << "1000"
+                                    << "1000"
+                                    << "100%" << PdfBody;
     FixtureServer::Reply redirected = FixtureServer::redirect("/hop2", 301);
-    QTest::newRow("redirect chain") << redirected << 3 << "1000" << "1000" << "100%" << PdfBody;
+    QTest::newRow("redirect chain") << redirected << 3 << "1000"
+                                    << "1000"
+                                    << "100%" << PdfBody;
 
     FixtureServer::Reply notFound = FixtureServer::ok("<html>missing</html>", "text/html");
     notFound.statusLine = "HTTP/1.1 404 Not Found";
-    QTest::newRow("404: failed, the reservation removed") << notFound << 4 << "" << "" << "" << QByteArray();
+    QTest::newRow("404: failed, the reservation removed") << notFound << 4 << ""
+                                                          << ""
+                                                          << "" << QByteArray();
     FixtureServer::Reply serverError = notFound;
     serverError.statusLine = "HTTP/1.1 500 Internal Server Error";
-    QTest::newRow("500: failed") << serverError << 4 << "" << "" << "" << QByteArray();
+    QTest::newRow("500: failed") << serverError << 4 << ""
+                                 << ""
+                                 << "" << QByteArray();
     FixtureServer::Reply empty = FixtureServer::ok("", "application/pdf");
-    QTest::newRow("0-byte body: nothing to write, failed") << empty << 4 << "" << "" << "" << QByteArray();
+    QTest::newRow("0-byte body: nothing to write, failed") << empty << 4 << ""
+                                                           << ""
+                                                           << "" << QByteArray();
     FixtureServer::Reply cut = FixtureServer::ok(PdfBody, "application/pdf");
     cut.closeAfter = 500;
     // A cut body is no file: a half page left under the page's name would be
     // taken for the page by the check and the join.
-    QTest::newRow("cut at half: failed at 50%, nothing left") << cut << 4 << "1000" << "500" << "50%" << QByteArray();
+    QTest::newRow("cut at half: failed at 50%, nothing left") << cut << 4 << "1000"
+                                                              << "500"
+                                                              << "50%" << QByteArray();
 }
 
 void ParallelEngineTest::outcomes()

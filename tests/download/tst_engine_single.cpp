@@ -92,8 +92,7 @@ private:
     int addRow(const QString &url, const QString &type = QStringLiteral("pdf"), const QString &referer = {});
     bool run(int row, int timeoutMs = 5000);
     QString path(const QString &fileName) const { return m_dir->path() + QLatin1Char('/') + fileName; }
-    void compareRow(int row, DownloadState state, const QString &size, const QString &received,
-                    const QString &percent);
+    void compareRow(int row, DownloadState state, const QString &size, const QString &received, const QString &percent);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ManualClock> m_clock;
@@ -174,22 +173,30 @@ void SingleEngineTest::responseFacts_data()
     const QString ok = QStringLiteral("HTTP/1.1 200 OK\r\n");
     QTest::newRow("text/html; charset=utf-8") << ok + "Content-Type: text/html; charset=utf-8" << 0.0 << "utf-8"
                                               << "html" << true;
-    QTest::newRow("the table wins over charset") << ok + "Content-Type: application/x-unknown; charset=gbk" << 0.0
-                                                 << "gbk" << "x" << true;
+    QTest::newRow("the table wins over charset")
+        << ok + "Content-Type: application/x-unknown; charset=gbk" << 0.0 << "gbk"
+        << "x" << true;
     QTest::newRow("octet-stream, Content-Disposition Report.PDF")
         << ok + "Content-Type: application/octet-stream\r\ncontent-disposition: attachment; filename=\"Report.PDF\""
-        << 0.0 << "" << "PDF" << true;
-    QTest::newRow("octet-stream alone: no type") << ok + "Content-Type: application/octet-stream" << 0.0 << "" << ""
-                                                 << true;
-    QTest::newRow("only a charset: htm") << ok + "Content-Type: ;charset=gbk" << 0.0 << "gbk" << "htm" << true;
+        << 0.0 << ""
+        << "PDF" << true;
+    QTest::newRow("octet-stream alone: no type") << ok + "Content-Type: application/octet-stream" << 0.0 << ""
+                                                 << "" << true;
+    QTest::newRow("only a charset: htm") << ok + "Content-Type: ;charset=gbk" << 0.0 << "gbk"
+                                         << "htm" << true;
     QTest::newRow("charset in the third part is not read")
-        << ok + "Content-Type: application/octet-stream; format=flowed; charset=gbk" << 0.0 << "" << "" << true;
-    QTest::newRow("length with spaces") << ok + "Content-Length:  15728640 " << 15728640.0 << "" << "" << true;
-    QTest::newRow("length not a number") << ok + "Content-Length: lots" << 0.0 << "" << "" << true;
+        << ok + "Content-Type: application/octet-stream; format=flowed; charset=gbk" << 0.0 << ""
+        << "" << true;
+    QTest::newRow("length with spaces") << ok + "Content-Length:  15728640 " << 15728640.0 << ""
+                                        << "" << true;
+    QTest::newRow("length not a number") << ok + "Content-Length: lots" << 0.0 << ""
+                                         << "" << true;
     QTest::newRow("HTTP/1.0 200 without reason") << "HTTP/1.0 200\r\nContent-Type: text/plain" << 0.0 << ""
                                                  << "txt" << false;
-    QTest::newRow("reason in lower case") << "HTTP/1.1 200 ok" << 0.0 << "" << "" << true;
-    QTest::newRow("the status line is no header") << "Content-Type: text/html\r\nX: y" << 0.0 << "" << "" << false;
+    QTest::newRow("reason in lower case") << "HTTP/1.1 200 ok" << 0.0 << ""
+                                          << "" << true;
+    QTest::newRow("the status line is no header") << "Content-Type: text/html\r\nX: y" << 0.0 << ""
+                                                  << "" << false;
 }
 
 void SingleEngineTest::responseFacts()
@@ -216,59 +223,92 @@ void SingleEngineTest::outcomes_data()
     QTest::addColumn<QString>("fileName"); // empty: no file at all
     QTest::addColumn<QByteArray>("content");
 
-    QTest::newRow("length given: streamed, 100%")
-        << FixtureServer::ok(PdfBody, "application/pdf") << 3 << "1000" << "1000" << "100%" << "doc.pdf" << PdfBody;
+    QTest::newRow("length given: streamed, 100%") << FixtureServer::ok(PdfBody, "application/pdf") << 3 << "1000"
+                                                  << "1000"
+                                                  << "100%"
+                                                  << "doc.pdf" << PdfBody;
 
     FixtureServer::Reply noLength = FixtureServer::ok("plain words", "text/html; charset=utf-8");
     noLength.sendLength = false;
     QTest::newRow("no length, text/html; charset=utf-8: Size = Received at the end")
-        << noLength << 3 << "11" << "11" << "100%" << "doc.html" << QByteArray("plain words");
+        << noLength << 3 << "11"
+        << "11"
+        << "100%"
+        << "doc.html" << QByteArray("plain words");
 
     FixtureServer::Reply http10 = FixtureServer::ok("abcdefg", "text/plain");
     http10.statusLine = "HTTP/1.0 200";
     http10.sendLength = false;
     QTest::newRow("HTTP/1.0 200 without reason, no length: fetched whole, even count")
-        << http10 << 3 << "7" << "8" << "100%" << "doc.txt" << QByteArray("abcdefg");
+        << http10 << 3 << "7"
+        << "8"
+        << "100%"
+        << "doc.txt" << QByteArray("abcdefg");
 
     QTest::newRow("octet-stream with Content-Disposition Report.PDF: type PDF")
         << withHeader(FixtureServer::ok(PdfBody, "application/octet-stream"), "Content-Disposition",
                       "attachment; filename=\"Report.PDF\"")
-        << 3 << "1000" << "1000" << "100%" << "doc.PDF" << PdfBody;
-    QTest::newRow("two Content-Disposition lines: the first (inline) counts, not a later .exe")
-        << withHeader(withHeader(FixtureServer::ok(PdfBody, "application/octet-stream"), "Content-Disposition", "inline"),
-                      "Content-Disposition", "attachment; filename=\"evil.exe\"")
-        << 3 << "1000" << "1000" << "100%" << "doc.pdf" << PdfBody;
+        << 3 << "1000"
+        << "1000"
+        << "100%"
+        << "doc.PDF" << PdfBody;
+    QTest::newRow("two Content-Disposition lines: the first (inline) counts, not a later .exe") << withHeader(
+        withHeader(FixtureServer::ok(PdfBody, "application/octet-stream"), "Content-Disposition", "inline"),
+        "Content-Disposition", "attachment; filename=\"evil.exe\"") << 3 << "1000"
+                                                                                                << "1000"
+                                                                                                << "100%"
+                                                                                                << "doc.pdf" << PdfBody;
     QTest::newRow("octet-stream without a file name keeps the queued type")
-        << FixtureServer::ok(PdfBody, "application/octet-stream") << 3 << "1000" << "1000" << "100%" << "doc.pdf"
-        << PdfBody;
+        << FixtureServer::ok(PdfBody, "application/octet-stream") << 3 << "1000"
+        << "1000"
+        << "100%"
+        << "doc.pdf" << PdfBody;
     QTest::newRow("application/x-unknown; charset=gbk: the table wins over charset")
-        << FixtureServer::ok("hello", "application/x-unknown; charset=gbk") << 3 << "5" << "5" << "100%" << "doc.x"
-        << QByteArray("hello");
+        << FixtureServer::ok("hello", "application/x-unknown; charset=gbk") << 3 << "5"
+        << "5"
+        << "100%"
+        << "doc.x" << QByteArray("hello");
     QTest::newRow("HTML error page where a PDF was expected: renamed to htm")
         << FixtureServer::ok(HtmlPage, "application/pdf") << 3 << QString::number(HtmlPage.size())
-        << QString::number(HtmlPage.size()) << "100%" << "doc.htm" << HtmlPage;
+        << QString::number(HtmlPage.size()) << "100%"
+        << "doc.htm" << HtmlPage;
 
-    QTest::newRow("redirect chain: the last address's file")
-        << FixtureServer::redirect("/hop2", 301) << 3 << "1000" << "1000" << "100%" << "doc.pdf" << PdfBody;
-    QTest::newRow("404: failed, nothing written") << status("HTTP/1.1 404 Not Found") << 4 << "" << "" << ""
+    QTest::newRow("redirect chain: the last address's file") << FixtureServer::redirect("/hop2", 301) << 3 << "1000"
+                                                             << "1000"
+                                                             << "100%"
+                                                             << "doc.pdf" << PdfBody;
+    QTest::newRow("404: failed, nothing written") << status("HTTP/1.1 404 Not Found") << 4 << ""
+                                                  << ""
+                                                  << ""
                                                   << "" << QByteArray();
-    QTest::newRow("500: failed, nothing written") << status("HTTP/1.1 500 Internal Server Error") << 4 << "" << ""
-                                                  << "" << "" << QByteArray();
-    QTest::newRow("403 without a body") << status("HTTP/1.1 403 Forbidden", "") << 4 << "" << "" << "" << ""
-                                        << QByteArray();
+    QTest::newRow("500: failed, nothing written") << status("HTTP/1.1 500 Internal Server Error") << 4 << ""
+                                                  << ""
+                                                  << ""
+                                                  << "" << QByteArray();
+    QTest::newRow("403 without a body") << status("HTTP/1.1 403 Forbidden", "") << 4 << ""
+                                        << ""
+                                        << ""
+                                        << "" << QByteArray();
 
     QTest::newRow("0-byte body with length 0: no document, failed without a file")
-        << FixtureServer::ok("", "application/pdf") << 4 << "下载失败" << "0" << "" << "" << QByteArray();
+        << FixtureServer::ok("", "application/pdf") << 4 << "下载失败"
+        << "0"
+        << ""
+        << "" << QByteArray();
     FixtureServer::Reply emptyWhole = FixtureServer::ok("", "application/pdf");
     emptyWhole.statusLine = "HTTP/1.0 200";
     emptyWhole.sendLength = false;
-    QTest::newRow("0-byte body fetched whole: failed, columns empty, no file")
-        << emptyWhole << 4 << "" << "" << "" << "" << QByteArray();
+    QTest::newRow("0-byte body fetched whole: failed, columns empty, no file") << emptyWhole << 4 << ""
+                                                                               << ""
+                                                                               << ""
+                                                                               << "" << QByteArray();
 
     FixtureServer::Reply cut = FixtureServer::ok(PdfBody, "application/pdf");
     cut.closeAfter = 500;
-    QTest::newRow("body cut at half the length: failed, partial file deleted")
-        << cut << 4 << "下载失败" << "500" << "50%" << "" << QByteArray();
+    QTest::newRow("body cut at half the length: failed, partial file deleted") << cut << 4 << "下载失败"
+                                                                               << "500"
+                                                                               << "50%"
+                                                                               << "" << QByteArray();
 }
 
 void SingleEngineTest::outcomes()
@@ -436,7 +476,10 @@ void SingleEngineTest::refererRule()
     QVERIFY(run(given));
     QVERIFY(m_server->requests().last().contains("\r\nReferer: https://example.org/doc?page=1"));
 
-    m_list->modify(given, [](DownloadItem &item) { item.referer.clear(); item.state = DownloadState::Downloading; });
+    m_list->modify(given, [](DownloadItem &item) {
+        item.referer.clear();
+        item.state = DownloadState::Downloading;
+    });
     QVERIFY(run(given));
     const QByteArray root = QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()).toLatin1();
     QVERIFY2(m_server->requests().last().contains("\r\nReferer: " + root + "\r\n"), m_server->requests().last());
@@ -566,7 +609,10 @@ void SingleEngineTest::panelsAndCues()
     QCOMPARE(m_context->lastCompletionTime(), m_clock->secondsSinceMidnight());
 
     m_cues.clear();
-    m_list->modify(row, [](DownloadItem &item) { item.state = DownloadState::Downloading; item.type = "pdf"; });
+    m_list->modify(row, [](DownloadItem &item) {
+        item.state = DownloadState::Downloading;
+        item.type = "pdf";
+    });
     m_list->setKey(row, m_server->url("/missing"));
     QVERIFY(run(row));
     QCOMPARE(m_cues, QList<int>{103});

@@ -98,7 +98,8 @@ QList<DownloadItem> FinishedJournalTest::keptRows() const
 
 QStringList FinishedJournalTest::setAside() const
 {
-    return QDir(m_dir->path()).entryList({QStringLiteral("downloadlist.session.journal.broken-*")}, QDir::System | QDir::Files);
+    return QDir(m_dir->path())
+        .entryList({QStringLiteral("downloadlist.session.journal.broken-*")}, QDir::System | QDir::Files);
 }
 
 // The program is killed after rows finished and before the list's next
@@ -139,9 +140,9 @@ void FinishedJournalTest::rowsFinishedAfterTheLastWriteComeBackDone()
 
 void FinishedJournalTest::damagedJournalCostsItsDamagedRecordsOnly_data()
 {
-    QTest::addColumn<QString>("records"); // per record the row (a, b, c, z: not listed) and '+' done, '-' not
-    QTest::addColumn<int>("cut");         // bytes cut off the end
-    QTest::addColumn<int>("flip");        // record whose last byte is altered, or -1
+    QTest::addColumn<QString>("records");   // per record the row (a, b, c, z: not listed) and '+' done, '-' not
+    QTest::addColumn<int>("cut");           // bytes cut off the end
+    QTest::addColumn<int>("flip");          // record whose last byte is altered, or -1
     QTest::addColumn<QByteArray>("header"); // replaces the journal's first 8 bytes when given
     QTest::addColumn<QString>("states");
     QTest::addColumn<QString>("message");
@@ -155,8 +156,8 @@ void FinishedJournalTest::damagedJournalCostsItsDamagedRecordsOnly_data()
     QTest::newRow("row twice") << "a+ a+" << 0 << -1 << QByteArray() << "311" << QString();
     QTest::newRow("done, then fetched again") << "a+ a-" << 0 << -1 << QByteArray() << "111" << QString();
     QTest::newRow("not a journal") << "a+" << 0 << -1 << QByteArray("PDLS\0\0\0\1", 8) << "111" << damaged;
-    QTest::newRow("from a newer version") << "a+" << 0 << -1 << QByteArray("PDJL\0\0\0\2", 8) << "111"
-                                          << KeptDownloadList::JournalNewerText;
+    QTest::newRow("from a newer version")
+        << "a+" << 0 << -1 << QByteArray("PDJL\0\0\0\2", 8) << "111" << KeptDownloadList::JournalNewerText;
     QTest::newRow("empty") << "" << 8 << -1 << QByteArray() << "111" << damaged;
 }
 

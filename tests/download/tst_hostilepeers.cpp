@@ -250,10 +250,12 @@ void HostilePeersTest::bodiesThatAreNotWholeAreNoFiles_data()
     for (int mode : {1, 2}) {
         QTest::addRow("mode %d: Content-Length 5 and a chunked body of 16: failed, no file?", mode)
             << mode << QByteArray("Content-Length: 5\r\nTransfer-Encoding: chunked\r\n")
-            << "10\r\n" + sixteen + "\r\n0\r\n\r\n" << QByteArray();
+            << "10\r\n" + sixteen + "\r\n0\r\n\r\n"
+            << QByteArray();
         QTest::addRow("mode %d: chunked with a Content-Length that agrees: still two framings?", mode)
             << mode << QByteArray("Transfer-Encoding: chunked\r\nContent-Length: 16\r\n")
-            << "10\r\n" + sixteen + "\r\n0\r\n\r\n" << QByteArray();
+            << "10\r\n" + sixteen + "\r\n0\r\n\r\n"
+            << QByteArray();
         QTest::addRow("mode %d: Content-Length 0: an empty answer is no page?", mode)
             << mode << QByteArray("Content-Length: 0\r\n") << QByteArray() << QByteArray();
         QTest::addRow("mode %d: no length and no body?", mode) << mode << QByteArray() << QByteArray() << QByteArray();
@@ -391,7 +393,8 @@ void HostilePeersTest::slowAnswersEndInTime_data()
     QTest::addColumn<double>("failsBy");
     for (int mode : {1, 2}) {
         QTest::addRow("mode %d: a byte at a time, under 1 KB in 120 s: a stall?", mode)
-            << mode << "trickle" << qint64(1024) << 150.0; // 120 s after the headers, which come a step or two late under load
+            << mode << "trickle" << qint64(1024)
+            << 150.0; // 120 s after the headers, which come a step or two late under load
         QTest::addRow("mode %d: the same with the rule off: still running at 200 s?", mode)
             << mode << "trickle" << qint64(0) << 0.0;
         QTest::addRow("mode %d: headers that never come: failed after 30 s?", mode)
@@ -458,9 +461,11 @@ void HostilePeersTest::nameAndTypeNeverAddPathParts_data()
         QTest::addRow("mode %d: a type that climbs two folders", mode)
             << mode << QStringLiteral("..") << QStringLiteral("/../../ESCAPED") << QStringLiteral("one/two/escaped");
         QTest::addRow("mode %d: a name that climbs two folders", mode)
-            << mode << QStringLiteral("../../ESCAPED") << QStringLiteral("pdf") << QStringLiteral("one/two/ESCAPED.pdf");
+            << mode << QStringLiteral("../../ESCAPED") << QStringLiteral("pdf")
+            << QStringLiteral("one/two/ESCAPED.pdf");
         QTest::addRow("mode %d: a type with NUL and a name with TAB and ESC", mode)
-            << mode << QStringLiteral("a\tb\x1b[31mc") << QString::fromLatin1("pd\0f", 4) << QStringLiteral("one/two/ab[31mc");
+            << mode << QStringLiteral("a\tb\x1b[31mc") << QString::fromLatin1("pd\0f", 4)
+            << QStringLiteral("one/two/ab[31mc");
     }
 }
 

@@ -161,8 +161,8 @@ void KeptDownloadListTest::listOfTheFirstFormatReadsAsRowsThatWroteNothing()
 {
     QByteArray body;
     for (const DownloadItem &row : sampleRows()) {
-        for (const QString *text : {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size,
-                                    &row.received, &row.percent})
+        for (const QString *text :
+             {&row.key, &row.name, &row.type, &row.folder, &row.referer, &row.size, &row.received, &row.percent})
             KeptFile::putText(body, *text);
         body.append(char(int(row.state))).append(char(row.selected ? 1 : 0));
     }
@@ -324,8 +324,9 @@ void KeptDownloadListTest::partFilesAreMatchedByTheirOwnNameOnly()
     writeBytes(sessionPath(), KeptListFile::encode(rows));
     const QString folder = QFileInfo(TargetPath(rows[2])).absolutePath() + QLatin1Char('/');
     const QString own = TargetPath(rows[2]) + QStringLiteral(".Qw3rTy.part");
-    const QStringList others{folder + QStringLiteral("a0.pdf.Qw3rTy.part"), folder + QStringLiteral("a1.pdf.Qw3rTy.part"),
-                             folder + QStringLiteral("a[001].pdf.Qw3rTy.part.txt"), folder + QStringLiteral("a[001].pdfXQw3rTy.part")};
+    const QStringList others{
+        folder + QStringLiteral("a0.pdf.Qw3rTy.part"), folder + QStringLiteral("a1.pdf.Qw3rTy.part"),
+        folder + QStringLiteral("a[001].pdf.Qw3rTy.part.txt"), folder + QStringLiteral("a[001].pdfXQw3rTy.part")};
     writeBytes(own, "half a body");
     for (const QString &other : others)
         writeBytes(other, "another row's half");
@@ -479,7 +480,8 @@ void KeptDownloadListTest::listThatIsNoRegularFileIsSetAside()
     KeptDownloadList session(list, sessionPath());
     QSignalSpy messages(&session, &KeptDownloadList::statusMessage);
     QCOMPARE(session.restore(), 0);
-    const QStringList aside = QDir(m_dir->path()).entryList({QStringLiteral("downloadlist.session.broken-*")}, QDir::System);
+    const QStringList aside =
+        QDir(m_dir->path()).entryList({QStringLiteral("downloadlist.session.broken-*")}, QDir::System);
     QCOMPARE(aside.size(), 1);
     QCOMPARE(messages.value(0).value(0).toString(), KeptDownloadList::DamagedText.arg(aside.first()));
     list.append(sampleRows().first());

@@ -22,7 +22,10 @@ namespace {
 class Active final : public DownloadsActive
 {
 public:
-    explicit Active(bool on) : m_on(on) {}
+    explicit Active(bool on)
+        : m_on(on)
+    {
+    }
     bool downloadsActive() const override { return m_on; }
 
 private:
@@ -35,7 +38,7 @@ struct Row
     DownloadState state;
     QString type = QStringLiteral("pdf");
     bool selected = false;
-    bool file = false; // a file on disk at the row's target path
+    bool file = false;   // a file on disk at the row's target path
     bool wroteIt = true; // that file is the row's download, not the user's
 };
 
@@ -312,7 +315,8 @@ void ListCommandsTest::deleteFilesResetsRowsAndDeletes_data()
     QTest::addColumn<QStringList>("reset");
     QTest::newRow("网页类型文件: done or failed htm, html and xml")
         << int(DeleteFilesWhat::WebPages) << QStringList{"web", "xml", "failedhtml"};
-    QTest::newRow("出错项: failed rows of any type") << int(DeleteFilesWhat::Failed) << QStringList{"failedhtml", "failedpdf"};
+    QTest::newRow("出错项: failed rows of any type")
+        << int(DeleteFilesWhat::Failed) << QStringList{"failedhtml", "failedpdf"};
 }
 
 void ListCommandsTest::deleteFilesResetsRowsAndDeletes()
@@ -334,8 +338,7 @@ void ListCommandsTest::deleteFilesResetsRowsAndDeletes()
         const bool wasReset = reset.contains(item.name) || item.name == QLatin1String("usersfile");
         QCOMPARE(QFile::exists(path(row)), !wasReset || item.name == QLatin1String("usersfile"));
         QVERIFY(item.written.isEmpty() || !wasReset);
-        QCOMPARE(item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty(),
-                 wasReset || item.state == W);
+        QCOMPARE(item.size.isEmpty() && item.received.isEmpty() && item.percent.isEmpty(), wasReset || item.state == W);
         QCOMPARE(item.key, QStringLiteral("http://127.0.0.1/") + item.name);
     }
     // State and Type stay.
@@ -373,14 +376,17 @@ void ListCommandsTest::openCommands_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("打开下载文件") << "file" << true << true << true << "open %1" << QStringList();
     QTest::newRow("打开下载文件, file gone") << "file" << false << true << true << "" << QStringList{"该文件不存在！"};
-    QTest::newRow("打开所在文件夹 reveals the file") << "folder" << true << true << true << "reveal %1" << QStringList();
+    QTest::newRow("打开所在文件夹 reveals the file")
+        << "folder" << true << true << true << "reveal %1" << QStringList();
     QTest::newRow("打开所在文件夹, reveal fails")
         << "folder" << true << true << false << "reveal %1" << QStringList{"打开失败！"};
     QTest::newRow("打开所在文件夹 without the file opens the folder")
         << "folder" << false << true << true << "folder %2" << QStringList();
-    QTest::newRow("打开所在文件夹, folder gone") << "folder" << false << false << true << "" << QStringList{"文件夹不存在！"};
+    QTest::newRow("打开所在文件夹, folder gone")
+        << "folder" << false << false << true << "" << QStringList{"文件夹不存在！"};
     QTest::newRow("用记事本打开文件") << "editor" << true << true << true << "editor %1" << QStringList();
-    QTest::newRow("用记事本打开文件, file gone") << "editor" << false << true << true << "" << QStringList{"该文件不存在！"};
+    QTest::newRow("用记事本打开文件, file gone")
+        << "editor" << false << true << true << "" << QStringList{"该文件不存在！"};
 }
 
 void ListCommandsTest::openCommands()
@@ -402,9 +408,9 @@ void ListCommandsTest::openCommands()
         OpenRowFolderCommand(*m_list, 1, openings.openers());
     else
         OpenRowInEditorCommand(*m_list, 1, openings.openers());
-    const QStringList expected =
-        opened.isEmpty() ? QStringList()
-                         : QStringList{QString(opened).replace("%1", path(1)).replace("%2", m_list->at(1).folder)};
+    const QStringList expected = opened.isEmpty()
+        ? QStringList()
+        : QStringList{QString(opened).replace("%1", path(1)).replace("%2", m_list->at(1).folder)};
     QCOMPARE(openings.calls, expected);
     QCOMPARE(m_prompter->texts(), messages);
     for (const Call &call : m_prompter->calls())
@@ -431,7 +437,8 @@ void ListCommandsTest::editorSizeLimit()
     Openings openings;
     OpenRowInEditorCommand(*m_list, 0, openings.openers());
     QCOMPARE(openings.calls.size(), opens ? 1 : 0);
-    const QList<Call> expected = opens ? QList<Call>() : QList<Call>{{"error", "该文件太大，超过了2M，不便于用记事本打开！"}};
+    const QList<Call> expected = opens ? QList<Call>()
+                                       : QList<Call>{{"error", "该文件太大，超过了2M，不便于用记事本打开！"}};
     QCOMPARE(m_prompter->calls(), expected);
 }
 

@@ -22,13 +22,27 @@ void ListFileTest::defaults_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("type");
-    QTest::newRow("pdf") << "http://h/a/Report.PDF?x=1" << "Report" << "pdf";
-    QTest::newRow("alternatives: the first counts") << "http://h/one.txt|http://h/two.pdf" << "one" << "txt";
-    QTest::newRow("extension of six letters is not a type") << "http://h/f.abcdef" << "f.abcdef" << "";
-    QTest::newRow("digits are not a type") << "http://h/f.123" << "f.123" << "";
-    QTest::newRow("two dots") << "http://h/f.tar.gz" << "f.tar" << "gz";
-    QTest::newRow("percent-encoded, forbidden characters cleaned") << "http://h/a%3Fb%2A.pdf" << "ab" << "pdf";
-    QTest::newRow("no path: the host") << "http://example.org/" << "example.org" << "";
+    QTest::newRow("pdf") << "http://h/a/Report.PDF?x=1"
+                         << "Report"
+                         << "pdf";
+    QTest::newRow("alternatives: the first counts") << "http://h/one.txt|http://h/two.pdf"
+                                                    << "one"
+                                                    << "txt";
+    QTest::newRow("extension of six letters is not a type") << "http://h/f.abcdef"
+                                                            << "f.abcdef"
+                                                            << "";
+    QTest::newRow("digits are not a type") << "http://h/f.123"
+                                           << "f.123"
+                                           << "";
+    QTest::newRow("two dots") << "http://h/f.tar.gz"
+                              << "f.tar"
+                              << "gz";
+    QTest::newRow("percent-encoded, forbidden characters cleaned") << "http://h/a%3Fb%2A.pdf"
+                                                                   << "ab"
+                                                                   << "pdf";
+    QTest::newRow("no path: the host") << "http://example.org/"
+                                       << "example.org"
+                                       << "";
 }
 
 void ListFileTest::defaults()
@@ -72,12 +86,23 @@ void ListFileTest::nameAndTypeAddNoPathPart_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("type");
-    QTest::newRow("a type that is a path: empty") << "http://h/x\t..\t/../../ESCAPED" << "x" << "";
-    QTest::newRow("a type of six letters: empty") << "http://h/x\tn\tabcdef" << "n" << "";
-    QTest::newRow("a type with NUL: empty") << QString::fromLatin1("http://h/x\tn\tpd\0f", 17) << "n" << "";
-    QTest::newRow("a type of 1 to 5 letters stays as written") << "http://h/x\tn\tHtml" << "n" << "Html";
-    QTest::newRow("a name with separators and dots") << "http://h/x\t../../up\tpdf" << "up" << "pdf";
-    QTest::newRow("a name with ESC and a carriage return") << "http://h/x\ta\x1b[2Jb\rc\tpdf" << "a[2Jbc" << "pdf";
+    QTest::newRow("a type that is a path: empty") << "http://h/x\t..\t/../../ESCAPED"
+                                                  << "x"
+                                                  << "";
+    QTest::newRow("a type of six letters: empty") << "http://h/x\tn\tabcdef"
+                                                  << "n"
+                                                  << "";
+    QTest::newRow("a type with NUL: empty") << QString::fromLatin1("http://h/x\tn\tpd\0f", 17) << "n"
+                                            << "";
+    QTest::newRow("a type of 1 to 5 letters stays as written") << "http://h/x\tn\tHtml"
+                                                               << "n"
+                                                               << "Html";
+    QTest::newRow("a name with separators and dots") << "http://h/x\t../../up\tpdf"
+                                                     << "up"
+                                                     << "pdf";
+    QTest::newRow("a name with ESC and a carriage return") << "http://h/x\ta\x1b[2Jb\rc\tpdf"
+                                                           << "a[2Jbc"
+                                                           << "pdf";
 }
 
 void ListFileTest::nameAndTypeAddNoPathPart()

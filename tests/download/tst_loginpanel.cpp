@@ -84,8 +84,7 @@ void LoginPanelTest::setUpLogin(const QString &account, const QString &password)
 
 void LoginPanelTest::loginFillsAndSubmitsTrimmed()
 {
-    FakePane::Page login =
-        formPage({input("username"), input("password", "password"), input("login", "submit")});
+    FakePane::Page login = formPage({input("username"), input("password", "password"), input("login", "submit")});
     login.inputTargets.insert(2, Welcome);
     m_pane->pages.insert(LoginPage, login);
     setUpLogin(QStringLiteral("  alice "), QStringLiteral(" s3cret\t"));
@@ -148,10 +147,16 @@ void LoginPanelTest::missingSettings_data()
     QTest::addColumn<bool>("accountLogin");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no address") << "  " << "alice" << "pw" << true << LoginPanel::NoAddressText;
-    QTest::newRow("no address, IP login") << "" << "" << "" << false << LoginPanel::NoAddressText;
-    QTest::newRow("blank account") << LoginPage << " " << "pw" << true << LoginPanel::NoAccountText;
-    QTest::newRow("blank password") << LoginPage << "alice" << "\t" << true << LoginPanel::NoAccountText;
+    QTest::newRow("no address") << "  "
+                                << "alice"
+                                << "pw" << true << LoginPanel::NoAddressText;
+    QTest::newRow("no address, IP login") << ""
+                                          << ""
+                                          << "" << false << LoginPanel::NoAddressText;
+    QTest::newRow("blank account") << LoginPage << " "
+                                   << "pw" << true << LoginPanel::NoAccountText;
+    QTest::newRow("blank password") << LoginPage << "alice"
+                                    << "\t" << true << LoginPanel::NoAccountText;
 }
 
 void LoginPanelTest::missingSettings()
@@ -190,9 +195,12 @@ void LoginPanelTest::tickingAutoLogin_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message"); // empty: accepted
 
-    QTest::newRow("account login, empty password") << true << "alice" << "" << LoginPanel::NoAccountText;
-    QTest::newRow("account login, both given") << true << "alice" << "pw" << QString();
-    QTest::newRow("IP login, empty account and password") << false << "" << "" << QString();
+    QTest::newRow("account login, empty password") << true << "alice"
+                                                   << "" << LoginPanel::NoAccountText;
+    QTest::newRow("account login, both given") << true << "alice"
+                                               << "pw" << QString();
+    QTest::newRow("IP login, empty account and password") << false << ""
+                                                          << "" << QString();
 }
 
 void LoginPanelTest::tickingAutoLogin()

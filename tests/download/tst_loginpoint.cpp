@@ -64,7 +64,8 @@ void LoginPointTest::init()
     m_single->setDownloadClient(m_client.get());
     m_parallel->setDownloadClient(m_client.get());
     m_ends.clear();
-    connect(m_context.get(), &DownloadContext::loginPoint, this, [this](const DownloadEnd &end) { m_ends.append(end); });
+    connect(m_context.get(), &DownloadContext::loginPoint, this,
+            [this](const DownloadEnd &end) { m_ends.append(end); });
     Runtime().maxFileSizeMB = 10;
     Runtime().proxyEnabled = 0;
 }
@@ -115,7 +116,8 @@ void LoginPointTest::loginPointOfBothEngines_data()
     QTest::addColumn<bool>("wanted");
 
     const FixtureServer::Reply pdf = FixtureServer::ok("%PDF-1.4\nbody", "application/pdf");
-    const FixtureServer::Reply html = FixtureServer::ok("<html><body>sign in</body></html>", "text/html; charset=utf-8");
+    const FixtureServer::Reply html = FixtureServer::ok("<html><body>sign in</body></html>",
+                                                        "text/html; charset=utf-8");
     const FixtureServer::Reply unauthorized = answer("HTTP/1.1 401 Unauthorized", "text/plain", "no");
     const FixtureServer::Reply notFoundPage = answer("HTTP/1.1 404 Not Found", "text/html", "<html>gone</html>");
     const FixtureServer::Reply serverError = answer("HTTP/1.1 500 Oops", "text/plain", "oops");

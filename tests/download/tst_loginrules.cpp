@@ -36,10 +36,14 @@ void LoginRulesTest::formWalk_data()
         << Inputs{input("go", "submit"), input("user"), input("pass", "password")} << QList<int>{1, 2} << -1;
     QTest::newRow("password only: not clicked")
         << Inputs{input("password", "password"), input("go", "submit")} << QList<int>{0} << -1;
-    QTest::newRow("other inputs between, the first submit after two fields")
-        << Inputs{input("q"), input("go", "submit"), input("useruid"), input("remember", "checkbox"),
-                  input("pass", "password"), input("ok", "submit"), input("later", "submit")}
-        << QList<int>{2, 4} << 5;
+    QTest::newRow("other inputs between, the first submit after two fields") << Inputs{input("q"),
+                                                                                       input("go", "submit"),
+                                                                                       input("useruid"),
+                                                                                       input("remember", "checkbox"),
+                                                                                       input("pass", "password"),
+                                                                                       input("ok", "submit"),
+                                                                                       input("later", "submit")}
+                                                                             << QList<int>{2, 4} << 5;
     QTest::newRow("no inputs") << Inputs{} << QList<int>{} << -1;
 }
 

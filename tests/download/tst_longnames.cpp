@@ -33,7 +33,8 @@ const QByteArray PdfBody = "%PDF-1.4\n" + QByteArray(50, 'p');
 
 QString longTitle(bool chinese)
 {
-    const QString unit = chinese ? QStringLiteral("很长的小部件支架标题") : QStringLiteral("Very long title of a widget holder ");
+    const QString unit = chinese ? QStringLiteral("很长的小部件支架标题")
+                                 : QStringLiteral("Very long title of a widget holder ");
     QString title;
     while (title.size() < 300)
         title += unit;
@@ -65,8 +66,9 @@ void LongNamesTest::handOffNamesSurviveCleaning()
 {
     QFETCH(bool, chinese);
     DownloadList list;
-    QCOMPARE(QueuePagePdfs(list, QStringLiteral("/tmp"), longTitle(chinese), pageAddresses(QStringLiteral("http://h"), PageCount),
-                           QStringLiteral("http://h/doc")).added,
+    QCOMPARE(QueuePagePdfs(list, QStringLiteral("/tmp"), longTitle(chinese),
+                           pageAddresses(QStringLiteral("http://h"), PageCount), QStringLiteral("http://h/doc"))
+                 .added,
              PageCount);
     QSet<QString> names;
     QString prefix;
@@ -94,8 +96,7 @@ void LongNamesTest::renamedNamesFitWithEverySuffix_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("ASCII at the budget") << SafeFileName(QString(400, QLatin1Char('a')));
-    QTest::newRow("brackets grow into corner brackets")
-        << SafeFileName(QStringLiteral("[x]").repeated(100));
+    QTest::newRow("brackets grow into corner brackets") << SafeFileName(QStringLiteral("[x]").repeated(100));
     QTest::newRow("Chinese with a counter") << SafeFileName(QString(200, QChar(0x4E2D)) + QStringLiteral("[7]"));
 }
 
@@ -124,10 +125,11 @@ void LongNamesTest::everyPageIsDownloaded_data()
     QTest::addColumn<int>("policyValue");
     for (int mode : {1, 2}) {
         for (bool chinese : {false, true}) {
-            for (DuplicatePolicy policy : {DuplicatePolicy::Skip, DuplicatePolicy::Overwrite, DuplicatePolicy::Rename}) {
+            for (DuplicatePolicy policy :
+                 {DuplicatePolicy::Skip, DuplicatePolicy::Overwrite, DuplicatePolicy::Rename}) {
                 const char *policyName = policy == DuplicatePolicy::Skip ? "skip"
-                    : policy == DuplicatePolicy::Overwrite                ? "overwrite"
-                                                                          : "rename";
+                    : policy == DuplicatePolicy::Overwrite               ? "overwrite"
+                                                                         : "rename";
                 QTest::addRow("mode %d, %s title, %s", mode, chinese ? "Chinese" : "ASCII", policyName)
                     << mode << chinese << int(policy);
             }
@@ -159,7 +161,8 @@ void LongNamesTest::everyPageIsDownloaded()
         wanted << k;
     wanted << PageCount - 2 << PageCount - 1;
     for (int k : std::as_const(wanted))
-        server.setReply(QStringLiteral("/page?n=%1").arg(k + 1).toUtf8(), FixtureServer::ok(PdfBody, "application/pdf"));
+        server.setReply(QStringLiteral("/page?n=%1").arg(k + 1).toUtf8(),
+                        FixtureServer::ok(PdfBody, "application/pdf"));
 
     for (int round = 1; round <= 2; ++round) {
         DownloadList list;

@@ -67,41 +67,60 @@ void NamingTest::renameTarget_data()
     QTest::addColumn<QString>("newName");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("report present: [001]") << "report" << "pdf" << QStringList{"report.pdf"} << "report[001]"
+    QTest::newRow("report present: [001]") << "report"
+                                           << "pdf" << QStringList{"report.pdf"} << "report[001]"
                                            << "report[001].pdf";
-    QTest::newRow("report and [001] present: [002]") << "report" << "pdf"
-                                                     << QStringList{"report.pdf", "report[001].pdf"}
-                                                     << "report[002]" << "report[002].pdf";
-    QTest::newRow("a[7] counts on from 7") << "a[7]" << "pdf" << QStringList{"a[7].pdf"} << "a[007]" << "a[007].pdf";
-    QTest::newRow("a[7] with a[007] taken: a[008]") << "a[7]" << "pdf" << QStringList{"a[7].pdf", "a[007].pdf"}
-                                                    << "a[008]" << "a[008].pdf";
-    QTest::newRow("x[abc]: corner brackets, no counter") << "x[abc]" << "pdf" << QStringList{"x[abc].pdf"}
-                                                         << "x『abc』" << "x『abc』.pdf";
-    QTest::newRow("x[abc] with the corner name taken") << "x[abc]" << "pdf"
-                                                       << QStringList{"x[abc].pdf", "x『abc』.pdf"} << "x『abc』[001]"
-                                                       << "x『abc』[001].pdf";
-    QTest::newRow("v[2]final: counter wins, tail lost") << "v[2]final" << "pdf" << QStringList{"v[2]final.pdf"}
-                                                        << "v[002]" << "v[002].pdf";
-    QTest::newRow("v[2]final with v[002] taken") << "v[2]final" << "pdf"
-                                                 << QStringList{"v[2]final.pdf", "v[002].pdf"} << "v[003]"
+    QTest::newRow("report and [001] present: [002]")
+        << "report"
+        << "pdf" << QStringList{"report.pdf", "report[001].pdf"} << "report[002]"
+        << "report[002].pdf";
+    QTest::newRow("a[7] counts on from 7") << "a[7]"
+                                           << "pdf" << QStringList{"a[7].pdf"} << "a[007]"
+                                           << "a[007].pdf";
+    QTest::newRow("a[7] with a[007] taken: a[008]") << "a[7]"
+                                                    << "pdf" << QStringList{"a[7].pdf", "a[007].pdf"} << "a[008]"
+                                                    << "a[008].pdf";
+    QTest::newRow("x[abc]: corner brackets, no counter") << "x[abc]"
+                                                         << "pdf" << QStringList{"x[abc].pdf"} << "x『abc』"
+                                                         << "x『abc』.pdf";
+    QTest::newRow("x[abc] with the corner name taken")
+        << "x[abc]"
+        << "pdf" << QStringList{"x[abc].pdf", "x『abc』.pdf"} << "x『abc』[001]"
+        << "x『abc』[001].pdf";
+    QTest::newRow("v[2]final: counter wins, tail lost") << "v[2]final"
+                                                        << "pdf" << QStringList{"v[2]final.pdf"} << "v[002]"
+                                                        << "v[002].pdf";
+    QTest::newRow("v[2]final with v[002] taken") << "v[2]final"
+                                                 << "pdf" << QStringList{"v[2]final.pdf", "v[002].pdf"} << "v[003]"
                                                  << "v[003].pdf";
-    QTest::newRow("[0]: bare name first") << "doc[0]" << "pdf" << QStringList{"doc[0].pdf"} << "doc" << "doc.pdf";
-    QTest::newRow("[0] with bare name taken: [001]") << "doc[0]" << "pdf" << QStringList{"doc[0].pdf", "doc.pdf"}
-                                                     << "doc[001]" << "doc[001].pdf";
-    QTest::newRow("empty type: no trailing dot") << "notes" << "" << QStringList{"notes"} << "notes[001]"
+    QTest::newRow("[0]: bare name first") << "doc[0]"
+                                          << "pdf" << QStringList{"doc[0].pdf"} << "doc"
+                                          << "doc.pdf";
+    QTest::newRow("[0] with bare name taken: [001]") << "doc[0]"
+                                                     << "pdf" << QStringList{"doc[0].pdf", "doc.pdf"} << "doc[001]"
+                                                     << "doc[001].pdf";
+    QTest::newRow("empty type: no trailing dot") << "notes"
+                                                 << "" << QStringList{"notes"} << "notes[001]"
                                                  << "notes[001]";
-    QTest::newRow("counter in spaces, rounded") << "p[ 2.6 ]" << "pdf" << QStringList{"p[ 2.6 ].pdf"} << "p[003]"
+    QTest::newRow("counter in spaces, rounded") << "p[ 2.6 ]"
+                                                << "pdf" << QStringList{"p[ 2.6 ].pdf"} << "p[003]"
                                                 << "p[003].pdf";
-    QTest::newRow("negative counter") << "m[-5]" << "pdf" << QStringList{"m[-5].pdf"} << "m[-005]" << "m[-005].pdf";
-    QTest::newRow("from -1 the next is [000]") << "m[-1]" << "pdf" << QStringList{"m[-1].pdf", "m[-001].pdf"}
-                                               << "m[000]" << "m[000].pdf";
-    QTest::newRow("brackets the wrong way round") << "a]b[" << "pdf" << QStringList{"a]b[.pdf"} << "a』b『"
+    QTest::newRow("negative counter") << "m[-5]"
+                                      << "pdf" << QStringList{"m[-5].pdf"} << "m[-005]"
+                                      << "m[-005].pdf";
+    QTest::newRow("from -1 the next is [000]") << "m[-1]"
+                                               << "pdf" << QStringList{"m[-1].pdf", "m[-001].pdf"} << "m[000]"
+                                               << "m[000].pdf";
+    QTest::newRow("brackets the wrong way round") << "a]b["
+                                                  << "pdf" << QStringList{"a]b[.pdf"} << "a』b『"
                                                   << "a』b『.pdf";
-    QTest::newRow("many brackets, last pair counts") << "[x][y][4]" << "pdf" << QStringList{"[x][y][4].pdf"}
-                                                     << "『x』『y』[004]" << "『x』『y』[004].pdf";
-    QTest::newRow("huge number is not a counter") << "n[12345678901234567890]" << "pdf"
-                                                  << QStringList{"n[12345678901234567890].pdf"}
-                                                  << "n『12345678901234567890』" << "n『12345678901234567890』.pdf";
+    QTest::newRow("many brackets, last pair counts") << "[x][y][4]"
+                                                     << "pdf" << QStringList{"[x][y][4].pdf"} << "『x』『y』[004]"
+                                                     << "『x』『y』[004].pdf";
+    QTest::newRow("huge number is not a counter")
+        << "n[12345678901234567890]"
+        << "pdf" << QStringList{"n[12345678901234567890].pdf"} << "n『12345678901234567890』"
+        << "n『12345678901234567890』.pdf";
 }
 
 void NamingTest::renameTarget()

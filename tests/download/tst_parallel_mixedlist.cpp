@@ -35,15 +35,17 @@ void ParallelMixedListTest::everyRowEndsForItsOwnReason()
     Runtime().maxFileSizeMB = 10;
     FixtureServer server;
     server.setReply("/a.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
-    server.setReply("/cd", withHeader(FixtureServer::ok(PdfBody, "application/octet-stream"), "Content-Disposition",
-                                      "attachment; filename=\"r.pdf\""));
+    server.setReply("/cd",
+                    withHeader(FixtureServer::ok(PdfBody, "application/octet-stream"), "Content-Disposition",
+                               "attachment; filename=\"r.pdf\""));
     server.setReply("/page.html", FixtureServer::ok("<html><body>page</body></html>", "text/html"));
     FixtureServer::Reply missing = FixtureServer::ok("<html>missing</html>", "text/html");
     missing.statusLine = "HTTP/1.1 404 Not Found";
     server.setReply("/missing", missing);
     server.setReply("/moved", FixtureServer::redirect("/b.pdf"));
     server.setReply("/b.pdf", FixtureServer::ok(PdfBody, "application/pdf"));
-    FixtureServer::Reply huge = withHeader(FixtureServer::ok(PdfBody, "application/pdf"), "Content-Length", "21474836480");
+    FixtureServer::Reply huge = withHeader(FixtureServer::ok(PdfBody, "application/pdf"), "Content-Length",
+                                           "21474836480");
     huge.sendLength = false;
     huge.stallAfter = 100;
     server.setReply("/huge", huge);
@@ -69,21 +71,25 @@ void ParallelMixedListTest::everyRowEndsForItsOwnReason()
         scheduler.setThreadCount(6);
         scheduler.context().markCompletion();
         scheduler.start();
-        QVERIFY(QTest::qWaitFor([&] { return list.检测是否下载列表完毕() && scheduler.parallel().CountDownloaderSlots() == 1; },
-                                10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return list.检测是否下载列表完毕() && scheduler.parallel().CountDownloaderSlots() == 1; }, 10000));
         scheduler.close();
         const QString where = QStringLiteral("round %1").arg(round);
         for (int row : {0, 1, 2, 4, 7, 8})
             QVERIFY2(list.at(row).state == DownloadState::Done,
-                     qPrintable(where + QStringLiteral(", row %1: state %2, size '%3'")
-                                            .arg(row)
-                                            .arg(int(list.at(row).state))
-                                            .arg(list.at(row).size)));
+                     qPrintable(where
+                                + QStringLiteral(", row %1: state %2, size '%3'")
+                                      .arg(row)
+                                      .arg(int(list.at(row).state))
+                                      .arg(list.at(row).size)));
         QCOMPARE(list.at(3).state, DownloadState::Failed);
         QCOMPARE(list.at(5).percent, QStringLiteral("大文件，跳过"));
         QCOMPARE(list.at(6).state, DownloadState::Failed);
         QCOMPARE(list.at(8).type, QStringLiteral("pdf"));
-        QVERIFY(!QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).contains(QLatin1String(".part")));
+        QVERIFY(!QDir(dir.path())
+                     .entryList(QDir::Files | QDir::Hidden)
+                     .join(QLatin1Char(' '))
+                     .contains(QLatin1String(".part")));
     }
     QCOMPARE(server.hits("/last"), Rounds);
 }

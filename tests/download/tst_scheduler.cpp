@@ -128,9 +128,12 @@ void SchedulerTest::loadSetsTheToolbar_data()
     QTest::addColumn<QString>("storedThreadPosition");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("threads");
-    QTest::newRow("defaults: mode 2, position 2 shows 3 threads") << "" << "" << 2 << 3;
-    QTest::newRow("mode 1: one thread") << "1" << "4" << 1 << 1;
-    QTest::newRow("mode 2, position 5: six threads") << "2" << "5" << 2 << 6;
+    QTest::newRow("defaults: mode 2, position 2 shows 3 threads") << ""
+                                                                  << "" << 2 << 3;
+    QTest::newRow("mode 1: one thread") << "1"
+                                        << "4" << 1 << 1;
+    QTest::newRow("mode 2, position 5: six threads") << "2"
+                                                     << "5" << 2 << 6;
 }
 
 void SchedulerTest::loadSetsTheToolbar()
@@ -258,9 +261,8 @@ void SchedulerTest::intervalZeroRefillsAtOnce()
         rows << addRow(path);
 
     QList<int> waitingAtEnd; // rows still waiting when each end's hook ran
-    connect(&m_scheduler->context(), &DownloadContext::downloadEnded, this, [&] {
-        waitingAtEnd << m_list->countStates().waiting;
-    });
+    connect(&m_scheduler->context(), &DownloadContext::downloadEnded, this,
+            [&] { waitingAtEnd << m_list->countStates().waiting; });
     m_scheduler->start();
     m_scheduler->dispatcherTick();
     QTRY_VERIFY(m_list->检测是否下载列表完毕());

@@ -126,8 +126,8 @@ void RequeueTest::commandsChooseTheirRows_data()
     // 6 failed xml (selected), 7 waiting htm (selected)
     QTest::newRow("选中项: selected done or failed rows") << "selected" << QList<int>{0, 2, 6, 7} << QList<int>{};
     QTest::newRow("出错项") << "failed" << QList<int>{0, 3, 6, 7} << QList<int>{};
-    QTest::newRow("网页类型文件(HTM/HTML/xml)项: all marked xxx") << "web" << QList<int>{0, 4, 5, 6, 7}
-                                                               << QList<int>{4, 5, 6};
+    QTest::newRow("网页类型文件(HTM/HTML/xml)项: all marked xxx")
+        << "web" << QList<int>{0, 4, 5, 6, 7} << QList<int>{4, 5, 6};
     QTest::newRow("出错项和网页类型文件项: done xml stays, failed xml goes")
         << "both" << QList<int>{0, 3, 4, 6, 7} << QList<int>{4};
 }

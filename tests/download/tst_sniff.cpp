@@ -35,7 +35,8 @@ QByteArray compound(const QByteArray &at512, int length = 1024)
 
 QByteArray webPage(int length)
 {
-    return padded("<HTML lang=\"en\"><HEAD><TITLE>Error 404</TITLE></HEAD><BODY>Not found</BODY></HTML>\n", length, ' ');
+    return padded("<HTML lang=\"en\"><HEAD><TITLE>Error 404</TITLE></HEAD><BODY>Not found</BODY></HTML>\n", length,
+                  ' ');
 }
 
 QByteArray keyValueText(const QStringList &leaveOut = {})
@@ -114,15 +115,17 @@ void SniffTest::signatures_data()
     QTest::newRow("15 mp3 ID3v2.3") << padded("ID3\x03", 100) << "mp3";
     QTest::newRow("16 png") << padded(bytes({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}), 100) << "png";
     QTest::newRow("17 gif89a") << padded("GIF89a", 100) << "gif";
-    QTest::newRow("18 jpg Exif")
-        << padded(bytes({0xFF, 0xD8, 0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 0x2A}), 100) << "jpg";
+    QTest::newRow("18 jpg Exif") << padded(
+        bytes({0xFF, 0xD8, 0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 0x2A}), 100)
+                                 << "jpg";
     QTest::newRow("19 jpg JFIF") << padded(bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'}), 100) << "jpg";
     QTest::newRow("20 doc") << compound(bytes({0xEC, 0xA5, 0xC1, 0})) << "doc";
     QTest::newRow("20 xls") << compound(bytes({0x09, 0x08, 0x10, 0})) << "xls";
     QTest::newRow("20 ppt") << compound(bytes({0, 0, 0, 0xF0})) << "ppt";
     QTest::newRow("20 other compound") << compound(bytes({1, 2, 3, 4})) << "";
 
-    QTest::newRow("zip of another version is unknown") << padded(bytes({0x50, 0x4B, 3, 4, 0x0A, 0, 0, 0, 0}), 100) << "";
+    QTest::newRow("zip of another version is unknown")
+        << padded(bytes({0x50, 0x4B, 3, 4, 0x0A, 0, 0, 0, 0}), 100) << "";
     QTest::newRow("big-endian tiff is unknown") << padded(QByteArray("MM\0*", 4), 100) << "";
     QTest::newRow("uncompressed swf is unknown") << padded("FWS\x06", 100) << "";
     QTest::newRow("GIF87a is unknown") << padded("GIF87a", 100) << "";
@@ -153,8 +156,8 @@ void SniffTest::signatures_data()
     QTest::newRow("web page of exactly 200 KB is unknown") << webPage(204800) << "";
     QTest::newRow("html> alone and a body") << padded("<p>x</p></html><body>", 100) << "htm";
     QTest::newRow("html without title, head or body") << padded("<html lang=en>hello</html>", 100) << "";
-    QTest::newRow("tags only after the first 10240 bytes")
-        << QByteArray(12000, ' ') + "<html ><title>x</title>" << "";
+    QTest::newRow("tags only after the first 10240 bytes") << QByteArray(12000, ' ') + "<html ><title>x</title>"
+                                                           << "";
     QTest::newRow("compound that is none of the three, html inside")
         << compound(bytes({1, 2, 3, 4}) + "<html ><body>") << "htm";
 
@@ -188,8 +191,8 @@ void SniffTest::legacyCodePageWebPage_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("word");
     SetLegacyCodePageForTesting("GBK");
-    QTest::newRow("GBK page") << QByteArray("GBK")
-                              << LegacyEncode(QStringLiteral("<HTML ><TITLE>专利说明书下载出错</TITLE><BODY>请登录</BODY></HTML>"))
+    QTest::newRow("GBK page") << QByteArray(
+        "GBK") << LegacyEncode(QStringLiteral("<HTML ><TITLE>专利说明书下载出错</TITLE><BODY>请登录</BODY></HTML>"))
                               << "htm";
     // The bytes hold "html>", but in GBK its "h" is the second half of a
     // Chinese character: the text has no such word.

@@ -85,8 +85,8 @@ void TypeCorrectionTest::uniqueFileName_data()
     QTest::newRow("x[0003] taken: bare x first") << "x[0003].htm" << QStringList{"x[0003].htm"} << "x.htm";
     QTest::newRow("counter not a number stays") << "x[ab].htm" << QStringList{"x[ab].htm"} << "x[ab][0001].htm";
     QTest::newRow("no extension") << "x" << QStringList{"x"} << "x[0001]";
-    QTest::newRow("base cut to 100 characters") << QString(120, 'n') + ".htm" << QStringList{QString(120, 'n') + ".htm"}
-                                                << QString(100, 'n') + ".htm";
+    QTest::newRow("base cut to 100 characters")
+        << QString(120, 'n') + ".htm" << QStringList{QString(120, 'n') + ".htm"} << QString(100, 'n') + ".htm";
 }
 
 void TypeCorrectionTest::uniqueFileName()
@@ -105,14 +105,30 @@ void TypeCorrectionTest::splitFileName_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("folder and extension") << "/a/b/report.pdf" << "report" << "pdf";
-    QTest::newRow("last dot") << "/a/b.c/x.tar.gz" << "x.tar" << "gz";
-    QTest::newRow("no dot") << "/a/b/README" << "README" << "";
-    QTest::newRow("dot in the folder only") << "/a.b/README" << "README" << "";
-    QTest::newRow("six-letter extension") << "/a/x.abcdef" << "x" << "abcdef";
-    QTest::newRow("seven letters: all base") << "/a/x.abcdefg" << "x.abcdefg" << "";
-    QTest::newRow("no folder") << "x[0001].htm" << "x[0001]" << "htm";
-    QTest::newRow("trimmed") << "  /a/ name .pdf  " << "name" << "pdf";
+    QTest::newRow("folder and extension") << "/a/b/report.pdf"
+                                          << "report"
+                                          << "pdf";
+    QTest::newRow("last dot") << "/a/b.c/x.tar.gz"
+                              << "x.tar"
+                              << "gz";
+    QTest::newRow("no dot") << "/a/b/README"
+                            << "README"
+                            << "";
+    QTest::newRow("dot in the folder only") << "/a.b/README"
+                                            << "README"
+                                            << "";
+    QTest::newRow("six-letter extension") << "/a/x.abcdef"
+                                          << "x"
+                                          << "abcdef";
+    QTest::newRow("seven letters: all base") << "/a/x.abcdefg"
+                                             << "x.abcdefg"
+                                             << "";
+    QTest::newRow("no folder") << "x[0001].htm"
+                               << "x[0001]"
+                               << "htm";
+    QTest::newRow("trimmed") << "  /a/ name .pdf  "
+                             << "name"
+                             << "pdf";
 }
 
 void TypeCorrectionTest::splitFileName()

@@ -65,7 +65,7 @@ void ClientNetworkTest::cleanup()
 }
 
 ClientNetworkTest::Outcome ClientNetworkTest::fetch(QNetworkAccessManager &manager, const QNetworkRequest &request,
-                                              const QList<QByteArray> &headerNames)
+                                                    const QList<QByteArray> &headerNames)
 {
     Outcome outcome;
     QPointer<QNetworkReply> reply = manager.get(request);
@@ -99,60 +99,73 @@ void ClientNetworkTest::answers_data()
     const QByteArray body = QByteArray(3000, 'b') + "end";
 
     QTest::newRow("200 with a length") << FixtureServer::ok(body, "application/pdf")
-                                       << QList<QByteArray>{"Content-Type", "Content-Length"}
-            << None << 200 << QByteArray("OK") << body << "/case" << QList<QByteArray>{"application/pdf", "3003"};
+                                       << QList<QByteArray>{"Content-Type", "Content-Length"} << None << 200
+                                       << QByteArray("OK") << body << "/case"
+                                       << QList<QByteArray>{"application/pdf", "3003"};
     FixtureServer::Reply untilClose = FixtureServer::ok(body);
     untilClose.sendLength = false;
-    QTest::newRow("no length: until the connection closes") << untilClose << QList<QByteArray>{"Connection"}
-            << None << 200 << QByteArray("OK") << body << "/case" << QList<QByteArray>{"close"};
+    QTest::newRow("no length: until the connection closes")
+        << untilClose << QList<QByteArray>{"Connection"} << None << 200 << QByteArray("OK") << body << "/case"
+        << QList<QByteArray>{"close"};
     FixtureServer::Reply chunked = FixtureServer::ok("4;x=y\r\nWiki\r\n5\r\npedia\r\n0\r\nTrailer: t\r\n\r\n");
     chunked.sendLength = false;
     chunked.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
-    QTest::newRow("chunked, with an extension and a trailer") << chunked << QList<QByteArray>{"Transfer-Encoding"}
-            << None << 200 << QByteArray("OK") << QByteArray("Wikipedia") << "/case" << QList<QByteArray>{"chunked"};
+    QTest::newRow("chunked, with an extension and a trailer")
+        << chunked << QList<QByteArray>{"Transfer-Encoding"} << None << 200 << QByteArray("OK")
+        << QByteArray("Wikipedia") << "/case" << QList<QByteArray>{"chunked"};
     FixtureServer::Reply pieces = FixtureServer::ok(body);
     pieces.chunkBytes = 700;
-    QTest::newRow("body in pieces") << pieces << QList<QByteArray>{}
-            << None << 200 << QByteArray("OK") << body << "/case" << QList<QByteArray>{};
+    QTest::newRow("body in pieces") << pieces << QList<QByteArray>{} << None << 200 << QByteArray("OK") << body
+                                    << "/case" << QList<QByteArray>{};
     FixtureServer::Reply doubled = FixtureServer::ok(body);
     doubled.headers = {{"X-Part", "a"}, {"Set-Cookie", "a=1; Path=/"}, {"X-Part", "b"}, {"Set-Cookie", "b=2; Path=/"}};
-    QTest::newRow("repeated header fields joined") << doubled << QList<QByteArray>{"X-Part", "Set-Cookie"}
-            << None << 200 << QByteArray("OK") << body << "/case" << QList<QByteArray>{"a, b", "a=1; Path=/\nb=2; Path=/"};
+    QTest::newRow("repeated header fields joined")
+        << doubled << QList<QByteArray>{"X-Part", "Set-Cookie"} << None << 200 << QByteArray("OK") << body << "/case"
+        << QList<QByteArray>{"a, b", "a=1; Path=/\nb=2; Path=/"};
     FixtureServer::Reply interim = FixtureServer::ok(body);
     interim.statusLine = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 Fine";
-    QTest::newRow("an interim 100 before the answer") << interim << QList<QByteArray>{}
-            << None << 200 << QByteArray("Fine") << body << "/case" << QList<QByteArray>{};
+    QTest::newRow("an interim 100 before the answer") << interim << QList<QByteArray>{} << None << 200
+                                                      << QByteArray("Fine") << body << "/case" << QList<QByteArray>{};
     FixtureServer::Reply missing = FixtureServer::ok("<html>gone</html>", "text/html");
     missing.statusLine = "HTTP/1.1 404 Not Found";
     QTest::newRow("404 with a body") << missing << QList<QByteArray>{"Content-Type"}
-            << int(QNetworkReply::ContentNotFoundError) << 404 << QByteArray("Not Found") << QByteArray("<html>gone</html>") << "/case" << QList<QByteArray>{"text/html"};
+                                     << int(QNetworkReply::ContentNotFoundError) << 404 << QByteArray("Not Found")
+                                     << QByteArray("<html>gone</html>") << "/case" << QList<QByteArray>{"text/html"};
     FixtureServer::Reply empty = FixtureServer::ok({});
     empty.statusLine = "HTTP/1.1 204 No Content";
-    QTest::newRow("204 without a body") << empty << QList<QByteArray>{}
-            << None << 204 << QByteArray("No Content") << QByteArray() << "/case" << QList<QByteArray>{};
+    QTest::newRow("204 without a body") << empty << QList<QByteArray>{} << None << 204 << QByteArray("No Content")
+                                        << QByteArray() << "/case" << QList<QByteArray>{};
     FixtureServer::Reply unavailable = FixtureServer::ok("busy");
     unavailable.statusLine = "HTTP/1.1 503 Service Unavailable";
     unavailable.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("7")));
-    QTest::newRow("503 with Retry-After") << unavailable << QList<QByteArray>{"Retry-After"}
-            << int(QNetworkReply::ServiceUnavailableError) << 503 << QByteArray("Service Unavailable") << QByteArray("busy") << "/case" << QList<QByteArray>{"7"};
+    QTest::newRow("503 with Retry-After")
+        << unavailable << QList<QByteArray>{"Retry-After"} << int(QNetworkReply::ServiceUnavailableError) << 503
+        << QByteArray("Service Unavailable") << QByteArray("busy") << "/case" << QList<QByteArray>{"7"};
     FixtureServer::Reply cut = FixtureServer::ok(body);
     cut.closeAfter = 1000;
     QTest::newRow("body cut short") << cut << QList<QByteArray>{"Content-Length"}
-            << int(QNetworkReply::RemoteHostClosedError) << 200 << QByteArray("OK") << body.left(1000) << "/case" << QList<QByteArray>{"3003"};
-    QTest::newRow("redirect with a body of its own") << [] {
-        FixtureServer::Reply hop = FixtureServer::redirect("/target");
-        hop.body = QByteArray(145, 'r');
-        return hop;
-    }() << QList<QByteArray>{"Content-Type"}
-            << None << 200 << QByteArray("OK") << QByteArray("the target") << "/target" << QList<QByteArray>{"application/pdf"};
-    QTest::newRow("redirect without a body") << FixtureServer::redirect("/target", 301) << QList<QByteArray>{}
-            << None << 200 << QByteArray("OK") << QByteArray("the target") << "/target" << QList<QByteArray>{};
-    QTest::newRow("redirect to itself, too many") << FixtureServer::redirect("/case") << QList<QByteArray>{"Location"}
-            << int(QNetworkReply::TooManyRedirectsError) << 302 << QByteArray("Found") << QByteArray() << "/case" << QList<QByteArray>{"/case"};
+                                    << int(QNetworkReply::RemoteHostClosedError) << 200 << QByteArray("OK")
+                                    << body.left(1000) << "/case" << QList<QByteArray>{"3003"};
+    QTest::newRow("redirect with a body of its own") <<
+        [] {
+            FixtureServer::Reply hop = FixtureServer::redirect("/target");
+            hop.body = QByteArray(145, 'r');
+            return hop;
+        }() << QList<QByteArray>{"Content-Type"} << None
+                                                     << 200 << QByteArray("OK") << QByteArray("the target") << "/target"
+                                                     << QList<QByteArray>{"application/pdf"};
+    QTest::newRow("redirect without a body")
+        << FixtureServer::redirect("/target", 301) << QList<QByteArray>{} << None << 200 << QByteArray("OK")
+        << QByteArray("the target") << "/target" << QList<QByteArray>{};
+    QTest::newRow("redirect to itself, too many")
+        << FixtureServer::redirect("/case") << QList<QByteArray>{"Location"}
+        << int(QNetworkReply::TooManyRedirectsError) << 302 << QByteArray("Found") << QByteArray() << "/case"
+        << QList<QByteArray>{"/case"};
     FixtureServer::Reply unfollowed = FixtureServer::ok("see other");
     unfollowed.statusLine = "HTTP/1.1 300 Multiple Choices";
-    QTest::newRow("300 is no redirect") << unfollowed << QList<QByteArray>{}
-            << None << 300 << QByteArray("Multiple Choices") << QByteArray("see other") << "/case" << QList<QByteArray>{};
+    QTest::newRow("300 is no redirect") << unfollowed << QList<QByteArray>{} << None << 300
+                                        << QByteArray("Multiple Choices") << QByteArray("see other") << "/case"
+                                        << QList<QByteArray>{};
 }
 
 void ClientNetworkTest::answers()
@@ -194,9 +207,12 @@ void ClientNetworkTest::connectionsAreKeptAndLimitedPerServer()
     QList<QNetworkReply *> replies;
     for (int i = 0; i < 10; ++i)
         replies.append(m_manager->get(DownloadRequest(QUrl(m_server->url("/slow")), QString(), false)));
-    QVERIFY(QTest::qWaitFor([&] {
-        return std::all_of(replies.begin(), replies.end(), [](QNetworkReply *reply) { return reply->isFinished(); });
-    }, 5000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return std::all_of(replies.begin(), replies.end(),
+                               [](QNetworkReply *reply) { return reply->isFinished(); });
+        },
+        5000));
     for (QNetworkReply *reply : replies) {
         QCOMPARE(reply->readAll(), QByteArray("slow"));
         delete reply;
@@ -215,10 +231,10 @@ void ClientNetworkTest::redirectsFollowTheirPolicy_data()
                                                      << int(QNetworkReply::NoError) << QByteArray("elsewhere");
     QTest::newRow("same origin, to another server") << int(QNetworkRequest::SameOriginRedirectPolicy) << true
                                                     << int(QNetworkReply::InsecureRedirectError) << QByteArray();
-    QTest::newRow("same origin, same server") << int(QNetworkRequest::SameOriginRedirectPolicy) << false
-                                              << int(QNetworkReply::NoError) << QByteArray("here");
-    QTest::newRow("manual: the redirect itself") << int(QNetworkRequest::ManualRedirectPolicy) << true
-                                                 << int(QNetworkReply::NoError) << QByteArray();
+    QTest::newRow("same origin, same server")
+        << int(QNetworkRequest::SameOriginRedirectPolicy) << false << int(QNetworkReply::NoError) << QByteArray("here");
+    QTest::newRow("manual: the redirect itself")
+        << int(QNetworkRequest::ManualRedirectPolicy) << true << int(QNetworkReply::NoError) << QByteArray();
 }
 
 void ClientNetworkTest::redirectsFollowTheirPolicy()
@@ -237,7 +253,8 @@ void ClientNetworkTest::redirectsFollowTheirPolicy()
     const Outcome outcome = fetch(*m_manager, request);
     QCOMPARE(outcome.error, error);
     QCOMPARE(outcome.body, body);
-    QCOMPARE(outcome.url.path(), error == QNetworkReply::NoError && !body.isEmpty() ? QStringLiteral("/file") : QStringLiteral("/hop"));
+    QCOMPARE(outcome.url.path(),
+             error == QNetworkReply::NoError && !body.isEmpty() ? QStringLiteral("/file") : QStringLiteral("/hop"));
     QCOMPARE(outcome.url.host(), body == "elsewhere" ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.1"));
 }
 
@@ -254,7 +271,8 @@ void ClientNetworkTest::cookiesGoOutAndComeBack()
     m_server->setReply("/hop", hop);
     m_server->setReply("/file", FixtureServer::ok("data"));
 
-    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/hop")), QString(), false)).body, QByteArray("data"));
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/hop")), QString(), false)).body,
+             QByteArray("data"));
     const QList<QByteArray> requests = m_server->requests();
     QCOMPARE(requests.size(), 2);
     QVERIFY2(requests.first().contains("\r\nCookie: given=1\r\n"), requests.first());
@@ -294,9 +312,11 @@ void ClientNetworkTest::anAddressKeepsItsCookies()
     m_server->setReply("/set", setting);
     m_server->setReply("/file", FixtureServer::ok("here"));
 
-    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/set")), QString(), false)).body, QByteArray("here"));
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/set")), QString(), false)).body,
+             QByteArray("here"));
     QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(other.url("/file")), QString(), false)).body, QByteArray("there"));
-    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/file")), QString(), false)).body, QByteArray("here"));
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/file")), QString(), false)).body,
+             QByteArray("here"));
     QCOMPARE(other.lastHeader("/file", "Cookie"), QByteArray());
     QCOMPARE(m_server->lastHeader("/file", "Cookie"), backToFirst ? QByteArray("x=1") : QByteArray());
     m_manager->setClient(nullptr);
@@ -320,7 +340,8 @@ void ClientNetworkTest::answersSettingCookiesKeepRequestsSmall()
     }
     for (int i = 0; i < Answers; ++i) {
         const QByteArray path = "/file" + QByteArray::number(i);
-        QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url(path)), QString(), false)).body, QByteArray("data"));
+        QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url(path)), QString(), false)).body,
+                 QByteArray("data"));
         const QByteArray sent = m_server->lastHeader(path, "Cookie");
         QVERIFY2(sent.size() <= 8192, QByteArray::number(sent.size()));
         // Two at most of these fit; from the third answer on the request
@@ -341,11 +362,13 @@ void ClientNetworkTest::readBufferLimitHolds()
     QByteArray received;
     qint64 mostWaiting = 0;
     // A slow reader: a piece every few milliseconds.
-    QVERIFY(QTest::qWaitFor([&] {
-        mostWaiting = qMax(mostWaiting, reply->bytesAvailable());
-        received += reply->read(256 * 1024);
-        return reply->isFinished() && reply->bytesAvailable() == 0;
-    }, 20000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            mostWaiting = qMax(mostWaiting, reply->bytesAvailable());
+            received += reply->read(256 * 1024);
+            return reply->isFinished() && reply->bytesAvailable() == 0;
+        },
+        20000));
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(received.size(), body.size());
     QVERIFY(received == body);
@@ -373,7 +396,8 @@ void ClientNetworkTest::abortEndsOnceAndDropsTheConnection()
     QCOMPARE(finished.size(), 1);
     delete reply;
     // The next request does not use the broken-off connection.
-    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/file")), QString(), false)).body, QByteArray("data"));
+    QCOMPARE(fetch(*m_manager, DownloadRequest(QUrl(m_server->url("/file")), QString(), false)).body,
+             QByteArray("data"));
     QCOMPARE(m_server->connections(), 2);
 }
 

@@ -167,7 +167,8 @@ void CookieJarTest::unsendableCookiesAreRefused_data()
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QByteArray>("value");
 
-    QTest::newRow("a bare CR in the value: a header line of its own") << QByteArray("sid") << QByteArray("abc\rX-Injected: yes");
+    QTest::newRow("a bare CR in the value: a header line of its own")
+        << QByteArray("sid") << QByteArray("abc\rX-Injected: yes");
     QTest::newRow("a line feed in the value") << QByteArray("sid") << QByteArray("abc\nX-Injected: yes");
     QTest::newRow("a semicolon in the value: another cookie") << QByteArray("sid") << QByteArray("v;other=1");
     QTest::newRow("a semicolon in the name") << QByteArray("other=1;sid") << QByteArray("v");
@@ -197,16 +198,26 @@ void CookieJarTest::addressesMatchOnlyThemselves_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("sent");
 
-    QTest::newRow("the address's own") << "127.0.0.1" << "http://127.0.0.1/" << true;
-    QTest::newRow("the address's own, dotted") << ".127.0.0.1" << "http://127.0.0.1/x" << true;
-    QTest::newRow("another address's") << "127.0.0.1" << "http://127.0.0.2/" << false;
-    QTest::newRow(".0.1 to 127.1.0.1") << ".0.1" << "http://127.1.0.1/" << false;
-    QTest::newRow(".0.1 to 127.0.0.1") << ".0.1" << "http://127.0.0.1/" << false;
-    QTest::newRow(".1 to 127.0.0.1") << ".1" << "http://127.0.0.1/" << false;
-    QTest::newRow("IPv6: the address's own") << "::1" << "http://[::1]/" << true;
-    QTest::newRow("IPv6: the address's own, spelt longer") << "0:0::1" << "http://[0:0:0:0:0:0:0:1]/" << true;
-    QTest::newRow("IPv6: .0.1 to a mapped IPv4 address") << ".0.1" << "http://[::ffff:127.0.0.1]/" << false;
-    QTest::newRow("IPv6: .1 to a mapped IPv4 address") << ".1" << "http://[::ffff:127.0.0.1]/" << false;
+    QTest::newRow("the address's own") << "127.0.0.1"
+                                       << "http://127.0.0.1/" << true;
+    QTest::newRow("the address's own, dotted") << ".127.0.0.1"
+                                               << "http://127.0.0.1/x" << true;
+    QTest::newRow("another address's") << "127.0.0.1"
+                                       << "http://127.0.0.2/" << false;
+    QTest::newRow(".0.1 to 127.1.0.1") << ".0.1"
+                                       << "http://127.1.0.1/" << false;
+    QTest::newRow(".0.1 to 127.0.0.1") << ".0.1"
+                                       << "http://127.0.0.1/" << false;
+    QTest::newRow(".1 to 127.0.0.1") << ".1"
+                                     << "http://127.0.0.1/" << false;
+    QTest::newRow("IPv6: the address's own") << "::1"
+                                             << "http://[::1]/" << true;
+    QTest::newRow("IPv6: the address's own, spelt longer") << "0:0::1"
+                                                           << "http://[0:0:0:0:0:0:0:1]/" << true;
+    QTest::newRow("IPv6: .0.1 to a mapped IPv4 address") << ".0.1"
+                                                         << "http://[::ffff:127.0.0.1]/" << false;
+    QTest::newRow("IPv6: .1 to a mapped IPv4 address") << ".1"
+                                                       << "http://[::ffff:127.0.0.1]/" << false;
 }
 
 // An address literal has no parent domains: a cookie of ".0.1" is no

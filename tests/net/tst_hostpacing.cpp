@@ -69,16 +69,16 @@ void HostPacingTest::pacingRules_data()
     QTest::addColumn<QList<QByteArray>>("retryAfters");
     QTest::addColumn<QList<int>>("pauses");
     QTest::newRow("429 with Retry-After 10") << QList<int>{429} << QList<QByteArray>{"10"} << QList<int>{10};
-    QTest::newRow("503 with an HTTP date") << QList<int>{503} << QList<QByteArray>{"Wed, 21 Oct 2099 07:28:00 GMT"}
-                                           << QList<int>{3600};
+    QTest::newRow("503 with an HTTP date")
+        << QList<int>{503} << QList<QByteArray>{"Wed, 21 Oct 2099 07:28:00 GMT"} << QList<int>{3600};
     QTest::newRow("503 without Retry-After: 2, 4, 8 ... 300")
         << QList<int>(10, 503) << QList<QByteArray>(10, QByteArray())
         << QList<int>{2, 4, 8, 16, 32, 64, 128, 256, 300, 300};
-    QTest::newRow("a success resets the back-off") << QList<int>{503, 503, 200, 503}
-                                                   << QList<QByteArray>(4, QByteArray()) << QList<int>{2, 4, 0, 2};
+    QTest::newRow("a success resets the back-off")
+        << QList<int>{503, 503, 200, 503} << QList<QByteArray>(4, QByteArray()) << QList<int>{2, 4, 0, 2};
     QTest::newRow("negative Retry-After: the back-off") << QList<int>{429} << QList<QByteArray>{"-3"} << QList<int>{2};
-    QTest::newRow("other errors pause nothing") << QList<int>{404, 500, 302} << QList<QByteArray>(3, "60")
-                                                << QList<int>{0, 0, 0};
+    QTest::newRow("other errors pause nothing")
+        << QList<int>{404, 500, 302} << QList<QByteArray>(3, "60") << QList<int>{0, 0, 0};
 }
 
 void HostPacingTest::pacingRules()
@@ -95,7 +95,7 @@ void HostPacingTest::pacingRules()
                  qPrintable(QStringLiteral("answer %1: %2 s").arg(i).arg(pacing.secondsLeft(Key))));
         QCOMPARE(pacing.mayStart(Key), pauses[i] == 0);
         QVERIFY(pacing.mayStart(QStringLiteral("http://b.example:80"))); // other servers go on
-        clock.advance(pacing.secondsLeft(Key)); // the pause runs out
+        clock.advance(pacing.secondsLeft(Key));                          // the pause runs out
         QVERIFY(pacing.mayStart(Key));
     }
 }
@@ -182,7 +182,7 @@ void HostPacingTest::schedulerPassesOverAPausingServer()
 
     clock.advance(2);
     scheduler.dispatcherTick();
-    QCOMPARE(list.at(1).state, DownloadState::Waiting); // A pauses
+    QCOMPARE(list.at(1).state, DownloadState::Waiting);  // A pauses
     QTRY_COMPARE(list.at(2).state, DownloadState::Done); // B goes on
     QTRY_VERIFY(!scheduler.single().stillExecuting() && scheduler.parallel().CountDownloaderSlots() == 1);
     scheduler.supervisorTick();

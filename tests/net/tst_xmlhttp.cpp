@@ -177,12 +177,18 @@ void XmlHttpTest::openRefusesAddressesAndMethods_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("address");
-    QTest::newRow("file address") << "GET" << "file:///etc/hostname";
-    QTest::newRow("ftp address") << "GET" << "ftp://127.0.0.1/x";
-    QTest::newRow("no host") << "GET" << "http:///x";
-    QTest::newRow("empty method") << "" << "http://127.0.0.1/x";
-    QTest::newRow("method with a space") << "GE T" << "http://127.0.0.1/x";
-    QTest::newRow("CONNECT") << "connect" << "http://127.0.0.1/x";
+    QTest::newRow("file address") << "GET"
+                                  << "file:///etc/hostname";
+    QTest::newRow("ftp address") << "GET"
+                                 << "ftp://127.0.0.1/x";
+    QTest::newRow("no host") << "GET"
+                             << "http:///x";
+    QTest::newRow("empty method") << ""
+                                  << "http://127.0.0.1/x";
+    QTest::newRow("method with a space") << "GE T"
+                                         << "http://127.0.0.1/x";
+    QTest::newRow("CONNECT") << "connect"
+                             << "http://127.0.0.1/x";
 }
 
 void XmlHttpTest::openRefusesAddressesAndMethods()
@@ -224,15 +230,17 @@ void XmlHttpTest::responseTextCharset_data()
     QTest::addColumn<QString>("text");
     const QString version = QStringLiteral("版本2.0");
     QTest::newRow("no charset: UTF-8") << QByteArray("text/plain") << version.toUtf8() << version;
-    QTest::newRow("UTF-8 with a byte order mark") << QByteArray("text/plain") << ("\xEF\xBB\xBF" + version.toUtf8())
-                                                  << version;
+    QTest::newRow("UTF-8 with a byte order mark")
+        << QByteArray("text/plain") << ("\xEF\xBB\xBF" + version.toUtf8()) << version;
     QTest::newRow("declared ISO-8859-1") << QByteArray("text/plain; charset=ISO-8859-1") << QByteArray("caf\xe9")
                                          << QStringLiteral("café");
-    QTest::newRow("declared GBK") << QByteArray("text/plain; charset=GBK") << QByteArray("\xb0\xe6\xb1\xbe" "2.0")
+    QTest::newRow("declared GBK") << QByteArray("text/plain; charset=GBK")
+                                  << QByteArray("\xb0\xe6\xb1\xbe"
+                                                "2.0")
                                   << version;
     QTest::newRow("declared in quotes") << QByteArray("text/plain; charset=\"utf-8\"") << version.toUtf8() << version;
-    QTest::newRow("unknown charset: UTF-8") << QByteArray("text/plain; charset=x-nothing") << version.toUtf8()
-                                            << version;
+    QTest::newRow("unknown charset: UTF-8")
+        << QByteArray("text/plain; charset=x-nothing") << version.toUtf8() << version;
 }
 
 void XmlHttpTest::responseTextCharset()

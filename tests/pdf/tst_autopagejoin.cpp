@@ -249,7 +249,8 @@ void AutoPageJoinTest::trashOnlyWhenTicked()
     QVERIFY(joined.wait(30000));
     QVERIFY(QFile::exists(path(QStringLiteral("S-001.pdf"))));
 
-    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files")));
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + QStringLiteral("/Trash/files")));
     WritePageJoinOptions({false, true});
     finishRow(1);
     QVERIFY(joined.wait(30000));
@@ -261,7 +262,8 @@ void AutoPageJoinTest::trashOnlyWhenTicked()
 // leaves it): the status bar says so and the pages stay.
 void AutoPageJoinTest::joinedFileCutShortKeepsThePages()
 {
-    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files")));
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + QStringLiteral("/Trash/files")));
     WritePageJoinOptions({false, true});
     const QByteArray whole = MakePdf({"C-001"});
     const QString made = path(QStringLiteral("made.bin"));
@@ -274,7 +276,8 @@ void AutoPageJoinTest::joinedFileCutShortKeepsThePages()
     addPatent(QStringLiteral("C"), 1);
     finishRow(0);
     QTRY_VERIFY(!status.isEmpty() && !m_join->isJoining());
-    QCOMPARE(status.last().first().toString(), QStringLiteral("自动合并未完成：C.pdf 出错 合并后的文件不完整：读出 0 页，应为 1 页"));
+    QCOMPARE(status.last().first().toString(),
+             QStringLiteral("自动合并未完成：C.pdf 出错 合并后的文件不完整：读出 0 页，应为 1 页"));
     QVERIFY(QFile::exists(path(QStringLiteral("C-001.pdf"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("C.pdf"))));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -298,12 +301,14 @@ void AutoPageJoinTest::textLayerSaysHowFarItIs()
     QStringList texts;
     for (const QList<QVariant> &signal : status)
         texts << signal.first().toString();
-    QVERIFY2(texts.contains(QStringLiteral("正在自动合并：Clamp-EP1000003A1.pdf 识别文字 2/2 页")), qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY2(texts.contains(QStringLiteral("正在自动合并：Clamp-EP1000003A1.pdf 识别文字 2/2 页")),
+             qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY2(texts.last().startsWith(QStringLiteral("已自动合并：Clamp-EP1000003A1.pdf ")), qPrintable(texts.last()));
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {path(QStringLiteral("Clamp-EP1000003A1.pdf")), QStringLiteral("-")});
     QVERIFY(pdftotext.waitForFinished(60000));
-    QCOMPARE(QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified(), QStringLiteral("Spring clamp Spring clamp"));
+    QCOMPARE(QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified(),
+             QStringLiteral("Spring clamp Spring clamp"));
 }
 
 PATENTDL_TEST_MAIN(AutoPageJoinTest)

@@ -77,11 +77,16 @@ void FolderTreeTest::properCase_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("words") << "my pdf files" << "My Pdf Files";
-    QTest::newRow("upper case lowered") << "DATA" << "Data";
-    QTest::newRow("mixed") << "eP1234 dOCS" << "Ep1234 Docs";
-    QTest::newRow("dots and digits stay") << "2020.v1" << "2020.v1";
-    QTest::newRow("chinese") << "专利 文件" << "专利 文件";
+    QTest::newRow("words") << "my pdf files"
+                           << "My Pdf Files";
+    QTest::newRow("upper case lowered") << "DATA"
+                                        << "Data";
+    QTest::newRow("mixed") << "eP1234 dOCS"
+                           << "Ep1234 Docs";
+    QTest::newRow("dots and digits stay") << "2020.v1"
+                                          << "2020.v1";
+    QTest::newRow("chinese") << "专利 文件"
+                             << "专利 文件";
 }
 
 void FolderTreeTest::properCase()
@@ -118,8 +123,9 @@ void FolderTreeTest::buildsTheNodeScheme()
     QStringList texts;
     for (int row = 0; row < computer->rowCount(); ++row)
         texts << computer->child(row)->text();
-    QCOMPARE(texts, (QStringList{"本地磁盘 (" + m.path("c") + ")", "CD 驱动器 (" + m.path("d") + ")",
-                                 "3.5 英寸软盘 (" + m.path("e") + ")", "Data Disk (" + m.path("home") + ")"}));
+    QCOMPARE(texts,
+             (QStringList{"本地磁盘 (" + m.path("c") + ")", "CD 驱动器 (" + m.path("d") + ")",
+                          "3.5 英寸软盘 (" + m.path("e") + ")", "Data Disk (" + m.path("home") + ")"}));
     QCOMPARE(computer->child(0)->data(FolderTreeModel::PictureRole).toString(), QStringLiteral("fixed"));
     QCOMPARE(computer->child(1)->data(FolderTreeModel::PictureRole).toString(), QStringLiteral("cd"));
     QCOMPARE(computer->child(2)->data(FolderTreeModel::PictureRole).toString(), QStringLiteral("remove"));

@@ -20,9 +20,18 @@
 
 namespace {
 using Calls = QList<FakePrompter::Call>;
-FakePrompter::Call Error(const QString &text) { return {QStringLiteral("error"), text}; }
-FakePrompter::Call Info(const QString &text) { return {QStringLiteral("info"), text}; }
-FakePrompter::Call Ask(const QString &text) { return {QStringLiteral("ask"), text}; }
+FakePrompter::Call Error(const QString &text)
+{
+    return {QStringLiteral("error"), text};
+}
+FakePrompter::Call Info(const QString &text)
+{
+    return {QStringLiteral("info"), text};
+}
+FakePrompter::Call Ask(const QString &text)
+{
+    return {QStringLiteral("ask"), text};
+}
 
 // A stand-in merge program: a shell script with the given body.
 QString WriteScript(const QString &path, const QByteArray &body)
@@ -148,8 +157,9 @@ void MergeRunnerTest::refusals()
     const QString target = output.startsWith(QLatin1Char('=')) ? output.mid(1) : path(output);
     QVERIFY(runMerge(target));
     QCOMPARE(m_prompter->calls(), (Calls{Error(message), Error(MergeText::FailedMessage)}));
-    QCOMPARE(m_view->log, (QStringList{"merge:0", "status:" + MergeText::Ready, "status:" + MergeText::FailedStatus,
-                                       "hide", "merge:1"}));
+    QCOMPARE(
+        m_view->log,
+        (QStringList{"merge:0", "status:" + MergeText::Ready, "status:" + MergeText::FailedStatus, "hide", "merge:1"}));
     QCOMPARE(m_runner->status(), MergeText::FailedStatus);
     QVERIFY(!m_runner->succeeded());
 }
@@ -183,8 +193,8 @@ void MergeRunnerTest::workFolderThatCannotBeMade()
         folder = QStringLiteral("/proc");
     QVERIFY(runMerge(folder + QStringLiteral("/out.pdf")));
     QCOMPARE(m_prompter->calls(), Calls{Error(MergeText::BadFolder)});
-    QCOMPARE(m_view->log, (QStringList{"merge:0", "status:" + MergeText::Ready, "panel:" + MergeText::Panel, "hide",
-                                       "merge:1"}));
+    QCOMPARE(m_view->log,
+             (QStringList{"merge:0", "status:" + MergeText::Ready, "panel:" + MergeText::Panel, "hide", "merge:1"}));
     QFile::setPermissions(path(QStringLiteral("readonly")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -218,9 +228,10 @@ void MergeRunnerTest::programThatWritesNothing()
     m_runner->setProgram(WriteScript(path(QStringLiteral("fake.sh")), "exit 0"));
     QVERIFY(runMerge(path(QStringLiteral("out.pdf"))));
     QVERIFY(m_prompter->calls().isEmpty());
-    QCOMPARE(m_view->log, (QStringList{"merge:0", "status:" + MergeText::Ready, "panel:" + MergeText::Panel,
-                                       "status:" + MergeText::Merging, "status:" + MergeText::NoJoinedFile,
-                                       "refresh", "hide", "merge:1"}));
+    QCOMPARE(m_view->log,
+             (QStringList{"merge:0", "status:" + MergeText::Ready, "panel:" + MergeText::Panel,
+                          "status:" + MergeText::Merging, "status:" + MergeText::NoJoinedFile, "refresh", "hide",
+                          "merge:1"}));
     QVERIFY(leftovers().isEmpty());
     QVERIFY(!QFile::exists(path(QStringLiteral("out.pdf"))));
 }
@@ -277,9 +288,10 @@ void MergeRunnerTest::realMergeKeepsListOrder()
     QCOMPARE(m_prompter->calls(), Calls{Ask(MergeText::AskDelete)});
     QCOMPARE(m_list->rowCount(), 3); // answered No: the sources stay
     QVERIFY(QFile::exists(m_list->item(0).key));
-    QCOMPARE(m_view->log, (QStringList{"merge:0", "status:" + MergeText::Ready, "panel:" + MergeText::Panel,
-                                       "status:" + MergeText::Merging, "status:" + m_runner->status(), "refresh",
-                                       "hide", "merge:1"}));
+    QCOMPARE(
+        m_view->log,
+        (QStringList{"merge:0", "status:" + MergeText::Ready, "panel:" + MergeText::Panel,
+                     "status:" + MergeText::Merging, "status:" + m_runner->status(), "refresh", "hide", "merge:1"}));
     QVERIFY(leftovers().isEmpty());
 }
 

@@ -46,16 +46,26 @@ void MergeListTest::suggestOutputName_data()
     QTest::addColumn<QString>("expected");
     const int underscore = int(NameRule::Underscore);
     const int either = int(NameRule::UnderscoreOrDot);
-    QTest::newRow("underscore: part before the first _") << "EP1234567_0001.pdf" << underscore << "/pdf" << "/pdf/EP1234567_all.pdf";
-    QTest::newRow("underscore rule, no _: all.pdf") << "page.pdf" << underscore << "/pdf" << "/pdf/all.pdf";
-    QTest::newRow("underscore-or-dot, no _: part before the first .") << "page.pdf" << either << "/pdf" << "/pdf/page_all.pdf";
-    QTest::newRow("underscore-or-dot prefers _") << "EP1.A_0001.pdf" << either << "/pdf" << "/pdf/EP1.A_all.pdf";
-    QTest::newRow("neither _ nor .: all.pdf") << "page" << either << "/pdf" << "/pdf/all.pdf";
-    QTest::newRow("base trimmed of spaces") << " EP 1 _0001.pdf" << underscore << "/pdf" << "/pdf/EP 1_all.pdf";
-    QTest::newRow("base only spaces: all.pdf") << "  _0001.pdf" << underscore << "/pdf" << "/pdf/all.pdf";
-    QTest::newRow("leading _: all.pdf") << "_0001.pdf" << either << "/pdf" << "/pdf/all.pdf";
-    QTest::newRow("folder with separator: none added") << "EP1234567A1_0001.pdf" << underscore << "/" << "/EP1234567A1_all.pdf";
-    QTest::newRow("folder with trailing separator") << "x_1.pdf" << underscore << "/dl/" << "/dl/x_all.pdf";
+    QTest::newRow("underscore: part before the first _") << "EP1234567_0001.pdf" << underscore << "/pdf"
+                                                         << "/pdf/EP1234567_all.pdf";
+    QTest::newRow("underscore rule, no _: all.pdf") << "page.pdf" << underscore << "/pdf"
+                                                    << "/pdf/all.pdf";
+    QTest::newRow("underscore-or-dot, no _: part before the first .") << "page.pdf" << either << "/pdf"
+                                                                      << "/pdf/page_all.pdf";
+    QTest::newRow("underscore-or-dot prefers _") << "EP1.A_0001.pdf" << either << "/pdf"
+                                                 << "/pdf/EP1.A_all.pdf";
+    QTest::newRow("neither _ nor .: all.pdf") << "page" << either << "/pdf"
+                                              << "/pdf/all.pdf";
+    QTest::newRow("base trimmed of spaces") << " EP 1 _0001.pdf" << underscore << "/pdf"
+                                            << "/pdf/EP 1_all.pdf";
+    QTest::newRow("base only spaces: all.pdf") << "  _0001.pdf" << underscore << "/pdf"
+                                               << "/pdf/all.pdf";
+    QTest::newRow("leading _: all.pdf") << "_0001.pdf" << either << "/pdf"
+                                        << "/pdf/all.pdf";
+    QTest::newRow("folder with separator: none added") << "EP1234567A1_0001.pdf" << underscore << "/"
+                                                       << "/EP1234567A1_all.pdf";
+    QTest::newRow("folder with trailing separator") << "x_1.pdf" << underscore << "/dl/"
+                                                    << "/dl/x_all.pdf";
 }
 
 void MergeListTest::suggestOutputName()
@@ -105,8 +115,7 @@ void MergeListTest::move_data()
     QTest::newRow("up: nothing selected") << true << 3 << QList<int>{} << "1,2,3" << QList<int>{} << -1;
     QTest::newRow("down: last row alone stays and loses its selection")
         << false << 3 << QList<int>{2} << "1,2,3" << QList<int>{} << -1;
-    QTest::newRow("down: rows 2,3 -> 1,4,2,3")
-        << false << 4 << QList<int>{1, 2} << "1,4,2,3" << QList<int>{2, 3} << 3;
+    QTest::newRow("down: rows 2,3 -> 1,4,2,3") << false << 4 << QList<int>{1, 2} << "1,4,2,3" << QList<int>{2, 3} << 3;
     QTest::newRow("down: last two swap, only the new last row selected")
         << false << 4 << QList<int>{2, 3} << "1,2,4,3" << QList<int>{3} << -1;
     QTest::newRow("down: first row") << false << 3 << QList<int>{0} << "2,1,3" << QList<int>{1} << 1;

@@ -112,14 +112,14 @@ void MergeToolTest::joins_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QStringList>("pages"); // empty: the join fails
-    QTest::newRow("pages in argument order") << QStringList{"b.pdf", "a.pdf", "c.pdf"}
-                                             << QStringList{"B1", "A1", "A2", "C1"};
-    QTest::newRow("a file given twice gives its pages twice") << QStringList{"b.pdf", "b.pdf"}
-                                                              << QStringList{"B1", "B1"};
-    QTest::newRow("broken cross-reference table is rebuilt") << QStringList{"a.pdf", "badxref.pdf"}
-                                                             << QStringList{"A1", "A2", "C1"};
-    QTest::newRow("encrypted, opens without a password") << QStringList{"ownerlocked.pdf", "b.pdf"}
-                                                         << QStringList{"O1", "B1"};
+    QTest::newRow("pages in argument order")
+        << QStringList{"b.pdf", "a.pdf", "c.pdf"} << QStringList{"B1", "A1", "A2", "C1"};
+    QTest::newRow("a file given twice gives its pages twice")
+        << QStringList{"b.pdf", "b.pdf"} << QStringList{"B1", "B1"};
+    QTest::newRow("broken cross-reference table is rebuilt")
+        << QStringList{"a.pdf", "badxref.pdf"} << QStringList{"A1", "A2", "C1"};
+    QTest::newRow("encrypted, opens without a password")
+        << QStringList{"ownerlocked.pdf", "b.pdf"} << QStringList{"O1", "B1"};
     QTest::newRow("encrypted with a password: fails") << QStringList{"a.pdf", "locked.pdf"} << QStringList{};
     QTest::newRow("cut off: fails") << QStringList{"a.pdf", "cut.pdf"} << QStringList{};
     QTest::newRow("web page named .pdf: fails") << QStringList{"page.pdf", "a.pdf"} << QStringList{};
@@ -169,7 +169,8 @@ void MergeToolTest::fullDiskWritesNothing()
 {
     QFETCH(double, share);
     QFETCH(int, less);
-    const QStringList inputs{path(QStringLiteral("a.pdf")), path(QStringLiteral("b.pdf")), path(QStringLiteral("c.pdf"))};
+    const QStringList inputs{path(QStringLiteral("a.pdf")), path(QStringLiteral("b.pdf")),
+                             path(QStringLiteral("c.pdf"))};
     const QString whole = path(QStringLiteral("whole.pdf"));
     QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), QStringList(inputs) << whole).exitCode, 0);
     const qint64 size = QFileInfo(whole).size();
@@ -216,17 +217,22 @@ void MergeToolTest::wrongCommandLine()
 {
     QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {path(QStringLiteral("a.pdf"))}).exitCode, 2);
     QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--title"}).exitCode, 2);
-    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--title", "T", path(QStringLiteral("a.pdf"))}).exitCode, 2);
+    QCOMPARE(
+        RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--title", "T", path(QStringLiteral("a.pdf"))}).exitCode, 2);
     QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--info"}).exitCode, 2);
-    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")), {"--info", "i", "--info", "j", path(QStringLiteral("a.pdf")),
-                                                                path(QStringLiteral("o.pdf"))}).exitCode, 2);
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl-merge")),
+                        {"--info", "i", "--info", "j", path(QStringLiteral("a.pdf")), path(QStringLiteral("o.pdf"))})
+                 .exitCode,
+             2);
     // An info file that cannot be read fails the join: nothing is written.
-    const Run noInfo = RunProgram(Bin(QStringLiteral("patentdl-merge")),
-                                  {"--info", path(QStringLiteral("none.txt")), path(QStringLiteral("a.pdf")), path(QStringLiteral("o.pdf"))});
+    const Run noInfo = RunProgram(
+        Bin(QStringLiteral("patentdl-merge")),
+        {"--info", path(QStringLiteral("none.txt")), path(QStringLiteral("a.pdf")), path(QStringLiteral("o.pdf"))});
     QCOMPARE(noInfo.exitCode, 1);
     QVERIFY(!QFile::exists(path(QStringLiteral("o.pdf"))));
-    for (const QStringList &args : {QStringList{"merge", "a.pdf"}, QStringList{"merge", "--output", "o.pdf"},
-                                    QStringList{"merge", "--output"}, QStringList{"merge", "--frob", "--output", "o.pdf", "a.pdf"}}) {
+    for (const QStringList &args :
+         {QStringList{"merge", "a.pdf"}, QStringList{"merge", "--output", "o.pdf"}, QStringList{"merge", "--output"},
+          QStringList{"merge", "--frob", "--output", "o.pdf", "a.pdf"}}) {
         const Run run = RunProgram(Bin(QStringLiteral("patentdl")), args);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.startsWith(QStringLiteral("patentdl merge: "))
@@ -248,10 +254,12 @@ void MergeToolTest::commandLine_data()
         << QStringList{"A1", "A2", "B1"};
     QTest::newRow("a listed file is missing")
         << QStringList{"@/a.pdf", "@/nothere.pdf", "--output", "@/x.pdf"} << 1 << MergeText::FailedStatus + "\n"
-        << MergeText::SourceMissing + "\n" + MergeText::FailedMessage + "\n" << QStringList{};
+        << MergeText::SourceMissing + "\n" + MergeText::FailedMessage + "\n"
+        << QStringList{};
     QTest::newRow("--check refuses a web page")
         << QStringList{"--check", "--output", "@/x.pdf", "@/a.pdf", "@/page.pdf"} << 1 << MergeText::Ready + "\n"
-        << MergeText::CheckRefused + "\n" << QStringList{};
+        << MergeText::CheckRefused + "\n"
+        << QStringList{};
     QTest::newRow("without --check the merge program refuses it")
         << QStringList{"--output", "@/x.pdf", "@/a.pdf", "@/page.pdf"} << 1 << MergeText::NoJoinedFile + "\n"
         << "" << QStringList{};
@@ -290,7 +298,8 @@ void MergeToolTest::commandLineDeletesSourcesOnlyWhenAsked()
     QCOMPARE(run.err, MergeText::AskDelete + QStringLiteral("\n删除文件完毕!\n"));
     QVERIFY(!QFile::exists(path(QStringLiteral("a.pdf"))));
     QVERIFY(!QFile::exists(path(QStringLiteral("b.pdf"))));
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files/");
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Trash/files/");
     QVERIFY(QFile::exists(trash + QStringLiteral("b.pdf")));
     QCOMPARE(PageMarkers(path(QStringLiteral("j.pdf"))), (QStringList{"A1", "A2", "B1"}));
 }
@@ -352,20 +361,23 @@ PATENTDL_TEST_MAIN(MergeToolTest)
 void MergeToolTest::infoFileGivesOutlineAndInformation()
 {
     const QString title = QStringLiteral("WO2010050748 Mount (quick) \\ caméra 快速相机");
-    const QByteArray info = "title\t" + title.toUtf8() + "\nauthor\tACME (UK) LTD [GB]; 株式会社 [JP]\n"
-                            "keywords\tG03B17/56; F16M11/04\nfuture\tignored\n"
-                            "bookmark\t1\t著录项目\nbookmark\t1\t摘要\nbookmark\t3\t权利要求书\n"
-                            "bookmark\t9\t附图\nbookmark\tx\tbad\nbookmark\t4\tAMENDED (x)\n";
+    const QByteArray info = "title\t" + title.toUtf8()
+        + "\nauthor\tACME (UK) LTD [GB]; 株式会社 [JP]\n"
+          "keywords\tG03B17/56; F16M11/04\nfuture\tignored\n"
+          "bookmark\t1\t著录项目\nbookmark\t1\t摘要\nbookmark\t3\t权利要求书\n"
+          "bookmark\t9\t附图\nbookmark\tx\tbad\nbookmark\t4\tAMENDED (x)\n";
     QVERIFY(WriteBytes(path(QStringLiteral("info.txt")), info));
     const QString output = path(QStringLiteral("out.pdf"));
     const Run run = RunProgram(Bin(QStringLiteral("patentdl-merge")),
-                               {"--title", "ignored", "--info", path(QStringLiteral("info.txt")), path(QStringLiteral("a.pdf")),
-                                path(QStringLiteral("b.pdf")), path(QStringLiteral("c.pdf")), output});
+                               {"--title", "ignored", "--info", path(QStringLiteral("info.txt")),
+                                path(QStringLiteral("a.pdf")), path(QStringLiteral("b.pdf")),
+                                path(QStringLiteral("c.pdf")), output});
     QCOMPARE(run.exitCode, 0);
     const PdfFacts facts = ReadPdfFacts(output);
     QVERIFY(facts.read);
-    QCOMPARE(facts.outline, QStringList({QStringLiteral("著录项目@1"), QStringLiteral("摘要@1"), QStringLiteral("权利要求书@3"),
-                                         QStringLiteral("AMENDED (x)@4")}));
+    QCOMPARE(facts.outline,
+             QStringList({QStringLiteral("著录项目@1"), QStringLiteral("摘要@1"), QStringLiteral("权利要求书@3"),
+                          QStringLiteral("AMENDED (x)@4")}));
     QCOMPARE(facts.info.value(QStringLiteral("Title")), title);
     QCOMPARE(facts.info.value(QStringLiteral("Author")), QStringLiteral("ACME (UK) LTD [GB]; 株式会社 [JP]"));
     QCOMPARE(facts.info.value(QStringLiteral("Keywords")), QStringLiteral("G03B17/56; F16M11/04"));

@@ -97,15 +97,17 @@ Run RunProgram(const QString &program, const QStringList &args)
 // Each word pdftotext finds with its box in points: "word x1 y1 x2 y2".
 QList<std::pair<QString, QRectF>> wordsOf(const QString &pdf, int page)
 {
-    const Run run = RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                                              QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const Run run = RunProgram(QStringLiteral("pdftotext"),
+                               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     QList<std::pair<QString, QRectF>> words;
     for (auto match = word.globalMatch(run.out); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
-        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+        words.append({m.captured(5),
+                      QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return words;
 }
@@ -113,7 +115,8 @@ QList<std::pair<QString, QRectF>> wordsOf(const QString &pdf, int page)
 QByteArray renderedGrey(const QString &pdf)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"), pdf});
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-gray"), pdf});
     process.waitForFinished(60000);
     return process.readAllStandardOutput();
 }
@@ -148,12 +151,14 @@ QStringList OcrToolTest::othersThan(const QStringList &names) const
 
 void OcrToolTest::layerIsFoundWhereTheWordsAreDrawn()
 {
-    QList<ScannedPage> pages{{1200, 700, {{QStringLiteral("Sprocket holder comprising"), {}}, {QStringLiteral("a spring clamp"), {}}}}};
+    QList<ScannedPage> pages{
+        {1200, 700, {{QStringLiteral("Sprocket holder comprising"), {}}, {QStringLiteral("a spring clamp"), {}}}}};
     const QByteArray scanned = ScannedPdf(pages);
     write(QStringLiteral("in.pdf"), scanned);
     QVERIFY(wordsOf(path(QStringLiteral("in.pdf")), 1).isEmpty()); // nothing to find before
 
-    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")),
+                               {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     QCOMPARE(read(QStringLiteral("in.pdf")), scanned); // the input is never changed
@@ -170,13 +175,17 @@ void OcrToolTest::layerIsFoundWhereTheWordsAreDrawn()
     QVERIFY2(clamp.right() > drawnPt.right() - 6 && clamp.right() < drawnPt.right() + 6,
              qPrintable(QStringLiteral("clamp ends at %1, drawn to %2").arg(clamp.right()).arg(drawnPt.right())));
     QVERIFY2(clamp.center().y() > drawnPt.top() - 3 && clamp.center().y() < drawnPt.bottom() + 3,
-             qPrintable(QStringLiteral("clamp at y %1, drawn %2-%3").arg(clamp.center().y()).arg(drawnPt.top()).arg(drawnPt.bottom())));
+             qPrintable(QStringLiteral("clamp at y %1, drawn %2-%3")
+                            .arg(clamp.center().y())
+                            .arg(drawnPt.top())
+                            .arg(drawnPt.bottom())));
     // The picture renders the same with the layer.
     QCOMPARE(renderedGrey(path(QStringLiteral("out.pdf"))), renderedGrey(path(QStringLiteral("in.pdf"))));
     QCOMPARE(othersThan({QStringLiteral("in.pdf"), QStringLiteral("out.pdf")}), QStringList());
 
     // Run again on its own output: every page has text now, nothing is added.
-    const Run again = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("out.pdf")), path(QStringLiteral("again.pdf"))});
+    const Run again = RunProgram(Bin(QStringLiteral("patentdl-ocr")),
+                                 {path(QStringLiteral("out.pdf")), path(QStringLiteral("again.pdf"))});
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(wordsOf(path(QStringLiteral("again.pdf")), 1).size(), words.size());
 }
@@ -212,12 +221,15 @@ void OcrToolTest::turnedPagesReadTheRightWay()
 {
     QFETCH(int, turned);
     const bool sideways = turned != 180;
-    QList<ScannedPage> pages{{sideways ? 700 : 1400, sideways ? 1400 : 700,
-                              {{QStringLiteral("Spring loaded clamping device"), {}}, {QStringLiteral("with a steel frame"), {}}},
-                              turned}};
+    QList<ScannedPage> pages{
+        {sideways ? 700 : 1400,
+         sideways ? 1400 : 700,
+         {{QStringLiteral("Spring loaded clamping device"), {}}, {QStringLiteral("with a steel frame"), {}}},
+         turned}};
     const QByteArray scanned = ScannedPdf(pages);
     write(QStringLiteral("in.pdf"), scanned);
-    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")),
+                               {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // the orientation's notes go nowhere
     const Run text = RunProgram(QStringLiteral("pdftotext"), {path(QStringLiteral("out.pdf")), QStringLiteral("-")});
@@ -240,9 +252,11 @@ void OcrToolTest::oversizedPageIsRefused()
     pdf.replace("/MediaBox [0 0 288 168]", "/MediaBox [0 0 20000 20000]");
     pdf.replace("(Typed text) Tj", "(          ) Tj");
     write(QStringLiteral("in.pdf"), pdf);
-    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")),
+                               {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.startsWith(QStringLiteral("patentdl-ocr: page 1: ")) && run.err.contains(QStringLiteral("more than the limit of 150 million")),
+    QVERIFY2(run.err.startsWith(QStringLiteral("patentdl-ocr: page 1: "))
+                 && run.err.contains(QStringLiteral("more than the limit of 150 million")),
              qPrintable(run.err));
     QStringList words;
     for (const auto &[text, box] : wordsOf(path(QStringLiteral("out.pdf")), 2))
@@ -269,11 +283,14 @@ void OcrToolTest::pictureThatClaimsTooMuchIsNotDrawn()
     QFETCH(QString, what);
     write(QStringLiteral("in.pdf"), ClaimingPicturePdf(where, 1000000, 1000000));
     QProcess process;
-    process.start(Bin(QStringLiteral("patentdl-ocr")), {QStringLiteral("--progress"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    process.start(Bin(QStringLiteral("patentdl-ocr")),
+                  {QStringLiteral("--progress"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             QStringLiteral("patentdl-ocr: page 1: %1 of 1000000 x 1000000 pixels, more than the limit of 150 million\n").arg(what));
+    QCOMPARE(
+        QString::fromUtf8(process.readAllStandardError()),
+        QStringLiteral("patentdl-ocr: page 1: %1 of 1000000 x 1000000 pixels, more than the limit of 150 million\n")
+            .arg(what));
     QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QStringLiteral("page 1 1\nlayered 0 1\n"));
     QVERIFY(QFileInfo::exists(path(QStringLiteral("out.pdf"))));
 }
@@ -310,7 +327,8 @@ void OcrToolTest::stopEndsTheRunWhileAPageRenders()
     // being rendered.
     const auto firstPageDone = [&tmp] {
         const QStringList work = QDir(tmp).entryList({QStringLiteral("patentdl-ocr-*")}, QDir::Dirs);
-        return !work.isEmpty() && QFileInfo::exists(tmp + QLatin1Char('/') + work.first() + QStringLiteral("/page-0.pdf"));
+        return !work.isEmpty()
+            && QFileInfo::exists(tmp + QLatin1Char('/') + work.first() + QStringLiteral("/page-0.pdf"));
     };
     QTRY_VERIFY_WITH_TIMEOUT(firstPageDone(), 60000);
     const QList<pid_t> helpers = ChildrenOf(pid_t(process.processId()));
@@ -346,7 +364,8 @@ void OcrToolTest::pageThatTakesTooLongEndsTheRun()
     environment.insert(QStringLiteral("TMPDIR"), tmp);
     environment.insert(QStringLiteral("PATENTDL_OCR_PAGE_SECONDS"), QStringLiteral("2"));
     process.setProcessEnvironment(environment);
-    process.start(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    process.start(Bin(QStringLiteral("patentdl")),
+                  {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QVERIFY(process.waitForStarted());
     struct EndRecogniser
     {
@@ -377,8 +396,10 @@ void OcrToolTest::memoryFollowsWhatRecognitionNeeds_data()
     for (int i = 0; i < 4; ++i)
         four.append({2550, 3300, {{QStringLiteral("Page %1 of the claims").arg(i + 1), {}}}});
     // 10200 x 13200 on Letter: 1200 dpi (the data holds a white page).
-    QTest::newRow("a picture that claims 1200 dpi") << ClaimingPicturePdf("page", 10200, 13200) << QStringList{"--threads", "1"};
-    QTest::newRow("sixteen threads in 192 MiB") << ScannedPdf(four) << QStringList{"--threads", "16", "--memory", "192"};
+    QTest::newRow("a picture that claims 1200 dpi")
+        << ClaimingPicturePdf("page", 10200, 13200) << QStringList{"--threads", "1"};
+    QTest::newRow("sixteen threads in 192 MiB")
+        << ScannedPdf(four) << QStringList{"--threads", "16", "--memory", "192"};
 }
 
 // Against one recogniser reading an ordinary page (Letter at 300 dpi): a
@@ -392,12 +413,16 @@ void OcrToolTest::memoryFollowsWhatRecognitionNeeds()
     QList<ScannedPage> ordinary{{2550, 3300, {{QStringLiteral("An ordinary page of the claims"), {}}}}};
     write(QStringLiteral("ordinary.pdf"), ScannedPdf(ordinary));
     write(QStringLiteral("in.pdf"), input);
-    const long baseline = PeakResidentKiB(Bin(QStringLiteral("patentdl-ocr")), {QStringLiteral("--threads"), QStringLiteral("1"),
-                                                                                 path(QStringLiteral("ordinary.pdf")), path(QStringLiteral("ordinary-out.pdf"))});
+    const long baseline = PeakResidentKiB(Bin(QStringLiteral("patentdl-ocr")),
+                                          {QStringLiteral("--threads"), QStringLiteral("1"),
+                                           path(QStringLiteral("ordinary.pdf")),
+                                           path(QStringLiteral("ordinary-out.pdf"))});
     QVERIFY(baseline > 0);
-    const long peak = PeakResidentKiB(Bin(QStringLiteral("patentdl-ocr")), options << path(QStringLiteral("in.pdf")) << path(QStringLiteral("out.pdf")));
+    const long peak = PeakResidentKiB(Bin(QStringLiteral("patentdl-ocr")),
+                                      options << path(QStringLiteral("in.pdf")) << path(QStringLiteral("out.pdf")));
     QVERIFY(peak > 0);
-    QVERIFY2(peak < 3 * baseline, qPrintable(QStringLiteral("%1 KiB against %2 KiB for the ordinary page").arg(peak).arg(baseline)));
+    QVERIFY2(peak < 3 * baseline,
+             qPrintable(QStringLiteral("%1 KiB against %2 KiB for the ordinary page").arg(peak).arg(baseline)));
 }
 
 void OcrToolTest::badInputWritesNothing_data()
@@ -407,16 +432,18 @@ void OcrToolTest::badInputWritesNothing_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("language not installed") << QStringList{"--languages", "eng+xyz"} << QByteArray() << 1
-                                            << "the OCR language xyz is not installed (install the Debian package tesseract-ocr-xyz)";
+    QTest::newRow("language not installed")
+        << QStringList{"--languages", "eng+xyz"} << QByteArray() << 1
+        << "the OCR language xyz is not installed (install the Debian package tesseract-ocr-xyz)";
     QTest::newRow("language with a path") << QStringList{"--languages", "../x"} << QByteArray() << 2
                                           << "--languages takes names such as eng+deu, not ../x";
     QTest::newRow("no language folder") << QStringList{"--tessdata", "/nonexistent/tessdata"} << QByteArray() << 1
                                         << "the Tesseract language folder /nonexistent/tessdata does not exist";
     QTest::newRow("not a PDF") << QStringList() << QByteArray("<html>not a pdf</html>") << 1 << "cannot be read: ";
-    QTest::newRow("no pages") << QStringList() << QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-                                                             "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"
-                                                             "trailer << /Root 1 0 R >>\n%%EOF\n")
+    QTest::newRow("no pages") << QStringList()
+                              << QByteArray("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                                            "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"
+                                            "trailer << /Root 1 0 R >>\n%%EOF\n")
                               << 1 << "the PDF has no pages";
     QTest::newRow("unknown option") << QStringList{"--fast"} << QByteArray() << 2 << "unknown option --fast";
 }
@@ -430,7 +457,8 @@ void OcrToolTest::badInputWritesNothing()
 
     QList<ScannedPage> pages{{600, 300, {{QStringLiteral("word"), {}}}}};
     write(QStringLiteral("in.pdf"), input.isEmpty() ? ScannedPdf(pages) : input);
-    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), options << path(QStringLiteral("in.pdf")) << path(QStringLiteral("out.pdf")));
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")),
+                               options << path(QStringLiteral("in.pdf")) << path(QStringLiteral("out.pdf")));
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.startsWith(QStringLiteral("patentdl-ocr: ") + message), qPrintable(run.err));
     QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
@@ -444,7 +472,8 @@ void OcrToolTest::stopLeavesNoFile()
         pages.append({1200, 700, {{QStringLiteral("Page %1 of the claims").arg(i + 1), {}}}});
     write(QStringLiteral("in.pdf"), ScannedPdf(pages));
     QProcess process;
-    process.start(Bin(QStringLiteral("patentdl-ocr")), {QStringLiteral("--progress"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    process.start(Bin(QStringLiteral("patentdl-ocr")),
+                  {QStringLiteral("--progress"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 60000); // a page is done
     ::kill(pid_t(process.processId()), SIGTERM);
@@ -468,10 +497,12 @@ void OcrToolTest::outputFollowsTheUmask()
     QList<ScannedPage> pages{{600, 300, {{QStringLiteral("Valve seat"), {}}}}};
     write(QStringLiteral("in.pdf"), ScannedPdf(pages));
     const mode_t previous = ::umask(mode_t(mask)); // the child's, as a shell would hand it on
-    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")),
+                               {path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     ::umask(previous);
     QCOMPARE(run.exitCode, 0);
-    struct stat status {};
+    struct stat status
+    { };
     QCOMPARE(::stat(QFile::encodeName(path(QStringLiteral("out.pdf"))).constData(), &status), 0);
     QCOMPARE(int(status.st_mode & 0777), permissions);
 }
@@ -493,7 +524,9 @@ void OcrToolTest::fullDiskWritesNothing()
     QList<ScannedPage> pages{{1200, 400, {{QStringLiteral("Spring clamp"), {}}}}};
     write(QStringLiteral("in.pdf"), ScannedPdf(pages));
     const QString whole = path(QStringLiteral("whole.pdf"));
-    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), whole}).exitCode, 0);
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), whole})
+                 .exitCode,
+             0);
     const qint64 size = QFileInfo(whole).size();
     QVERIFY(QFile::remove(whole));
     QVERIFY(QDir().mkdir(path(QStringLiteral("tmp"))));
@@ -502,7 +535,8 @@ void OcrToolTest::fullDiskWritesNothing()
     environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
     process.setProcessEnvironment(environment);
     LimitFileSize(process, less < 0 ? 0 : size - less);
-    process.start(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    process.start(Bin(QStringLiteral("patentdl")),
+                  {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QVERIFY(process.waitForFinished(120000));
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 1);
@@ -510,10 +544,12 @@ void OcrToolTest::fullDiskWritesNothing()
                               .arg(path(QStringLiteral("out.pdf")))),
              qPrintable(err));
     // Tesseract says nothing when it cannot write a page's layer; it is named.
-    QCOMPARE(err.contains(QStringLiteral("patentdl-ocr: page 1: its layer was not written whole in ") + path(QStringLiteral("tmp"))),
+    QCOMPARE(err.contains(QStringLiteral("patentdl-ocr: page 1: its layer was not written whole in ")
+                          + path(QStringLiteral("tmp"))),
              !layerFits);
     QCOMPARE(othersThan({QStringLiteral("in.pdf")}), QStringList());
-    QCOMPARE(QDir(path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(path(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 // kill -9 of "patentdl ocr" while it recognises: the recogniser ends too,
@@ -537,7 +573,8 @@ void OcrToolTest::killedRunEndsTheRecogniserAndIsTidiedAfter()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), tmp);
     process.setProcessEnvironment(environment);
-    process.start(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
+    process.start(Bin(QStringLiteral("patentdl")),
+                  {QStringLiteral("ocr"), path(QStringLiteral("in.pdf")), path(QStringLiteral("out.pdf"))});
     QVERIFY(process.waitForStarted());
     const auto entries = [&tmp] { return QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
     const auto recognising = [&entries] {
@@ -567,14 +604,16 @@ void OcrToolTest::commandLineTakesTheLanguagesFromTheNumber()
     QList<ScannedPage> pages{{1200, 400, {{QStringLiteral("Federnde Klemme"), {}}}}};
     write(QStringLiteral("Klemme-EP1000003A1.pdf"), ScannedPdf(pages));
     const QString output = path(QStringLiteral("searchable.pdf"));
-    const Run run = RunProgram(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), path(QStringLiteral("Klemme-EP1000003A1.pdf")), output});
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl")),
+                               {QStringLiteral("ocr"), path(QStringLiteral("Klemme-EP1000003A1.pdf")), output});
     QCOMPARE(run.exitCode, 0);
     QStringList words;
     for (const auto &[text, box] : wordsOf(output, 1))
         words << text;
     QCOMPARE(words, QStringList({QStringLiteral("Federnde"), QStringLiteral("Klemme")}));
-    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl")), {QStringLiteral("ocr"), QStringLiteral("--languages"), QStringLiteral("eng/../x"),
-                                                          path(QStringLiteral("Klemme-EP1000003A1.pdf")), output})
+    QCOMPARE(RunProgram(Bin(QStringLiteral("patentdl")),
+                        {QStringLiteral("ocr"), QStringLiteral("--languages"), QStringLiteral("eng/../x"),
+                         path(QStringLiteral("Klemme-EP1000003A1.pdf")), output})
                  .exitCode,
              2);
 }
@@ -583,15 +622,24 @@ void OcrToolTest::languagesByOffice_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("languages");
-    QTest::newRow("EP") << "Klemme-EP1000003A1.pdf" << "eng+deu+fra";
-    QTest::newRow("WO") << "/x/Holder-WO2010050748A2.pdf" << "eng+deu+fra";
-    QTest::newRow("DE") << "Halter-DE102010001234A1.pdf" << "deu";
-    QTest::newRow("AT") << "Halter-AT512345B1.pdf" << "deu";
-    QTest::newRow("CH") << "Halter-CH700123A2.pdf" << "deu";
-    QTest::newRow("FR") << "Support-FR2912345A1.pdf" << "fra";
-    QTest::newRow("CN") << "支架-CN101234567A.pdf" << "chi_sim";
-    QTest::newRow("US") << "Holder-US2010123456A1.pdf" << "eng";
-    QTest::newRow("no number") << "scan.pdf" << "eng";
+    QTest::newRow("EP") << "Klemme-EP1000003A1.pdf"
+                        << "eng+deu+fra";
+    QTest::newRow("WO") << "/x/Holder-WO2010050748A2.pdf"
+                        << "eng+deu+fra";
+    QTest::newRow("DE") << "Halter-DE102010001234A1.pdf"
+                        << "deu";
+    QTest::newRow("AT") << "Halter-AT512345B1.pdf"
+                        << "deu";
+    QTest::newRow("CH") << "Halter-CH700123A2.pdf"
+                        << "deu";
+    QTest::newRow("FR") << "Support-FR2912345A1.pdf"
+                        << "fra";
+    QTest::newRow("CN") << "支架-CN101234567A.pdf"
+                        << "chi_sim";
+    QTest::newRow("US") << "Holder-US2010123456A1.pdf"
+                        << "eng";
+    QTest::newRow("no number") << "scan.pdf"
+                               << "eng";
 }
 
 void OcrToolTest::languagesByOffice()
@@ -608,18 +656,21 @@ void OcrToolTest::demoPagesAreSearchableOnceRead()
 {
     const quint32 seed = DemoPageSeed(QStringLiteral("1000003"), 2);
     write(QStringLiteral("page.pdf"), DemoPages::scannedPagePdf(QStringLiteral("EP1000003 A1 - page 2 of 5"), seed));
-    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")), {path(QStringLiteral("page.pdf")), path(QStringLiteral("out.pdf"))});
+    const Run run = RunProgram(Bin(QStringLiteral("patentdl-ocr")),
+                               {path(QStringLiteral("page.pdf")), path(QStringLiteral("out.pdf"))});
     QCOMPARE(run.exitCode, 0);
     const Run text = RunProgram(QStringLiteral("pdftotext"), {path(QStringLiteral("out.pdf")), QStringLiteral("-")});
     const QString found = text.out.simplified();
-    QVERIFY2(found.contains(QStringLiteral("EP1000003")) && found.contains(QStringLiteral("page 2 of 5")), qPrintable(found));
+    QVERIFY2(found.contains(QStringLiteral("EP1000003")) && found.contains(QStringLiteral("page 2 of 5")),
+             qPrintable(found));
     // Recognition is not perfect ("A1" may read "Al"): nearly every word.
     const QStringList words = DemoPages::scannedPageLines(seed).join(QLatin1Char(' ')).split(QLatin1Char(' '));
     QStringList left = found.split(QLatin1Char(' '));
     int hits = 0;
     for (const QString &word : words)
         hits += left.removeOne(word) ? 1 : 0;
-    QVERIFY2(hits >= words.size() * 9 / 10, qPrintable(QStringLiteral("%1 of %2 words: %3").arg(hits).arg(words.size()).arg(found)));
+    QVERIFY2(hits >= words.size() * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2 words: %3").arg(hits).arg(words.size()).arg(found)));
 }
 
 PATENTDL_TEST_MAIN(OcrToolTest)

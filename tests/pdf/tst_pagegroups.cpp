@@ -23,18 +23,30 @@ void PageGroupsTest::pageNames_data()
     QTest::addColumn<QString>("prefix"); // empty: not a page
     QTest::addColumn<qint64>("number");
     QTest::addColumn<bool>("renamed");
-    QTest::newRow("hand-off name") << "Widget holder-EP1234567-012.pdf" << "Widget holder-EP1234567" << qint64(12) << false;
-    QTest::newRow("extension in capitals") << "x-001.PDF" << "x" << qint64(1) << false;
-    QTest::newRow("four digits: page 1000") << "x-1000.pdf" << "x" << qint64(1000) << false;
-    QTest::newRow("leading zeros beyond three digits") << "x-0001.pdf" << "x" << qint64(1) << false;
-    QTest::newRow("the last hyphen splits") << "a-b-001-002.pdf" << "a-b-001" << qint64(2) << false;
-    QTest::newRow("two digits are no page") << "x-01.pdf" << "" << qint64(0) << false;
-    QTest::newRow("not a pdf") << "x-001.htm" << "" << qint64(0) << false;
-    QTest::newRow("no prefix") << "-001.pdf" << "" << qint64(0) << false;
-    QTest::newRow("joined output") << "x.pdf" << "" << qint64(0) << false;
-    QTest::newRow("rename counter: looks like a page") << "x-001[001].pdf" << "" << qint64(0) << true;
-    QTest::newRow("rename counter, capitals") << "x-002[017].Pdf" << "" << qint64(0) << true;
-    QTest::newRow("number too long to count") << "x-1234567890123456789012.pdf" << "" << qint64(0) << false;
+    QTest::newRow("hand-off name") << "Widget holder-EP1234567-012.pdf"
+                                   << "Widget holder-EP1234567" << qint64(12) << false;
+    QTest::newRow("extension in capitals") << "x-001.PDF"
+                                           << "x" << qint64(1) << false;
+    QTest::newRow("four digits: page 1000") << "x-1000.pdf"
+                                            << "x" << qint64(1000) << false;
+    QTest::newRow("leading zeros beyond three digits") << "x-0001.pdf"
+                                                       << "x" << qint64(1) << false;
+    QTest::newRow("the last hyphen splits") << "a-b-001-002.pdf"
+                                            << "a-b-001" << qint64(2) << false;
+    QTest::newRow("two digits are no page") << "x-01.pdf"
+                                            << "" << qint64(0) << false;
+    QTest::newRow("not a pdf") << "x-001.htm"
+                               << "" << qint64(0) << false;
+    QTest::newRow("no prefix") << "-001.pdf"
+                               << "" << qint64(0) << false;
+    QTest::newRow("joined output") << "x.pdf"
+                                   << "" << qint64(0) << false;
+    QTest::newRow("rename counter: looks like a page") << "x-001[001].pdf"
+                                                       << "" << qint64(0) << true;
+    QTest::newRow("rename counter, capitals") << "x-002[017].Pdf"
+                                              << "" << qint64(0) << true;
+    QTest::newRow("number too long to count") << "x-1234567890123456789012.pdf"
+                                              << "" << qint64(0) << false;
 }
 
 void PageGroupsTest::pageNames()
@@ -55,7 +67,7 @@ void PageGroupsTest::pageNames()
 void PageGroupsTest::grouping_data()
 {
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QStringList>("groups");  // "prefix:file,file,...|clash,clash"
+    QTest::addColumn<QStringList>("groups"); // "prefix:file,file,...|clash,clash"
     QTest::addColumn<QStringList>("skipped");
     QTest::newRow("pages in number order, not name order")
         << QStringList{"x-1000.pdf", "x-002.pdf", "x-999.pdf", "x-001.pdf"}
@@ -64,17 +76,17 @@ void PageGroupsTest::grouping_data()
         << QStringList{"b-001.pdf", "a-002.pdf", "notes.txt", "a-001.pdf", "a.pdf", "b-001.htm"}
         << QStringList{"a:a-001.pdf,a-002.pdf|", "b:b-001.pdf|"} << QStringList{};
     QTest::newRow("renamed copy is skipped, not a page")
-        << QStringList{"x-001.pdf", "x-001[001].pdf", "x-002.pdf"}
-        << QStringList{"x:x-001.pdf,x-002.pdf|"} << QStringList{"x-001[001].pdf"};
+        << QStringList{"x-001.pdf", "x-001[001].pdf", "x-002.pdf"} << QStringList{"x:x-001.pdf,x-002.pdf|"}
+        << QStringList{"x-001[001].pdf"};
     QTest::newRow("renamed copy of a patent without plain pages")
         << QStringList{"y-001[001].pdf"} << QStringList{} << QStringList{"y-001[001].pdf"};
     QTest::newRow("x-0001 and x-001 are both page 1: a clash")
         << QStringList{"x-0001.pdf", "x-001.pdf", "x-002.pdf"}
         << QStringList{"x:x-0001.pdf,x-002.pdf|x-0001.pdf,x-001.pdf"} << QStringList{};
-    QTest::newRow("page 0 is a clash")
-        << QStringList{"x-000.pdf", "x-001.pdf"} << QStringList{"x:x-000.pdf,x-001.pdf|x-000.pdf"} << QStringList{};
-    QTest::newRow("prefixes differ by letter case") << QStringList{"X-001.pdf", "x-001.pdf"}
-                                                    << QStringList{"X:X-001.pdf|", "x:x-001.pdf|"} << QStringList{};
+    QTest::newRow("page 0 is a clash") << QStringList{"x-000.pdf", "x-001.pdf"}
+                                       << QStringList{"x:x-000.pdf,x-001.pdf|x-000.pdf"} << QStringList{};
+    QTest::newRow("prefixes differ by letter case")
+        << QStringList{"X-001.pdf", "x-001.pdf"} << QStringList{"X:X-001.pdf|", "x:x-001.pdf|"} << QStringList{};
     QTest::newRow("nothing") << QStringList{} << QStringList{} << QStringList{};
 }
 
@@ -129,9 +141,8 @@ void PageGroupsTest::plan_data()
         << whole << true << false << true << int(GroupOutcome::Unfinished) << "";
     QTest::newRow("gap comes before unfinished")
         << QStringList{"x-001.pdf", "x-003.pdf"} << false << false << true << int(GroupOutcome::Gap) << "2";
-    QTest::newRow("clash comes first")
-        << QStringList{"x-001.pdf", "x-0001.pdf", "x-003.pdf"} << true << false << true << int(GroupOutcome::Error)
-        << "页码重复或为0：x-0001.pdf, x-001.pdf";
+    QTest::newRow("clash comes first") << QStringList{"x-001.pdf", "x-0001.pdf", "x-003.pdf"} << true << false << true
+                                       << int(GroupOutcome::Error) << "页码重复或为0：x-0001.pdf, x-001.pdf";
 }
 
 void PageGroupsTest::plan()

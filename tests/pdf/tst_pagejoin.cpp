@@ -118,14 +118,16 @@ QStringList PageJoinTest::run(PageJoinBatch &batch, const PageJoinBatch::Options
 
 QStringList PageJoinTest::leftovers() const
 {
-    return QDir(m_dir->path()).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(m_dir->path())
+        .entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 QString PageJoinTest::hangingProgram()
 {
     const QString script = path(QStringLiteral("hang.sh"));
     // The last argument is the output: write half of it, then wait.
-    const QByteArray text = "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n";
+    const QByteArray text =
+        "#!/bin/sh\nfor last; do :; done\necho half > \"$last\"\ntouch \"$last.started\"\nexec sleep 600\n";
     if (!WriteBytes(script, text))
         return {};
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -147,12 +149,12 @@ void PageJoinTest::outcomesOfAFolder()
 {
     for (const char *name : {"b-002.pdf", "b-001.pdf", "b-003.pdf"})
         page(QString::fromLatin1(name));
-    page(QStringLiteral("b-001[001].pdf"));                                 // renamed copy: skipped
+    page(QStringLiteral("b-001[001].pdf")); // renamed copy: skipped
     page(QStringLiteral("gap-001.pdf"));
     page(QStringLiteral("gap-004.pdf"));
     page(QStringLiteral("html-001.pdf"));
     page(QStringLiteral("html-002.pdf"), "<html><body>Not found</body></html>"); // a web page saved as .pdf
-    page(QStringLiteral("zero-001.pdf"), QByteArray());                         // a zero-byte page
+    page(QStringLiteral("zero-001.pdf"), QByteArray());                          // a zero-byte page
     page(QStringLiteral("clash-001.pdf"));
     page(QStringLiteral("clash-0001.pdf"));
     page(QStringLiteral("there-001.pdf"));
@@ -167,7 +169,8 @@ void PageJoinTest::outcomesOfAFolder()
     QVERIFY2(shown.at(0).startsWith(QStringLiteral("完成 ")), qPrintable(shown.at(0))); // b
     QVERIFY2(shown.at(0).endsWith(QStringLiteral(" KB")), qPrintable(shown.at(0)));
     QCOMPARE(shown.at(1), QStringLiteral("出错 页码重复或为0：clash-0001.pdf, clash-001.pdf"));
-    QVERIFY2(shown.at(2).startsWith(QStringLiteral("出错 ")), qPrintable(shown.at(2))); // cut: the merge program's message
+    QVERIFY2(shown.at(2).startsWith(QStringLiteral("出错 ")),
+             qPrintable(shown.at(2))); // cut: the merge program's message
     QCOMPARE(shown.at(3), QStringLiteral("缺页 2-3"));
     QCOMPARE(shown.at(4), QStringLiteral("不合格 html-002.pdf"));
     QCOMPARE(shown.at(5), QStringLiteral("已存在 there.pdf"));
@@ -271,10 +274,12 @@ void PageJoinTest::pagesTheTrashDoesNotTakeAreNamed()
         shown = run(batch, options);
     }
     const QString joined = path(QStringLiteral("s.pdf"));
-    QCOMPARE(shown, QStringList{QStringLiteral("完成 ") + JoinedSizeText(QFileInfo(joined).size())
-                                + QStringLiteral("；未能移到回收站：s-001.pdf（共 3 个文件）")});
+    QCOMPARE(shown,
+             QStringList{QStringLiteral("完成 ") + JoinedSizeText(QFileInfo(joined).size())
+                         + QStringLiteral("；未能移到回收站：s-001.pdf（共 3 个文件）")});
     QCOMPARE(batch.results().first().stayed,
-             (QStringList{path(QStringLiteral("s-001.pdf")), path(QStringLiteral("s-002.pdf")), path(QStringLiteral("s.json"))}));
+             (QStringList{path(QStringLiteral("s-001.pdf")), path(QStringLiteral("s-002.pdf")),
+                          path(QStringLiteral("s.json"))}));
     for (const char *name : {"s-001.pdf", "s-002.pdf", "s.json"})
         QVERIFY2(QFile::exists(path(QString::fromLatin1(name))), name);
     QCOMPARE(PageMarkers(joined), (QStringList{"s-001", "s-002"}));
@@ -314,10 +319,11 @@ void PageJoinTest::joinedFileThatIsNotWholeKeepsThePages()
     QVERIFY(finished.wait(30000));
     QCOMPARE(batch.results().size(), 1);
     QCOMPARE(batch.results().first().outcome, GroupOutcome::Error);
-    QCOMPARE(batch.results().first().detail,
-             QStringLiteral("合并后的文件不完整：读出 %1 页，应为 2 页").arg(found));
+    QCOMPARE(batch.results().first().detail, QStringLiteral("合并后的文件不完整：读出 %1 页，应为 2 页").arg(found));
     for (const char *name : {"w-001.pdf", "w-002.pdf", "w.json"})
-        QVERIFY2(QFile::exists(path(QString::fromLatin1(name))) && !QFile::exists(TrashFolder() + QString::fromLatin1(name)), name);
+        QVERIFY2(QFile::exists(path(QString::fromLatin1(name)))
+                     && !QFile::exists(TrashFolder() + QString::fromLatin1(name)),
+                 name);
     QVERIFY(!QFile::exists(path(QStringLiteral("w.pdf"))));
     QCOMPARE(leftovers(), QStringList());
 }
@@ -335,11 +341,12 @@ void PageJoinTest::recordsGiveTheJoinedFileItsOutlineAndInformation()
     record.ipc = {QStringLiteral("G03B17/56"), QStringLiteral("F16M11/04")};
     record.cpc = {QStringLiteral("G03B17/56"), QStringLiteral("F16M13/00")};
     record.hasSections = true;
-    record.sections = {{QStringLiteral("BIBLIOGRAPHY"), QStringLiteral("1")}, {QStringLiteral("claims"), QStringLiteral("3")},
-                       {QStringLiteral("ABSTRACT"), QStringLiteral("1")},      {QStringLiteral("DESCRIPTION"), QStringLiteral("2")},
-                       {QStringLiteral("DRAWINGS"), QStringLiteral("5")},     {QStringLiteral("SEARCH_REPORT"), QStringLiteral("0")},
-                       {QStringLiteral("AMENDED_CLAIMS"), QStringLiteral("")}, {QStringLiteral("NEW_PART"), QStringLiteral("4")},
-                       {QStringLiteral("OTHER"), QStringLiteral("two")}};
+    record.sections = {
+        {QStringLiteral("BIBLIOGRAPHY"), QStringLiteral("1")},  {QStringLiteral("claims"), QStringLiteral("3")},
+        {QStringLiteral("ABSTRACT"), QStringLiteral("1")},      {QStringLiteral("DESCRIPTION"), QStringLiteral("2")},
+        {QStringLiteral("DRAWINGS"), QStringLiteral("5")},      {QStringLiteral("SEARCH_REPORT"), QStringLiteral("0")},
+        {QStringLiteral("AMENDED_CLAIMS"), QStringLiteral("")}, {QStringLiteral("NEW_PART"), QStringLiteral("4")},
+        {QStringLiteral("OTHER"), QStringLiteral("two")}};
     QCOMPARE(WritePatentRecord(path(QStringLiteral("rec.json")), record), QString());
     page(QStringLiteral("bad-001.pdf"));
     page(QStringLiteral("bad.json"), "{\"format\": 1, \"number\": ");
@@ -348,14 +355,17 @@ void PageJoinTest::recordsGiveTheJoinedFileItsOutlineAndInformation()
     PageJoinBatch batch;
     const QStringList shown = run(batch, {});
     QCOMPARE(shown.size(), 3);
-    QVERIFY2(shown.at(0).startsWith(QStringLiteral("完成")) && shown.at(0).contains(RecordIgnoredText.arg(QStringLiteral("bad.json"), QString())),
+    QVERIFY2(shown.at(0).startsWith(QStringLiteral("完成"))
+                 && shown.at(0).contains(RecordIgnoredText.arg(QStringLiteral("bad.json"), QString())),
              qPrintable(shown.at(0)));
     QVERIFY(!shown.at(1).contains(QStringLiteral("专利记录"))); // none: nothing to say
-    QVERIFY2(shown.at(2).startsWith(QStringLiteral("完成")) && !shown.at(2).contains(QStringLiteral("专利记录")), qPrintable(shown.at(2)));
+    QVERIFY2(shown.at(2).startsWith(QStringLiteral("完成")) && !shown.at(2).contains(QStringLiteral("专利记录")),
+             qPrintable(shown.at(2)));
 
     const PdfFacts joined = ReadPdfFacts(path(QStringLiteral("rec.pdf")));
-    QCOMPARE(joined.outline, QStringList({QStringLiteral("著录项目@1"), QStringLiteral("摘要@1"), QStringLiteral("说明书@2"),
-                                          QStringLiteral("权利要求书@3"), QStringLiteral("NEW_PART@4")}));
+    QCOMPARE(joined.outline,
+             QStringList({QStringLiteral("著录项目@1"), QStringLiteral("摘要@1"), QStringLiteral("说明书@2"),
+                          QStringLiteral("权利要求书@3"), QStringLiteral("NEW_PART@4")}));
     QCOMPARE(joined.info.value(QStringLiteral("Title")), QStringLiteral("WO2010050748 Mount (quick) \\ caméra 快速"));
     QCOMPARE(joined.info.value(QStringLiteral("Author")), QStringLiteral("ACME [GB]; 株式会社 [JP]"));
     QCOMPARE(joined.info.value(QStringLiteral("Subject")), record.title);
@@ -524,7 +534,8 @@ void PageJoinTest::pageWithoutLayerIsNamed()
     options.ocr = true;
     const QStringList shown = run(batch, options);
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith(QStringLiteral("完成")) && shown.first().contains(PageJoinProcess::NoLayerText.arg(QStringLiteral("page 2: "))),
+    QVERIFY2(shown.first().startsWith(QStringLiteral("完成"))
+                 && shown.first().contains(PageJoinProcess::NoLayerText.arg(QStringLiteral("page 2: "))),
              qPrintable(shown.first()));
 }
 
@@ -544,9 +555,10 @@ void PageJoinTest::pageThatTakesTooLongIsJoinedWithoutALayer()
     options.ocr = true;
     const QStringList shown = run(batch, options);
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().startsWith(QStringLiteral("完成"))
-                 && shown.first().endsWith(PageJoinProcess::NoLayerText.arg(QStringLiteral("a page took more than 2 s"))),
-             qPrintable(shown.first()));
+    QVERIFY2(
+        shown.first().startsWith(QStringLiteral("完成"))
+            && shown.first().endsWith(PageJoinProcess::NoLayerText.arg(QStringLiteral("a page took more than 2 s"))),
+        qPrintable(shown.first()));
     QVERIFY(QFileInfo::exists(path(QStringLiteral("Slow-EP1000006A1.pdf"))));
     QCOMPARE(leftovers(), QStringList());
 }
@@ -560,9 +572,13 @@ void PageJoinTest::layersAtOnceShareOneMemoryBudget()
     const QString ocr = path(QStringLiteral("ocr.sh"));
     // Says what memory it was given when it starts and when it ends; its
     // layer is a copy of the joined file.
-    QVERIFY(WriteBytes(ocr, "#!/bin/sh\nwhile [ $# -gt 2 ]; do\n  [ \"$1\" = --memory ] && memory=$2\n  shift\ndone\n"
-                            "echo \"+$memory\" >> '" + QFile::encodeName(log) + "'\nsleep 0.3\ncp \"$1\" \"$2\"\n"
-                            "echo \"-$memory\" >> '" + QFile::encodeName(log) + "'\n"));
+    QVERIFY(WriteBytes(ocr,
+                       "#!/bin/sh\nwhile [ $# -gt 2 ]; do\n  [ \"$1\" = --memory ] && memory=$2\n  shift\ndone\n"
+                       "echo \"+$memory\" >> '"
+                           + QFile::encodeName(log)
+                           + "'\nsleep 0.3\ncp \"$1\" \"$2\"\n"
+                             "echo \"-$memory\" >> '"
+                           + QFile::encodeName(log) + "'\n"));
     QFile::setPermissions(ocr, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     std::vector<std::unique_ptr<PageJoinProcess>> joins;
     int finished = 0;

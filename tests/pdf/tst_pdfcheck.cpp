@@ -21,19 +21,32 @@ void PdfCheckTest::extensionOf_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("plain") << "a.pdf" << "pdf";
-    QTest::newRow("letter case kept") << "/x/a.PDF" << "PDF";
-    QTest::newRow("address with fragment") << "http://h/d/file.tar.gz#top" << "gz";
-    QTest::newRow("dot only in a folder") << "C:\\old.dir\\name" << "";
-    QTest::newRow("dot only in a folder, slashes") << "/old.dir/name" << "";
-    QTest::newRow("seven letters: empty") << "a.abcdefg" << "";
-    QTest::newRow("six letters") << "a.abcdef" << "abcdef";
-    QTest::newRow("trailing space trimmed") << "a.pdf " << "pdf";
-    QTest::newRow("# cuts the name: no dot left") << "x#1.pdf" << "";
-    QTest::newRow("no dot") << "README" << "";
-    QTest::newRow("ends in a dot") << "name." << "";
-    QTest::newRow("query stays part of it") << "http://h/f.pdf?x=1" << "";
-    QTest::newRow("short query stays part of it") << "http://h/f.pdf?x" << "pdf?x";
+    QTest::newRow("plain") << "a.pdf"
+                           << "pdf";
+    QTest::newRow("letter case kept") << "/x/a.PDF"
+                                      << "PDF";
+    QTest::newRow("address with fragment") << "http://h/d/file.tar.gz#top"
+                                           << "gz";
+    QTest::newRow("dot only in a folder") << "C:\\old.dir\\name"
+                                          << "";
+    QTest::newRow("dot only in a folder, slashes") << "/old.dir/name"
+                                                   << "";
+    QTest::newRow("seven letters: empty") << "a.abcdefg"
+                                          << "";
+    QTest::newRow("six letters") << "a.abcdef"
+                                 << "abcdef";
+    QTest::newRow("trailing space trimmed") << "a.pdf "
+                                            << "pdf";
+    QTest::newRow("# cuts the name: no dot left") << "x#1.pdf"
+                                                  << "";
+    QTest::newRow("no dot") << "README"
+                            << "";
+    QTest::newRow("ends in a dot") << "name."
+                                   << "";
+    QTest::newRow("query stays part of it") << "http://h/f.pdf?x=1"
+                                            << "";
+    QTest::newRow("short query stays part of it") << "http://h/f.pdf?x"
+                                                  << "pdf?x";
 }
 
 void PdfCheckTest::extensionOf()

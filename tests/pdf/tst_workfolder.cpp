@@ -71,7 +71,8 @@ void WorkFolderTest::staleFoldersGoTheRestStays()
     }
     QVERIFY(QDir().mkdir(path(QStringLiteral("patentdl-join-other"))));
 
-    QCOMPARE(RemoveStaleWorkFolders(QFile::encodeName(m_dir->path()).toStdString(), ".patentdl-join-"), removed ? 1 : 0);
+    QCOMPARE(RemoveStaleWorkFolders(QFile::encodeName(m_dir->path()).toStdString(), ".patentdl-join-"),
+             removed ? 1 : 0);
     QCOMPARE(QFileInfo::exists(folder) || QFileInfo(folder).isSymLink(), !removed);
     if (kind == QLatin1String("held"))
         QVERIFY(QFile::exists(folder + QStringLiteral("/joined.pdf")));
@@ -88,7 +89,8 @@ void WorkFolderTest::madeFolderIsHeldUntilRemoved()
     QVERIFY(first.path() != second.path());
     const QString folder = QFile::decodeName(QByteArray::fromStdString(first.path()));
     QVERIFY(QFileInfo(folder).isDir());
-    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+             QFileDevice::Permissions());
     QVERIFY(WriteBytes(QFile::decodeName(QByteArray::fromStdString(first.filePath("joined.pdf"))), "half"));
     // Another copy of the program looks, and leaves both alone.
     QCOMPARE(RemoveStaleWorkFolders(QFile::encodeName(m_dir->path()).toStdString(), ".patentdl-join-"), 0);

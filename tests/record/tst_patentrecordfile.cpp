@@ -37,7 +37,8 @@ PatentRecordFile sample()
     r.priorityDate = QStringLiteral("2008-10-27");
     r.familyId = QStringLiteral("42157612");
     r.source = QStringLiteral("ops");
-    r.detailUrl = QStringLiteral("https://ops.example/3.2/rest-services/published-data/publication/docdb/WO.2010050748.A2/biblio");
+    r.detailUrl = QStringLiteral(
+        "https://ops.example/3.2/rest-services/published-data/publication/docdb/WO.2010050748.A2/biblio");
     r.hasSections = true;
     r.sections = {{QStringLiteral("ABSTRACT"), QStringLiteral("1")}, {QStringLiteral("CLAIMS"), QStringLiteral("9")}};
     return r;

@@ -49,7 +49,8 @@ private slots:
     void opsPagesStayWithinTheirBounds();
 
 private:
-    void addRow(const QString &title, const QString &query, const QString &number = QStringLiteral("EP1(A1)2020-01-01"));
+    void addRow(const QString &title, const QString &query,
+                const QString &number = QStringLiteral("EP1(A1)2020-01-01"));
     QString documentUrl(const QString &query) const;
 
     QTemporaryDir m_dir;
@@ -147,15 +148,18 @@ void AnalyserTest::resultsOfOneRun()
     QCOMPARE(m_list->at(3).status, PatentStatus::Success);
     QCOMPARE(m_list->at(4).status, PatentStatus::NoPdf);
     QCOMPARE(progress.first().first().toString(), QStringLiteral("正在分析欧洲专利,请稍候..."));
-    QCOMPARE(progress.at(1).first().toString(), QStringLiteral("正在分析欧洲专利：1：EP1234567(A1)2020-01-01|EP1234567(B1)2022-01-01，请稍候 ..."));
+    QCOMPARE(progress.at(1).first().toString(),
+             QStringLiteral("正在分析欧洲专利：1：EP1234567(A1)2020-01-01|EP1234567(B1)2022-01-01，请稍候 ..."));
 
     QCOMPARE(m_downloads->count(), 14);
     const DownloadItem &first = m_downloads->at(0);
     QCOMPARE(first.name, QStringLiteral("Widget holder-EP1234567-001"));
     QCOMPARE(m_downloads->at(11).name, QStringLiteral("Widget holder-EP1234567-012"));
-    QCOMPARE(first.key, Host + QStringLiteral("/espacenetDocument.pdf?CC=EP&NR=1&KC=A1&FT=D&date=20200101&locale=en_EP"
-                                              "&flavour=plainPage&pageNumber=1&#view=Fit&toolbar=0&statusbar=0"
-                                              "&messages=0&navpanes=0&scrollbar=0"));
+    QCOMPARE(first.key,
+             Host
+                 + QStringLiteral("/espacenetDocument.pdf?CC=EP&NR=1&KC=A1&FT=D&date=20200101&locale=en_EP"
+                                  "&flavour=plainPage&pageNumber=1&#view=Fit&toolbar=0&statusbar=0"
+                                  "&messages=0&navpanes=0&scrollbar=0"));
     QCOMPARE(first.referer, documentUrl("CC=EP&NR=1&KC=A1&FT=D&ND=3&date=20200101&DB=EPODOC&locale=en_EP"));
     QCOMPARE(first.folder, m_dir.filePath(QStringLiteral("patents/run")));
     QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("patents/run"))).isDir());
@@ -287,7 +291,9 @@ void removeRows(PatentList &list, RowRemoval removal, const QString &text)
             list.setSelected(row, row == 0);
         ClearPatentRowsAsking(list, ClearRule::Selected);
         break;
-    case RowRemoval::Successful: ClearPatentRowsAsking(list, ClearRule::Successful); break;
+    case RowRemoval::Successful:
+        ClearPatentRowsAsking(list, ClearRule::Successful);
+        break;
     case RowRemoval::TitleContains:
         answers.queueAnswer(text);
         ClearPatentRowsAsking(list, ClearRule::TitleContains);
@@ -300,7 +306,9 @@ void removeRows(PatentList &list, RowRemoval removal, const QString &text)
         answers.queueAnswer(true);
         ClearAllPatentRowsAsking(list);
         break;
-    case RowRemoval::OnePerFamily: KeepOnePerFamily(list, FamilyAuthorities(QStringLiteral("EP"))); break;
+    case RowRemoval::OnePerFamily:
+        KeepOnePerFamily(list, FamilyAuthorities(QStringLiteral("EP")));
+        break;
     }
 }
 }
@@ -309,7 +317,7 @@ void AnalyserTest::patentsMovedUpByARemovalAreStillAnalysed_data()
 {
     QTest::addColumn<int>("analysis"); // the rows of the run: all, or the four selected
     QTest::addColumn<int>("removal");
-    QTest::addColumn<QString>("text");         // the answer to "请输入字符："
+    QTest::addColumn<QString>("text");          // the answer to "请输入字符："
     QTest::addColumn<QStringList>("remaining"); // the rows of the run's start still there
     const QStringList third{QStringLiteral("Pump rotor"), QStringLiteral("Pump seal")};
     const QStringList fromSecond = QStringList{QStringLiteral("Valve stem")} + third;
@@ -394,14 +402,17 @@ void AnalyserTest::publicationsOfOneNumberAreTwoDocuments_data()
     QTest::addColumn<QString>("pageMark"); // what the addresses of the publication's pages hold
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("pages");
-    QTest::addColumn<QString>("kind");     // of the record's first publication
+    QTest::addColumn<QString>("kind"); // of the record's first publication
     QTest::addColumn<bool>("fullText");
     QTest::newRow("OPS A1: its own pages, record and full text")
-        << "/images/EP/1000001/A1/" << "Valve-EP1000001A1" << DemoOpsPageCount("EP", "1000001", "A1") << "A1" << true;
+        << "/images/EP/1000001/A1/"
+        << "Valve-EP1000001A1" << DemoOpsPageCount("EP", "1000001", "A1") << "A1" << true;
     QTest::newRow("OPS B1 of the same number: apart from the A1")
-        << "/images/EP/1000001/B1/" << "Valve-EP1000001B1" << DemoOpsPageCount("EP", "1000001", "B1") << "B1" << true;
+        << "/images/EP/1000001/B1/"
+        << "Valve-EP1000001B1" << DemoOpsPageCount("EP", "1000001", "B1") << "B1" << true;
     QTest::newRow("web row of that number: named as before, without the kind")
-        << "/espacenetDocument.pdf?" << "Valve-EP1000001" << 4 << "A1" << false;
+        << "/espacenetDocument.pdf?"
+        << "Valve-EP1000001" << 4 << "A1" << false;
 }
 
 // An OPS search gives the A1 and the B1 of a number as two rows of one
@@ -463,7 +474,8 @@ void AnalyserTest::publicationsOfOneNumberAreTwoDocuments()
     QCOMPARE(text.exists(), fullText);
     if (fullText) {
         QVERIFY(text.open(QIODevice::ReadOnly));
-        QCOMPARE(QJsonDocument::fromJson(text.readAll()).object().value(QLatin1String("number")).toString(), record->number);
+        QCOMPARE(QJsonDocument::fromJson(text.readAll()).object().value(QLatin1String("number")).toString(),
+                 record->number);
     }
 }
 
@@ -474,7 +486,8 @@ void AnalyserTest::opsPagesStayWithinTheirBounds_data()
     QTest::addColumn<QStringList>("statuses");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("message");
-    const QString tooMany = QStringLiteral("EP1000001A1 声称有 99999 页，超过一个文档最多 10000 页的上限，未加入下载列表");
+    const QString tooMany = QStringLiteral(
+        "EP1000001A1 声称有 99999 页，超过一个文档最多 10000 页的上限，未加入下载列表");
     QTest::newRow("a document that claims 99,999 pages: refused and said, the next one queued")
         << 99999 << MaxQueuedRows << QStringList{PatentStatus::Failed, PatentStatus::Success} << 3 << tooMany;
     QTest::newRow("10,000 pages, the most one may have: queued")
@@ -494,9 +507,10 @@ void AnalyserTest::opsPagesStayWithinTheirBounds()
     QFETCH(int, rows);
     QFETCH(QString, message);
     FixtureServer service;
-    service.setReply("/3.2/auth/accesstoken",
-                     FixtureServer::ok("{\"token_type\":\"BearerToken\",\"access_token\":\"t\",\"expires_in\":\"1199\"}",
-                                       "application/json"));
+    service.setReply(
+        "/3.2/auth/accesstoken",
+        FixtureServer::ok("{\"token_type\":\"BearerToken\",\"access_token\":\"t\",\"expires_in\":\"1199\"}",
+                          "application/json"));
     const auto images = [](int pages, const QByteArray &number) {
         return FixtureServer::ok("<ops:world-patent-data xmlns:ops=\"http://ops.epo.org\"><ops:document-inquiry>"
                                  "<ops:inquiry-result><ops:document-instance desc=\"FullDocument\" number-of-pages=\""
@@ -516,7 +530,8 @@ void AnalyserTest::opsPagesStayWithinTheirBounds()
         PatentRecord ops;
         ops.title = QStringLiteral("Valve");
         ops.numberAndDate = QStringLiteral("EP%1(A1)2010-01-01").arg(QLatin1String(number));
-        ops.detailUrl = OpsDetailUrl(base, OpsDocId{QStringLiteral("EP"), QString::fromLatin1(number), QStringLiteral("A1")});
+        ops.detailUrl = OpsDetailUrl(base,
+                                     OpsDocId{QStringLiteral("EP"), QString::fromLatin1(number), QStringLiteral("A1")});
         m_list->addRecords({ops});
     }
     QTemporaryDir folder;

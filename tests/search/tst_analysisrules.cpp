@@ -26,15 +26,26 @@ void AnalysisRulesTest::queries_data()
     QTest::addColumn<QString>("pdfQuery");
     QTest::newRow("the worked example")
         << "https://h/publicationDetails/biblio?a=1&CC=EP&NR=1&KC=A1&FT=D&ND=3&date=D&DB=X&locale=en_EP"
-        << "CC=EP&NR=1&KC=A1&FT=D&ND=3&date=D&DB=X&locale=en_EP" << "CC=EP&NR=1&KC=A1&FT=D&date=D&locale=en_EP";
-    QTest::newRow("&amp; in the address, any letter case")
-        << "https://h/d?CC=EP&amp;NR=2&AMP;KC=B1" << "CC=EP&NR=2&KC=B1" << "CC=EP&NR=2&KC=B1";
-    QTest::newRow("no question mark") << "https://h/publicationDetails/biblio" << "" << "";
-    QTest::newRow("none of the keys") << "https://h/d?x=1&y=2" << "" << "";
-    QTest::newRow("only nd and db: the PDF query is empty") << "https://h/d?ND=3&db=EPODOC" << "ND=3&db=EPODOC" << "";
-    QTest::newRow("empty pieces and look-alike keys")
-        << "https://h/d?&&CCX=1&cc=EP&&nrx=2&dates=1" << "cc=EP" << "cc=EP";
-    QTest::newRow("a key must carry its =") << "https://h/d?CC&NR=5" << "NR=5" << "NR=5";
+        << "CC=EP&NR=1&KC=A1&FT=D&ND=3&date=D&DB=X&locale=en_EP"
+        << "CC=EP&NR=1&KC=A1&FT=D&date=D&locale=en_EP";
+    QTest::newRow("&amp; in the address, any letter case") << "https://h/d?CC=EP&amp;NR=2&AMP;KC=B1"
+                                                           << "CC=EP&NR=2&KC=B1"
+                                                           << "CC=EP&NR=2&KC=B1";
+    QTest::newRow("no question mark") << "https://h/publicationDetails/biblio"
+                                      << ""
+                                      << "";
+    QTest::newRow("none of the keys") << "https://h/d?x=1&y=2"
+                                      << ""
+                                      << "";
+    QTest::newRow("only nd and db: the PDF query is empty") << "https://h/d?ND=3&db=EPODOC"
+                                                            << "ND=3&db=EPODOC"
+                                                            << "";
+    QTest::newRow("empty pieces and look-alike keys") << "https://h/d?&&CCX=1&cc=EP&&nrx=2&dates=1"
+                                                      << "cc=EP"
+                                                      << "cc=EP";
+    QTest::newRow("a key must carry its =") << "https://h/d?CC&NR=5"
+                                            << "NR=5"
+                                            << "NR=5";
 }
 
 void AnalysisRulesTest::queries()
@@ -111,11 +122,18 @@ void AnalysisRulesTest::namePrefix_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("numberAndDate");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("first number before its (")
-        << "Widget holder" << "EP1234567(A1)2020-01-01|EP1234567(B1)2022-01-01" << "Widget holder-EP1234567";
-    QTest::newRow("spaces removed from the number") << "T" << "EP 123 (A1) 2020" << "T-EP123";
-    QTest::newRow("no ( : the whole number text") << "T" << "EP1234567" << "T-EP1234567";
-    QTest::newRow("empty number") << "T" << "" << "T-";
+    QTest::newRow("first number before its (") << "Widget holder"
+                                               << "EP1234567(A1)2020-01-01|EP1234567(B1)2022-01-01"
+                                               << "Widget holder-EP1234567";
+    QTest::newRow("spaces removed from the number") << "T"
+                                                    << "EP 123 (A1) 2020"
+                                                    << "T-EP123";
+    QTest::newRow("no ( : the whole number text") << "T"
+                                                  << "EP1234567"
+                                                  << "T-EP1234567";
+    QTest::newRow("empty number") << "T"
+                                  << ""
+                                  << "T-";
 }
 
 void AnalysisRulesTest::namePrefix()
@@ -158,7 +176,8 @@ void AnalysisRulesTest::selections()
     record.status = status;
     record.selected = selected;
     QCOMPARE(RowIsTaken(record, AnalysisSelection(selection)), taken);
-    QCOMPARE(SelectionResetsStatus(AnalysisSelection(selection)), AnalysisSelection(selection) != AnalysisSelection::Unanalysed);
+    QCOMPARE(SelectionResetsStatus(AnalysisSelection(selection)),
+             AnalysisSelection(selection) != AnalysisSelection::Unanalysed);
 }
 
 PATENTDL_TEST_MAIN(AnalysisRulesTest)

@@ -53,7 +53,8 @@ FakePane::Page CollectionTest::resultPage(const QStringList &keys, const QString
     page.snapshot.hasPagebody = page.snapshot.hasTable = true;
     for (const QString &key : keys) {
         page.snapshot.tableRows.append({DocumentSnapshot::Cell{key, true, QStringLiteral("Title ") + key, key}});
-        page.snapshot.tableRows.append({DocumentSnapshot::Cell{}, DocumentSnapshot::Cell{QStringLiteral("Inventor: X"), false, {}, {}}});
+        page.snapshot.tableRows.append(
+            {DocumentSnapshot::Cell{}, DocumentSnapshot::Cell{QStringLiteral("Inventor: X"), false, {}, {}}});
     }
     page.snapshot.anchors.append({QStringLiteral("previousPageLink"), QStringLiteral("Previous")});
     // A link that reads Next without next in its id is not followed.

@@ -107,7 +107,9 @@ void DemoServiceTest::resultPagesHoldTwentyFiveResultsAndANextLink()
 void DemoServiceTest::pagePdfsAreRealOnePageDocuments()
 {
     const int pages = DemoPageCount(QStringLiteral("1000003"));
-    const Answer pdf = get(QStringLiteral("/espacenetDocument.pdf?CC=EP&NR=1000003A1&KC=A1&FT=D&flavour=plainPage&pageNumber=%1").arg(pages));
+    const Answer pdf = get(
+        QStringLiteral("/espacenetDocument.pdf?CC=EP&NR=1000003A1&KC=A1&FT=D&flavour=plainPage&pageNumber=%1")
+            .arg(pages));
     QCOMPARE(pdf.status, 200);
     QCOMPARE(pdf.type, QByteArray("application/pdf"));
     QVERIFY(pdf.body.startsWith("%PDF-1.4"));
@@ -127,7 +129,8 @@ void DemoServiceTest::pagePdfsAreRealOnePageDocuments()
 void DemoServiceTest::documentPageListsItsPages()
 {
     const int pages = DemoPageCount(QStringLiteral("1000010"));
-    const Answer page = get(QStringLiteral("/publicationDetails/originalDocument?CC=EP&NR=1000010A1&KC=A1&FT=D&ND=3&date=20170201&DB=EPODOC&locale=en_EP"));
+    const Answer page = get(QStringLiteral(
+        "/publicationDetails/originalDocument?CC=EP&NR=1000010A1&KC=A1&FT=D&ND=3&date=20170201&DB=EPODOC&locale=en_EP"));
     QCOMPARE(page.body.count("<option value="), pages);
     QVERIFY(page.body.contains(QStringLiteral("<option value=\"%1\">").arg(pages).toUtf8()));
     QVERIFY(page.body.contains("<iframe"));
@@ -138,7 +141,8 @@ void DemoServiceTest::documentPageListsItsPages()
 void DemoServiceTest::faults()
 {
     const QString document = QStringLiteral("/publicationDetails/originalDocument?CC=EP&NR=1000010A1&KC=A1");
-    QCOMPARE(get(QStringLiteral("/demo/faults?reject=1")).body, QByteArray("reject=1 rejectEvery=0 slow=0 hang=0 nopages=0\n"));
+    QCOMPARE(get(QStringLiteral("/demo/faults?reject=1")).body,
+             QByteArray("reject=1 rejectEvery=0 slow=0 hang=0 nopages=0\n"));
     QVERIFY(get(document).body.contains("<h1>Espacenet has rejected your request</h1>"));
     get(QStringLiteral("/demo/faults?reject=0&nopages=on"));
     const Answer empty = get(document);

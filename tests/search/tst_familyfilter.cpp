@@ -44,16 +44,18 @@ void FamilyFilterTest::whichMemberStays_data()
     QTest::addColumn<QList<int>>("going");
     const QString standard = QStringLiteral("EP,WO,US,GB");
     QTest::newRow("EP before WO and US, wherever it stands")
-        << QStringList{"WO1(A1)2010-01-01/5", "US1(B2)2009-01-01/5", "EP1(A1)2011-01-01/5"} << standard << QList<int>{0, 1};
+        << QStringList{"WO1(A1)2010-01-01/5", "US1(B2)2009-01-01/5", "EP1(A1)2011-01-01/5"} << standard
+        << QList<int>{0, 1};
     QTest::newRow("no preferred authority: the earliest publication")
-        << QStringList{"CN1(A)2012-03-01/6", "JP1(A)2011-05-01/6", "KR1(A)2013-01-01/6"} << standard << QList<int>{0, 2};
+        << QStringList{"CN1(A)2012-03-01/6", "JP1(A)2011-05-01/6", "KR1(A)2013-01-01/6"} << standard
+        << QList<int>{0, 2};
     QTest::newRow("one authority twice: its earliest publication")
         << QStringList{"EP2(B1)2014-01-01/7", "EP1(A1)2012-01-01|EP1(B1)2015-01-01/7"} << standard << QList<int>{0};
     QTest::newRow("same authority and date: the first in the list")
         << QStringList{"EP1(A1)2012-01-01/8", "EP2(A1)2012-01-01/8"} << standard << QList<int>{1};
     QTest::newRow("rows without a family always stay")
-        << QStringList{"EP1(A1)2012-01-01/", "EP2(A1)2012-01-01/", "WO3(A1)2012-01-01/9", "EP3(A1)2013-01-01/9"} << standard
-        << QList<int>{2};
+        << QStringList{"EP1(A1)2012-01-01/", "EP2(A1)2012-01-01/", "WO3(A1)2012-01-01/9", "EP3(A1)2013-01-01/9"}
+        << standard << QList<int>{2};
     QTest::newRow("families apart are apart")
         << QStringList{"US1(B2)2012-01-01/1", "US2(B2)2012-01-01/2"} << standard << QList<int>{};
     QTest::newRow("a preference of the user's own")
@@ -103,13 +105,14 @@ void FamilyFilterTest::listKeepsTheChosenRows()
 
 void FamilyFilterTest::familyIdFromTheSearchAnswer()
 {
-    const QByteArray xml = "<ops:world-patent-data xmlns:ops=\"http://ops.epo.org\" xmlns=\"http://www.epo.org/exchange\">"
-                           "<ops:biblio-search total-result-count=\"2\"><ops:search-result>"
-                           "<exchange-documents><exchange-document family-id=\" 42157612 \" country=\"WO\" doc-number=\"2010050748\" kind=\"A2\">"
-                           "<bibliographic-data/></exchange-document></exchange-documents>"
-                           "<exchange-documents><exchange-document country=\"EP\" doc-number=\"1\" kind=\"A1\">"
-                           "<bibliographic-data/></exchange-document></exchange-documents>"
-                           "</ops:search-result></ops:biblio-search></ops:world-patent-data>";
+    const QByteArray xml =
+        "<ops:world-patent-data xmlns:ops=\"http://ops.epo.org\" xmlns=\"http://www.epo.org/exchange\">"
+        "<ops:biblio-search total-result-count=\"2\"><ops:search-result>"
+        "<exchange-documents><exchange-document family-id=\" 42157612 \" country=\"WO\" doc-number=\"2010050748\" kind=\"A2\">"
+        "<bibliographic-data/></exchange-document></exchange-documents>"
+        "<exchange-documents><exchange-document country=\"EP\" doc-number=\"1\" kind=\"A1\">"
+        "<bibliographic-data/></exchange-document></exchange-documents>"
+        "</ops:search-result></ops:biblio-search></ops:world-patent-data>";
     const OpsSearchPage page = ParseOpsSearchPage(xml, QStringLiteral("https://ops.example/3.2"));
     QCOMPARE(page.records.size(), 2);
     QCOMPARE(page.records.at(0).familyId, QStringLiteral("42157612"));

@@ -29,7 +29,8 @@ void HandOffTest::rowsNamedByTitleNumberAndPage()
 {
     DownloadList list;
     QCOMPARE(QueuePagePdfs(list, QStringLiteral("/save/here"), QStringLiteral("Widget holder-EP1234567"),
-                           pages("http://h/p?a", 12), QStringLiteral("http://h/doc")).added,
+                           pages("http://h/p?a", 12), QStringLiteral("http://h/doc"))
+                 .added,
              12);
     QCOMPARE(list.count(), 12);
     const DownloadItem &first = list.at(0);
@@ -46,10 +47,12 @@ void HandOffTest::rowsNamedByTitleNumberAndPage()
 void HandOffTest::secondHandOffOfTheSamePagesAddsNothing()
 {
     DownloadList list;
-    QueuePagePdfs(list, QStringLiteral("/one"), QStringLiteral("T-EP1"), pages("http://h/p?a", 3), QStringLiteral("d1"));
+    QueuePagePdfs(list, QStringLiteral("/one"), QStringLiteral("T-EP1"), pages("http://h/p?a", 3),
+                  QStringLiteral("d1"));
     list.setState(1, DownloadState::Done);
     QCOMPARE(QueuePagePdfs(list, QStringLiteral("/two"), QStringLiteral("Other-EP1"), pages("http://h/p?a", 4),
-                           QStringLiteral("d2")).added,
+                           QStringLiteral("d2"))
+                 .added,
              1);
     QCOMPARE(list.count(), 4);
     QCOMPARE(list.at(0).folder, QStringLiteral("/one"));
@@ -70,7 +73,8 @@ void HandOffTest::forbiddenCharactersLeaveTheName()
     QVERIFY(name.endsWith(QStringLiteral("-EP1-001")));
 
     // A 300-character title still ends in its page number, within the name limit.
-    const QueuedPatent queued = QueuePagePdfs(list, QStringLiteral("/f"), QString(300, QLatin1Char('t')) + QStringLiteral("-EP2"),
+    const QueuedPatent queued = QueuePagePdfs(list, QStringLiteral("/f"),
+                                              QString(300, QLatin1Char('t')) + QStringLiteral("-EP2"),
                                               pages("http://h/p?c", 1), QStringLiteral("d"));
     const QString longName = list.at(1).name;
     // The prefix handed back is the rows' own, shortened as they are.
@@ -100,7 +104,8 @@ void HandOffTest::emptyAddressesAreSkipped()
 {
     DownloadList list;
     QCOMPARE(QueuePagePdfs(list, QStringLiteral("/f"), QStringLiteral("T-EP1"),
-                           {QStringLiteral("http://h/1"), QString(), QStringLiteral("http://h/3")}, QStringLiteral("d")).added,
+                           {QStringLiteral("http://h/1"), QString(), QStringLiteral("http://h/3")}, QStringLiteral("d"))
+                 .added,
              2);
     QCOMPARE(list.at(1).name, QStringLiteral("T-EP1-003"));
 }

@@ -50,7 +50,8 @@ DocumentSnapshot resultTable(int rows)
     snapshot.hasDocument = snapshot.hasPagebody = snapshot.hasTable = true;
     for (int i = 0; i < rows; ++i) {
         if (i % 2 == 0)
-            snapshot.tableRows.append({link(QStringLiteral("Title %1").arg(i), QStringLiteral("http://s/d?NR=%1").arg(i))});
+            snapshot.tableRows.append(
+                {link(QStringLiteral("Title %1").arg(i), QStringLiteral("http://s/d?NR=%1").arg(i))});
         else
             snapshot.tableRows.append(biblioRow(i));
     }
@@ -64,29 +65,45 @@ void HarvestRulesTest::cellRules_data()
     QTest::addColumn<QString>("cell");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("inventors: one a line, joined by |")
-        << "inventor" << "Inventor:\r\nMUELLER HANS\r\nROSSI LUCA" << "MUELLER HANS|ROSSI LUCA";
-    QTest::newRow("label in other letter case is removed")
-        << "inventor" << "INVENTOR: SMITH JOHN" << "SMITH JOHN";
-    QTest::newRow("every occurrence of the label goes")
-        << "inventor" << "Inventor:\r\nA inventor: B" << "A  B";
-    QTest::newRow("an inventor line of spaces is left out")
-        << "inventor" << "Inventor:\r\nA\r\n   \r\nB" << "A|B";
-    QTest::newRow("question marks leave inventor names")
-        << "inventor" << "Inventor:\r\nM?LLER J?RGEN" << "MLLER JRGEN";
-    QTest::newRow("question marks stay in applicant names")
-        << "applicant" << "Applicant:\r\nSOCI?T? G?N?RALE" << "SOCI?T? G?N?RALE";
-    QTest::newRow("applicant lines trimmed of spaces only")
-        << "applicant" << "  Applicant: \r\n  ACME GMBH  \r\n\tTAB LTD" << "ACME GMBH|\tTAB LTD";
-    QTest::newRow("cpc: lines become pieces, leading | dropped")
-        << "cpc" << "CPC:\r\nA01B1/00\r\nB65G47/10" << "A01B1/00|B65G47/10";
-    QTest::newRow("cpc: an empty line gives two | in a row")
-        << "cpc" << "CPC:\r\nA01B1/00\r\n\r\nB65G47/10" << "A01B1/00||B65G47/10";
-    QTest::newRow("ipc: lower-case label")
-        << "ipc" << "ipc: A01B1/00" << "A01B1/00";
-    QTest::newRow("cpc: label only") << "cpc" << "CPC:" << "";
-    QTest::newRow("priority date") << "priority" << " Priority Date: \r\n2016-01-02 " << "\r\n2016-01-02";
-    QTest::newRow("priority date on the label's line") << "priority" << "priority date: 2016-01-02" << "2016-01-02";
+    QTest::newRow("inventors: one a line, joined by |") << "inventor"
+                                                        << "Inventor:\r\nMUELLER HANS\r\nROSSI LUCA"
+                                                        << "MUELLER HANS|ROSSI LUCA";
+    QTest::newRow("label in other letter case is removed") << "inventor"
+                                                           << "INVENTOR: SMITH JOHN"
+                                                           << "SMITH JOHN";
+    QTest::newRow("every occurrence of the label goes") << "inventor"
+                                                        << "Inventor:\r\nA inventor: B"
+                                                        << "A  B";
+    QTest::newRow("an inventor line of spaces is left out") << "inventor"
+                                                            << "Inventor:\r\nA\r\n   \r\nB"
+                                                            << "A|B";
+    QTest::newRow("question marks leave inventor names") << "inventor"
+                                                         << "Inventor:\r\nM?LLER J?RGEN"
+                                                         << "MLLER JRGEN";
+    QTest::newRow("question marks stay in applicant names") << "applicant"
+                                                            << "Applicant:\r\nSOCI?T? G?N?RALE"
+                                                            << "SOCI?T? G?N?RALE";
+    QTest::newRow("applicant lines trimmed of spaces only") << "applicant"
+                                                            << "  Applicant: \r\n  ACME GMBH  \r\n\tTAB LTD"
+                                                            << "ACME GMBH|\tTAB LTD";
+    QTest::newRow("cpc: lines become pieces, leading | dropped") << "cpc"
+                                                                 << "CPC:\r\nA01B1/00\r\nB65G47/10"
+                                                                 << "A01B1/00|B65G47/10";
+    QTest::newRow("cpc: an empty line gives two | in a row") << "cpc"
+                                                             << "CPC:\r\nA01B1/00\r\n\r\nB65G47/10"
+                                                             << "A01B1/00||B65G47/10";
+    QTest::newRow("ipc: lower-case label") << "ipc"
+                                           << "ipc: A01B1/00"
+                                           << "A01B1/00";
+    QTest::newRow("cpc: label only") << "cpc"
+                                     << "CPC:"
+                                     << "";
+    QTest::newRow("priority date") << "priority"
+                                   << " Priority Date: \r\n2016-01-02 "
+                                   << "\r\n2016-01-02";
+    QTest::newRow("priority date on the label's line") << "priority"
+                                                       << "priority date: 2016-01-02"
+                                                       << "2016-01-02";
 }
 
 void HarvestRulesTest::cellRules()
@@ -115,14 +132,17 @@ void HarvestRulesTest::numberAndDate_data()
     QTest::newRow("two publications")
         << "Publication info: EP3123456 (A1)\r\n2017-02-01\r\nEP3123456 (B1)\r\n2019-05-05"
         << "EP3123456(A1)2017-02-01|EP3123456(B1)2019-05-05";
-    QTest::newRow("label on its own line")
-        << "Publication info:\r\nEP3123456 (A1)\r\n2017-02-01" << "EP3123456(A1)2017-02-01";
+    QTest::newRow("label on its own line") << "Publication info:\r\nEP3123456 (A1)\r\n2017-02-01"
+                                           << "EP3123456(A1)2017-02-01";
     QTest::newRow("three lines: the unpaired third is dropped")
-        << "Publication info:\r\nEP1 (A1)\r\n2017-02-01\r\nEP1 (B1)" << "EP1(A1)2017-02-01";
-    QTest::newRow("one line only: nothing") << "Publication info: EP1 (A1)" << "";
-    QTest::newRow("empty cell") << "" << "";
-    QTest::newRow("spaces inside pieces all go")
-        << "PUBLICATION INFO:\r\nWO 2016 123 (A1)\r\n2016 - 08 - 04" << "WO2016123(A1)2016-08-04";
+        << "Publication info:\r\nEP1 (A1)\r\n2017-02-01\r\nEP1 (B1)"
+        << "EP1(A1)2017-02-01";
+    QTest::newRow("one line only: nothing") << "Publication info: EP1 (A1)"
+                                            << "";
+    QTest::newRow("empty cell") << ""
+                                << "";
+    QTest::newRow("spaces inside pieces all go") << "PUBLICATION INFO:\r\nWO 2016 123 (A1)\r\n2016 - 08 - 04"
+                                                 << "WO2016123(A1)2016-08-04";
 }
 
 void HarvestRulesTest::numberAndDate()

@@ -98,7 +98,8 @@ void OpsCommandLineTest::searchAnalyseDownloadMerge()
     QCOMPARE(few.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), rows.mid(0, 10));
 
     // One of each family: the demo's 25 results are 9 families; EP is preferred.
-    const CliRun families = RunPatentdl(withHost({"ops-search", "--max", "25", "--one-per-family", "ti=widget"}), {}, account());
+    const CliRun families = RunPatentdl(withHost({"ops-search", "--max", "25", "--one-per-family", "ti=widget"}), {},
+                                        account());
     QCOMPARE(families.exitCode, 0);
     const QStringList kept = families.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(kept.size(), 9);
@@ -124,14 +125,16 @@ void OpsCommandLineTest::searchAnalyseDownloadMerge()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(analyse.out.toUtf8());
     file.close();
-    const CliRun download = RunPatentdl(withHost({"download", "--mode", "2", "--interval", "0", "--list", listFile}), {}, account());
+    const CliRun download = RunPatentdl(withHost({"download", "--mode", "2", "--interval", "0", "--list", listFile}),
+                                        {}, account());
     QCOMPARE(download.exitCode, 0);
     QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     QCOMPARE(files.size(), pages.size());
     QStringList inputs;
     for (const QString &name : files)
         inputs << dir.filePath(name);
-    const CliRun merge = RunPatentdl(QStringList{"merge", "--output", dir.filePath(QStringLiteral("joined.pdf"))} + inputs);
+    const CliRun merge = RunPatentdl(QStringList{"merge", "--output", dir.filePath(QStringLiteral("joined.pdf"))}
+                                     + inputs);
     QCOMPARE(merge.exitCode, 0);
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("joined.pdf"))).size() > 0);
 
@@ -185,19 +188,30 @@ void OpsCommandLineTest::fullTextBesideTheRecord()
 
     const QStringList texts = QDir(dir.path()).entryList({QStringLiteral("*.fulltext.json")}, QDir::Files);
     QCOMPARE(texts.size(), 1);
-    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size(), 3); // two records, one full text
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size(),
+             3); // two records, one full text
     QFile file(dir.filePath(texts.first()));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonObject text = QJsonDocument::fromJson(file.readAll()).object();
-    QVERIFY(ep.contains(QStringLiteral("/docdb/") + text.value(QLatin1String("number")).toString().left(2) + QLatin1Char('.')));
+    QVERIFY(ep.contains(QStringLiteral("/docdb/") + text.value(QLatin1String("number")).toString().left(2)
+                        + QLatin1Char('.')));
     QStringList languages;
     for (const QJsonValue &part : text.value(QLatin1String("claims")).toArray())
         languages << part.toObject().value(QLatin1String("lang")).toString();
-    QVERIFY2(languages == QStringList({"EN", "DE", "FR"}) || languages == QStringList({"EN"}), qPrintable(languages.join(',')));
-    const QJsonArray claims = text.value(QLatin1String("claims")).toArray().at(0).toObject().value(QLatin1String("texts")).toArray();
+    QVERIFY2(languages == QStringList({"EN", "DE", "FR"}) || languages == QStringList({"EN"}),
+             qPrintable(languages.join(',')));
+    const QJsonArray claims =
+        text.value(QLatin1String("claims")).toArray().at(0).toObject().value(QLatin1String("texts")).toArray();
     QCOMPARE(claims.size(), 3);
     QVERIFY(claims.at(1).toString().startsWith(QLatin1String("2. The holder of claim 1")));
-    QCOMPARE(text.value(QLatin1String("description")).toArray().at(0).toObject().value(QLatin1String("texts")).toArray().size(), 3);
+    QCOMPARE(text.value(QLatin1String("description"))
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value(QLatin1String("texts"))
+                 .toArray()
+                 .size(),
+             3);
 }
 
 void OpsCommandLineTest::spentWeeklyQuotaFailsThePages()
@@ -207,7 +221,8 @@ void OpsCommandLineTest::spentWeeklyQuotaFailsThePages()
     const QString listFile = dir.filePath(QStringLiteral("list.txt"));
     QFile file(listFile);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((m_demo->rootUrl() + "/3.2/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1\tp-001\tpdf\t"
+    file.write((m_demo->rootUrl()
+                + "/3.2/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1\tp-001\tpdf\t"
                 + dir.path() + "\t\n")
                    .toUtf8());
     file.close();
@@ -249,7 +264,8 @@ void OpsCommandLineTest::publicationsOfOneNumberAreJoinedApart()
     QVERIFY(list.open(QIODevice::WriteOnly));
     list.write(analyse.out.toUtf8());
     list.close();
-    const CliRun download = RunPatentdl(withHost({"download", "--mode", "2", "--interval", "0", "--list", listFile}), {}, account());
+    const CliRun download = RunPatentdl(withHost({"download", "--mode", "2", "--interval", "0", "--list", listFile}),
+                                        {}, account());
     QCOMPARE(download.exitCode, 0);
     const CliRun join = RunPatentdl({"merge-pages", dir.path()});
     QCOMPARE(join.exitCode, 0);
@@ -263,7 +279,9 @@ void OpsCommandLineTest::publicationsOfOneNumberAreJoinedApart()
     QVERIFY(publications[0].pages != publications[1].pages);
     QStringList lines{QStringLiteral("ok\t%1\t2").arg(dir.filePath(older + QStringLiteral(".pdf")))};
     for (const auto &publication : publications)
-        lines << QStringLiteral("ok\t%1\t%2").arg(dir.filePath(older + publication.kind + QStringLiteral(".pdf"))).arg(publication.pages);
+        lines << QStringLiteral("ok\t%1\t%2")
+                     .arg(dir.filePath(older + publication.kind + QStringLiteral(".pdf")))
+                     .arg(publication.pages);
     QCOMPARE(join.out, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QCOMPARE(PageMarkers(dir.filePath(older + QStringLiteral(".pdf"))), QStringList({"older 001", "older 002"}));
 
@@ -272,17 +290,20 @@ void OpsCommandLineTest::publicationsOfOneNumberAreJoinedApart()
         const QString prefix = older + publication.kind;
         queued += publication.pages;
         for (int page = 1; page <= publication.pages; ++page)
-            QVERIFY2(analyse.out.contains(QStringLiteral("\t%1-%2\tpdf\t").arg(prefix).arg(page, 3, 10, QLatin1Char('0'))),
-                     qPrintable(analyse.out));
+            QVERIFY2(
+                analyse.out.contains(QStringLiteral("\t%1-%2\tpdf\t").arg(prefix).arg(page, 3, 10, QLatin1Char('0'))),
+                qPrintable(analyse.out));
 
         QString problem;
-        const std::optional<PatentRecordFile> record = ReadPatentRecord(dir.filePath(prefix + QStringLiteral(".json")), &problem);
+        const std::optional<PatentRecordFile> record = ReadPatentRecord(dir.filePath(prefix + QStringLiteral(".json")),
+                                                                        &problem);
         QVERIFY2(record, qPrintable(problem));
         QCOMPARE(record->number, QStringLiteral("EP1000001") + publication.kind);
         QCOMPARE(record->publications.value(0).kind, publication.kind);
         QFile text(dir.filePath(prefix + QStringLiteral(".fulltext.json")));
         QVERIFY(text.open(QIODevice::ReadOnly));
-        QCOMPARE(QJsonDocument::fromJson(text.readAll()).object().value(QLatin1String("number")).toString(), record->number);
+        QCOMPARE(QJsonDocument::fromJson(text.readAll()).object().value(QLatin1String("number")).toString(),
+                 record->number);
 
         // Its own pages under its own bookmarks and title.
         const QString joined = dir.filePath(prefix + QStringLiteral(".pdf"));

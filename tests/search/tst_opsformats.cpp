@@ -33,7 +33,8 @@ const QString Base = QStringLiteral("https://ops.epo.org/3.2");
 // formats, EN SPACE before the country, a repeated CPC class, two priorities).
 QByteArray document(const QString &number, const QString &title = QStringLiteral("Widget holder"))
 {
-    return QStringLiteral(R"(<exchange-document system="ops.epo.org" family-id="42" country="WO" doc-number="%1" kind="A2">
+    return QStringLiteral(
+               R"(<exchange-document system="ops.epo.org" family-id="42" country="WO" doc-number="%1" kind="A2">
 <bibliographic-data>
  <publication-reference>
   <document-id document-id-type="docdb"><country>WO</country><doc-number>%1</doc-number><kind>A2</kind><date>20100506</date></document-id>
@@ -87,7 +88,9 @@ QByteArray searchAnswer(const QByteArray &results, qint64 total = 2)
 
 void OpsFormatsTest::searchRowFields()
 {
-    const OpsSearchPage page = ParseOpsSearchPage(searchAnswer("<exchange-documents>" + document(QStringLiteral("2010050748")) + "</exchange-documents>", 1234), Base);
+    const OpsSearchPage page = ParseOpsSearchPage(
+        searchAnswer("<exchange-documents>" + document(QStringLiteral("2010050748")) + "</exchange-documents>", 1234),
+        Base);
     QVERIFY(page.valid);
     QCOMPARE(page.totalCount, 1234);
     QCOMPARE(page.records.size(), 1);
@@ -99,17 +102,19 @@ void OpsFormatsTest::searchRowFields()
     QCOMPARE(r.cpcClasses, QStringLiteral("F16M11/041|G03B17/561"));
     QCOMPARE(r.ipcClasses, QStringLiteral("G03B17/00|F16M11/04"));
     QCOMPARE(r.priorityDate, QStringLiteral("2008-07-12"));
-    QCOMPARE(r.detailUrl, Base + QStringLiteral("/rest-services/published-data/publication/docdb/WO.2010050748.A2/biblio"));
+    QCOMPARE(r.detailUrl,
+             Base + QStringLiteral("/rest-services/published-data/publication/docdb/WO.2010050748.A2/biblio"));
     QVERIFY(r.status.isEmpty());
 }
 
 void OpsFormatsTest::wrappers_data()
 {
     QTest::addColumn<QByteArray>("results");
-    const QByteArray a = document(QStringLiteral("1")), b = document(QStringLiteral("2")), c = document(QStringLiteral("3"));
+    const QByteArray a = document(QStringLiteral("1")), b = document(QStringLiteral("2")),
+                     c = document(QStringLiteral("3"));
     QTest::newRow("one wrapper around all") << "<exchange-documents>" + a + b + c + "</exchange-documents>";
-    QTest::newRow("a wrapper around each") << "<exchange-documents>" + a + "</exchange-documents><exchange-documents>" + b
-            + "</exchange-documents><exchange-documents>" + c + "</exchange-documents>";
+    QTest::newRow("a wrapper around each") << "<exchange-documents>" + a + "</exchange-documents><exchange-documents>"
+            + b + "</exchange-documents><exchange-documents>" + c + "</exchange-documents>";
     QTest::newRow("no wrapper") << a + b + c;
 }
 
@@ -129,7 +134,8 @@ void OpsFormatsTest::notASearchAnswer_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("html page") << QByteArray("<html><body>Login</body></html>");
-    QTest::newRow("fault") << QByteArray("<fault xmlns=\"http://ops.epo.org\"><code>CLIENT.InvalidAccessToken</code><message>invalid_access_token</message></fault>");
+    QTest::newRow("fault") << QByteArray(
+        "<fault xmlns=\"http://ops.epo.org\"><code>CLIENT.InvalidAccessToken</code><message>invalid_access_token</message></fault>");
     QTest::newRow("cut in the middle") << searchAnswer(document(QStringLiteral("1"))).left(900);
 }
 
@@ -144,15 +150,31 @@ void OpsFormatsTest::fieldRules_data()
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("date") << "date" << "20100506" << "2010-05-06";
-    QTest::newRow("date with spaces") << "date" << " 20100506 " << "2010-05-06";
-    QTest::newRow("short date kept") << "date" << "201005" << "201005";
+    QTest::newRow("date") << "date"
+                          << "20100506"
+                          << "2010-05-06";
+    QTest::newRow("date with spaces") << "date"
+                                      << " 20100506 "
+                                      << "2010-05-06";
+    QTest::newRow("short date kept") << "date"
+                                     << "201005"
+                                     << "201005";
     QTest::newRow("name with EN SPACE") << "name" << QStringLiteral("KIM JONG\u2002[KR]") << "KIM JONG [KR]";
-    QTest::newRow("name with tabs and runs") << "name" << " A \t B\n C " << "A B C";
-    QTest::newRow("ipc with spaces") << "ipc" << "G03B 17/ 00 A I" << "G03B17/00";
-    QTest::newRow("ipc padded") << "ipc" << "H04L  29/06            A I" << "H04L29/06";
-    QTest::newRow("ipc long subgroup") << "ipc" << "A61K  31/4439" << "A61K31/4439";
-    QTest::newRow("ipc without group") << "ipc" << "G03B" << "";
+    QTest::newRow("name with tabs and runs") << "name"
+                                             << " A \t B\n C "
+                                             << "A B C";
+    QTest::newRow("ipc with spaces") << "ipc"
+                                     << "G03B 17/ 00 A I"
+                                     << "G03B17/00";
+    QTest::newRow("ipc padded") << "ipc"
+                                << "H04L  29/06            A I"
+                                << "H04L29/06";
+    QTest::newRow("ipc long subgroup") << "ipc"
+                                       << "A61K  31/4439"
+                                       << "A61K31/4439";
+    QTest::newRow("ipc without group") << "ipc"
+                                       << "G03B"
+                                       << "";
 }
 
 void OpsFormatsTest::fieldRules()
@@ -160,7 +182,9 @@ void OpsFormatsTest::fieldRules()
     QFETCH(QString, rule);
     QFETCH(QString, input);
     QFETCH(QString, expected);
-    const QString got = rule == QLatin1String("date") ? OpsDate(input) : rule == QLatin1String("name") ? OpsName(input) : OpsIpcGroup(input);
+    const QString got = rule == QLatin1String("date") ? OpsDate(input)
+        : rule == QLatin1String("name")               ? OpsName(input)
+                                                      : OpsIpcGroup(input);
     QCOMPARE(got, expected);
 }
 
@@ -169,12 +193,20 @@ void OpsFormatsTest::detailUrls_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("dotted");
     QTest::addColumn<QString>("publicPage");
-    QTest::newRow("live base") << "https://ops.epo.org/3.2/rest-services/published-data/publication/docdb/WO.2010050748.A2/biblio"
-                               << "WO.2010050748.A2" << "https://worldwide.espacenet.com/patent/search?q=pn%3DWO2010050748A2";
-    QTest::newRow("another base") << "http://127.0.0.1:8123/3.2/rest-services/published-data/publication/docdb/EP.1000000.B1/biblio"
-                                  << "EP.1000000.B1" << "https://worldwide.espacenet.com/patent/search?q=pn%3DEP1000000B1";
-    QTest::newRow("web detail page") << "https://worldwide.espacenet.com/publicationDetails/biblio?CC=EP&NR=1000000" << "" << "";
-    QTest::newRow("two parts only") << "https://x/rest-services/published-data/publication/docdb/EP.1000000/biblio" << "" << "";
+    QTest::newRow("live base")
+        << "https://ops.epo.org/3.2/rest-services/published-data/publication/docdb/WO.2010050748.A2/biblio"
+        << "WO.2010050748.A2"
+        << "https://worldwide.espacenet.com/patent/search?q=pn%3DWO2010050748A2";
+    QTest::newRow("another base")
+        << "http://127.0.0.1:8123/3.2/rest-services/published-data/publication/docdb/EP.1000000.B1/biblio"
+        << "EP.1000000.B1"
+        << "https://worldwide.espacenet.com/patent/search?q=pn%3DEP1000000B1";
+    QTest::newRow("web detail page") << "https://worldwide.espacenet.com/publicationDetails/biblio?CC=EP&NR=1000000"
+                                     << ""
+                                     << "";
+    QTest::newRow("two parts only") << "https://x/rest-services/published-data/publication/docdb/EP.1000000/biblio"
+                                    << ""
+                                    << "";
 }
 
 void OpsFormatsTest::detailUrls()
@@ -197,14 +229,18 @@ void OpsFormatsTest::fullDocument_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QString>("link");
-    const QByteArray head = "<ops:world-patent-data xmlns:ops=\"http://ops.epo.org\"><ops:document-inquiry><ops:inquiry-result>";
+    const QByteArray head =
+        "<ops:world-patent-data xmlns:ops=\"http://ops.epo.org\"><ops:document-inquiry><ops:inquiry-result>";
     const QByteArray tail = "</ops:inquiry-result></ops:document-inquiry></ops:world-patent-data>";
-    const QByteArray drawing = "<ops:document-instance desc=\"Drawing\" number-of-pages=\"3\" link=\"published-data/images/WO/2010050748/A2/thumbnail\">"
-                               "<ops:document-format-options><ops:document-format>application/tiff</ops:document-format></ops:document-format-options></ops:document-instance>";
-    const QByteArray full = "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\"12\" desc=\"FullDocument\" link=\"published-data/images/WO/2010050748/A2/fullimage\">"
-                            "<ops:document-format-options><ops:document-format>application/pdf</ops:document-format><ops:document-format>application/tiff</ops:document-format></ops:document-format-options>"
-                            "<ops:document-section name=\"ABSTRACT\" start-page=\"1\"/><ops:document-section name=\"DESCRIPTION\" start-page=\"2\"/></ops:document-instance>";
-    QTest::newRow("drawing then full document") << head + drawing + full + tail << true << 12 << "published-data/images/WO/2010050748/A2/fullimage";
+    const QByteArray drawing =
+        "<ops:document-instance desc=\"Drawing\" number-of-pages=\"3\" link=\"published-data/images/WO/2010050748/A2/thumbnail\">"
+        "<ops:document-format-options><ops:document-format>application/tiff</ops:document-format></ops:document-format-options></ops:document-instance>";
+    const QByteArray full =
+        "<ops:document-instance system=\"ops.epo.org\" number-of-pages=\"12\" desc=\"FullDocument\" link=\"published-data/images/WO/2010050748/A2/fullimage\">"
+        "<ops:document-format-options><ops:document-format>application/pdf</ops:document-format><ops:document-format>application/tiff</ops:document-format></ops:document-format-options>"
+        "<ops:document-section name=\"ABSTRACT\" start-page=\"1\"/><ops:document-section name=\"DESCRIPTION\" start-page=\"2\"/></ops:document-instance>";
+    QTest::newRow("drawing then full document")
+        << head + drawing + full + tail << true << 12 << "published-data/images/WO/2010050748/A2/fullimage";
     QTest::newRow("drawing only") << head + drawing + tail << false << 0 << "";
     QByteArray tiffOnly = full;
     tiffOnly.replace("<ops:document-format>application/pdf</ops:document-format>", "");
@@ -241,10 +277,13 @@ void OpsFormatsTest::throttling_data()
     QTest::addColumn<QString>("system");
     QTest::addColumn<int>("imagesColour");
     QTest::addColumn<int>("imagesRate");
-    QTest::newRow("busy, all green") << QByteArray("busy (images=green:100, inpadoc=green:45, other=green:1000, retrieval=green:100, search=green:15)")
+    QTest::newRow("busy, all green") << QByteArray(
+        "busy (images=green:100, inpadoc=green:45, other=green:1000, retrieval=green:100, search=green:15)")
                                      << true << "busy" << int(OpsColour::Green) << 100;
-    QTest::newRow("images black") << QByteArray("overloaded (images=black:0, search=red:5)") << true << "overloaded" << int(OpsColour::Black) << 0;
-    QTest::newRow("yellow, odd spacing") << QByteArray("idle(images = yellow : 50 ,search=green:15)") << true << "idle" << int(OpsColour::Yellow) << 50;
+    QTest::newRow("images black") << QByteArray("overloaded (images=black:0, search=red:5)") << true << "overloaded"
+                                  << int(OpsColour::Black) << 0;
+    QTest::newRow("yellow, odd spacing") << QByteArray("idle(images = yellow : 50 ,search=green:15)") << true << "idle"
+                                         << int(OpsColour::Yellow) << 50;
     QTest::newRow("unknown colour") << QByteArray("busy (images=blue:5)") << false << "" << 0 << 0;
     QTest::newRow("no list") << QByteArray("busy") << false << "" << 0 << 0;
     QTest::newRow("rate not a number") << QByteArray("busy (images=green:lots)") << false << "" << 0 << 0;
@@ -272,12 +311,18 @@ void OpsFormatsTest::serviceOfPath_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("service");
-    QTest::newRow("search") << "/3.2/rest-services/published-data/search/biblio" << "search";
-    QTest::newRow("page image") << "/3.2/rest-services/published-data/images/WO/1/A2/fullimage.pdf" << "images";
-    QTest::newRow("images inquiry") << "/3.2/rest-services/published-data/publication/docdb/WO.1.A2/images" << "retrieval";
-    QTest::newRow("family") << "/3.2/rest-services/family/publication/docdb/WO.1.A2" << "inpadoc";
-    QTest::newRow("legal") << "/3.2/rest-services/legal/publication/docdb/WO.1.A2" << "inpadoc";
-    QTest::newRow("token") << "/3.2/auth/accesstoken" << "other";
+    QTest::newRow("search") << "/3.2/rest-services/published-data/search/biblio"
+                            << "search";
+    QTest::newRow("page image") << "/3.2/rest-services/published-data/images/WO/1/A2/fullimage.pdf"
+                                << "images";
+    QTest::newRow("images inquiry") << "/3.2/rest-services/published-data/publication/docdb/WO.1.A2/images"
+                                    << "retrieval";
+    QTest::newRow("family") << "/3.2/rest-services/family/publication/docdb/WO.1.A2"
+                            << "inpadoc";
+    QTest::newRow("legal") << "/3.2/rest-services/legal/publication/docdb/WO.1.A2"
+                           << "inpadoc";
+    QTest::newRow("token") << "/3.2/auth/accesstoken"
+                           << "other";
 }
 
 void OpsFormatsTest::serviceOfPath()

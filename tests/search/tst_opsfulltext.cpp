@@ -37,19 +37,21 @@ const QByteArray Path = "/3.2/rest-services/published-data/publication/docdb/EP.
 QByteArray inquiry(const QByteArray &instances)
 {
     return "<?xml version=\"1.0\"?><ops:world-patent-data xmlns:ops=\"http://ops.epo.org\"><ops:fulltext-inquiry>"
-           "<ops:inquiry-result>" + instances + "</ops:inquiry-result></ops:fulltext-inquiry></ops:world-patent-data>";
+           "<ops:inquiry-result>"
+        + instances + "</ops:inquiry-result></ops:fulltext-inquiry></ops:world-patent-data>";
 }
 
 QByteArray instance(const QByteArray &desc)
 {
-    return "<ops:fulltext-instance desc=\"" + desc + "\"><ops:fulltext-format>text-only</ops:fulltext-format></ops:fulltext-instance>";
+    return "<ops:fulltext-instance desc=\"" + desc
+        + "\"><ops:fulltext-format>text-only</ops:fulltext-format></ops:fulltext-instance>";
 }
 
 QByteArray document(const QByteArray &inside)
 {
     return "<?xml version=\"1.0\"?><ops:world-patent-data xmlns:ops=\"http://ops.epo.org\" xmlns=\"http://www.epo.org/exchange\">"
-           "<ftxt:fulltext-documents xmlns:ftxt=\"http://www.epo.org/fulltext\"><ftxt:fulltext-document>" + inside
-        + "</ftxt:fulltext-document></ftxt:fulltext-documents></ops:world-patent-data>";
+           "<ftxt:fulltext-documents xmlns:ftxt=\"http://www.epo.org/fulltext\"><ftxt:fulltext-document>"
+        + inside + "</ftxt:fulltext-document></ftxt:fulltext-documents></ops:world-patent-data>";
 }
 
 // The parts as the file writes them, compact: "EN:first|second;DE:erste".
@@ -60,7 +62,8 @@ QString partsText(const QJsonValue &value)
         QStringList texts;
         for (const QJsonValue &text : part.toObject().value(QLatin1String("texts")).toArray())
             texts.append(text.toString());
-        parts.append(part.toObject().value(QLatin1String("lang")).toString() + QLatin1Char(':') + texts.join(QLatin1Char('|')));
+        parts.append(part.toObject().value(QLatin1String("lang")).toString() + QLatin1Char(':')
+                     + texts.join(QLatin1Char('|')));
     }
     return parts.join(QLatin1Char(';'));
 }
@@ -70,9 +73,11 @@ void OpsFullTextTest::init()
 {
     m_ops = std::make_unique<FixtureServer>();
     m_ops->setReply("/3.2/auth/accesstoken",
-                    FixtureServer::ok("{\"token_type\":\"BearerToken\",\"access_token\":\"tok\",\"expires_in\":1200}", "application/json"));
+                    FixtureServer::ok("{\"token_type\":\"BearerToken\",\"access_token\":\"tok\",\"expires_in\":1200}",
+                                      "application/json"));
     m_network = std::make_unique<QNetworkAccessManager>();
-    m_client = std::make_unique<OpsClient>(m_network.get(), m_ops->url("/3.2"), OpsCredentials{QStringLiteral("k"), QStringLiteral("s")});
+    m_client = std::make_unique<OpsClient>(m_network.get(), m_ops->url("/3.2"),
+                                           OpsCredentials{QStringLiteral("k"), QStringLiteral("s")});
 }
 
 void OpsFullTextTest::cleanup()
@@ -92,32 +97,44 @@ void OpsFullTextTest::answersGiveTheFilesKeys_data()
     QTest::addColumn<QString>("wantDescription");
 
     const QByteArray both = inquiry(instance("description") + instance("claims"));
-    const QByteArray claims = document("<claims lang=\"EN\"><claim><claim-text>1. A clamp.</claim-text></claim>"
-                                       "<claim><claim-text>2. The clamp of claim 1,</claim-text><claim-text>wherein it is\n  steel.</claim-text></claim></claims>");
-    const QByteArray description = document("<description lang=\"EN\"><p num=\"0001\">The <b>invention</b> relates to clamps.</p>"
-                                            "<p num=\"0002\"> </p><p num=\"0003\">Second paragraph.</p></description>");
+    const QByteArray claims = document(
+        "<claims lang=\"EN\"><claim><claim-text>1. A clamp.</claim-text></claim>"
+        "<claim><claim-text>2. The clamp of claim 1,</claim-text><claim-text>wherein it is\n  steel.</claim-text></claim></claims>");
+    const QByteArray description = document(
+        "<description lang=\"EN\"><p num=\"0001\">The <b>invention</b> relates to clamps.</p>"
+        "<p num=\"0002\"> </p><p num=\"0003\">Second paragraph.</p></description>");
     QTest::newRow("claims only") << inquiry(instance("claims")) << claims << QByteArray() << false
-                                 << "EN:1. A clamp.|2. The clamp of claim 1,\nwherein it is steel." << "";
+                                 << "EN:1. A clamp.|2. The clamp of claim 1,\nwherein it is steel."
+                                 << "";
     QTest::newRow("description only") << inquiry(instance("description")) << QByteArray() << description << false << ""
                                       << "EN:The invention relates to clamps.|Second paragraph.";
     QTest::newRow("both") << both << claims << description << false
                           << "EN:1. A clamp.|2. The clamp of claim 1,\nwherein it is steel."
                           << "EN:The invention relates to clamps.|Second paragraph.";
-    QTest::newRow("two languages") << inquiry(instance("claims"))
-                                   << document("<claims lang=\"EN\"><claim><claim-text>1. A clamp.</claim-text></claim></claims>"
-                                               "<claims lang=\"DE\"><claim><claim-text>1. Eine Klemme.</claim-text></claim></claims>")
-                                   << QByteArray() << false << "EN:1. A clamp.;DE:1. Eine Klemme." << "";
+    QTest::newRow("two languages")
+        << inquiry(instance("claims"))
+        << document("<claims lang=\"EN\"><claim><claim-text>1. A clamp.</claim-text></claim></claims>"
+                    "<claims lang=\"DE\"><claim><claim-text>1. Eine Klemme.</claim-text></claim></claims>")
+        << QByteArray() << false << "EN:1. A clamp.;DE:1. Eine Klemme."
+        << "";
     QTest::newRow("all claims in one <claim>")
         << inquiry(instance("claims"))
-        << document("<claims lang=\"EN\"><claim><claim-text>1. A clamp comprising:</claim-text><claim-text>a jaw; and</claim-text>"
-                    "<claim-text>2. The clamp of claim 1.</claim-text><claim-text>3) The clamp of claim 2.</claim-text></claim></claims>")
-        << QByteArray() << false << "EN:1. A clamp comprising:\na jaw; and|2. The clamp of claim 1.|3) The clamp of claim 2." << "";
-    QTest::newRow("none offered") << inquiry(QByteArray()) << QByteArray() << QByteArray() << false << "" << "";
-    QTest::newRow("inquiry 404: none") << QByteArray() << QByteArray() << QByteArray() << false << "" << "";
+        << document(
+               "<claims lang=\"EN\"><claim><claim-text>1. A clamp comprising:</claim-text><claim-text>a jaw; and</claim-text>"
+               "<claim-text>2. The clamp of claim 1.</claim-text><claim-text>3) The clamp of claim 2.</claim-text></claim></claims>")
+        << QByteArray() << false
+        << "EN:1. A clamp comprising:\na jaw; and|2. The clamp of claim 1.|3) The clamp of claim 2."
+        << "";
+    QTest::newRow("none offered") << inquiry(QByteArray()) << QByteArray() << QByteArray() << false << ""
+                                  << "";
+    QTest::newRow("inquiry 404: none") << QByteArray() << QByteArray() << QByteArray() << false << ""
+                                       << "";
     QTest::newRow("offered, then 404") << both << QByteArray() << description << false << ""
                                        << "EN:The invention relates to clamps.|Second paragraph.";
-    QTest::newRow("inquiry not XML") << QByteArray("<html><body>busy") << claims << description << true << "" << "";
-    QTest::newRow("claims not XML") << both << QByteArray("{\"claims\": []}") << description << true << "" << "";
+    QTest::newRow("inquiry not XML") << QByteArray("<html><body>busy") << claims << description << true << ""
+                                     << "";
+    QTest::newRow("claims not XML") << both << QByteArray("{\"claims\": []}") << description << true << ""
+                                    << "";
     QTest::newRow("no claims element") << both << document("<abstract><p>x</p></abstract>") << description << true << ""
                                        << "";
 }
@@ -131,12 +148,13 @@ void OpsFullTextTest::answersGiveTheFilesKeys()
     QFETCH(QString, wantClaims);
     QFETCH(QString, wantDescription);
 
-    for (const auto &[what, body] : {std::pair{"fulltext", offered}, {"claims", claims}, {"description", description}}) {
+    for (const auto &[what, body] :
+         {std::pair{"fulltext", offered}, {"claims", claims}, {"description", description}}) {
         if (!body.isEmpty())
             m_ops->setReply(Path + what, FixtureServer::ok(body, "application/xml"));
     }
-    const OpsFullTextFetch fetched =
-        FetchOpsFullText(*m_client, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000003"), QStringLiteral("A1")}, 5000);
+    const OpsFullTextFetch fetched = FetchOpsFullText(
+        *m_client, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000003"), QStringLiteral("A1")}, 5000);
     QCOMPARE(fetched.failed, failed);
     QCOMPARE(fetched.error.isEmpty(), !failed);
     const QJsonObject file = QJsonDocument::fromJson(EncodePatentFullText(fetched.text)).object();

@@ -61,7 +61,8 @@ void OpsHostileTest::cleanup()
 
 FixtureServer::Reply OpsHostileTest::tokenAnswer(const QByteArray &expiresIn)
 {
-    return FixtureServer::ok("{\"token_type\":\"BearerToken\",\"access_token\":\"tok\",\"expires_in\":" + expiresIn + "}",
+    return FixtureServer::ok("{\"token_type\":\"BearerToken\",\"access_token\":\"tok\",\"expires_in\":" + expiresIn
+                                 + "}",
                              "application/json");
 }
 
@@ -92,7 +93,8 @@ void OpsHostileTest::tokenRequestFollowsNoRedirect()
     const OpsAnswer answer = get(QStringLiteral("/3.2/rest-services/x"));
 
     QCOMPARE(answer.status, 0);
-    QCOMPARE(answer.networkError, OpsClient::connectionFailedText(OpsClient::redirectedTokenText(QStringLiteral("127.0.0.2"))));
+    QCOMPARE(answer.networkError,
+             OpsClient::connectionFailedText(OpsClient::redirectedTokenText(QStringLiteral("127.0.0.2"))));
     QCOMPARE(m_elsewhere->requests().size(), 0);
     QCOMPARE(m_ops->hits("/3.2/rest-services/x"), 0);
 }
@@ -108,7 +110,8 @@ void OpsHostileTest::answersAreBounded()
 {
     QFETCH(bool, declared);
     m_ops->setReply("/3.2/auth/accesstoken", tokenAnswer("\"1199\""));
-    FixtureServer::Reply huge = FixtureServer::ok(QByteArray(OpsClient::AnswerBytes + 4 * 1024 * 1024, '<'), "application/xml");
+    FixtureServer::Reply huge = FixtureServer::ok(QByteArray(OpsClient::AnswerBytes + 4 * 1024 * 1024, '<'),
+                                                  "application/xml");
     huge.sendLength = declared;
     m_ops->setReply("/3.2/rest-services/huge", huge);
     const OpsAnswer answer = get(QStringLiteral("/3.2/rest-services/huge"));
@@ -128,8 +131,8 @@ void OpsHostileTest::absurdTokenLifetimeKeepsTheToken_data()
 {
     QTest::addColumn<QByteArray>("expiresIn");
     QTest::addColumn<qint64>("lifetimeMs");
-    QTest::newRow("the largest 64-bit number, as text") << QByteArray("\"9223372036854775807\"")
-                                                        << OpsClient::LongestTokenLifetimeS * 1000;
+    QTest::newRow("the largest 64-bit number, as text")
+        << QByteArray("\"9223372036854775807\"") << OpsClient::LongestTokenLifetimeS * 1000;
     QTest::newRow("1e300, as a number") << QByteArray("1e300") << OpsClient::LongestTokenLifetimeS * 1000;
     QTest::newRow("the usual 1199 seconds") << QByteArray("\"1199\"") << qint64(1199 * 1000);
 }

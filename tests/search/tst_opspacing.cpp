@@ -41,7 +41,8 @@ private:
     QString base() const { return m_demo->rootUrl() + QStringLiteral("/3.2"); }
     QString page(int k) const
     {
-        return base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=%1").arg(k);
+        return base()
+            + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=%1").arg(k);
     }
     // Queues pages 1 to `pages` of EP1000007 (twelve pages) and lets the
     // scheduler take them until each has ended.
@@ -80,7 +81,8 @@ void OpsPacingTest::downloadPages(DownloadList &list, int pages, const QString &
 {
     for (int k = 1; k <= pages; ++k) {
         DownloadItem item;
-        item.key = base() + QStringLiteral("/rest-services/published-data/images/EP/1000007/A1/fullimage.pdf?Range=%1").arg(k);
+        item.key = base()
+            + QStringLiteral("/rest-services/published-data/images/EP/1000007/A1/fullimage.pdf?Range=%1").arg(k);
         item.name = QStringLiteral("p-%1").arg(k, 3, 10, QLatin1Char('0'));
         item.type = QStringLiteral("pdf");
         item.folder = folder;
@@ -93,7 +95,8 @@ void OpsPacingTest::downloadPages(DownloadList &list, int pages, const QString &
     scheduler.setInterval(0);
     scheduler.start();
     scheduler.dispatcherTick();
-    WaitProcessingEvents([&list, pages] { return list.countStates().done + list.countStates().failed == pages; }, 30000);
+    WaitProcessingEvents([&list, pages] { return list.countStates().done + list.countStates().failed == pages; },
+                         30000);
     scheduler.stop();
 }
 
@@ -214,8 +217,11 @@ void OpsPacingTest::downloads()
     scheduler.setInterval(0);
     scheduler.start();
     scheduler.dispatcherTick();
-    WaitProcessingEvents([&] { return list.at(0).state == DownloadState::Done || (list.at(0).percent == percent && !percent.isEmpty()); },
-                         state == int(DownloadState::Waiting) ? 1500 : 8000);
+    WaitProcessingEvents(
+        [&] {
+            return list.at(0).state == DownloadState::Done || (list.at(0).percent == percent && !percent.isEmpty());
+        },
+        state == int(DownloadState::Waiting) ? 1500 : 8000);
     QCOMPARE(int(list.at(0).state), state);
     QCOMPARE(list.at(0).percent, percent);
     if (state == int(DownloadState::Done))
@@ -244,13 +250,16 @@ void OpsPacingTest::tokenRenewalLosesNoRow()
     DownloadList list;
     downloadPages(list, Pages, dir.path(), mode, threads);
     for (int row = 0; row < Pages; ++row)
-        QVERIFY2(list.at(row).state == DownloadState::Done, qPrintable(list.at(row).name + QLatin1Char(' ') + list.at(row).percent));
+        QVERIFY2(list.at(row).state == DownloadState::Done,
+                 qPrintable(list.at(row).name + QLatin1Char(' ') + list.at(row).percent));
     // No page request left without a token, and every expiry cost one
     // token request, shared by the requests it refused.
     QCOMPARE(m_demo->ops().bareRequests(), 0);
     const int images = m_demo->ops().imageRequests();
     QVERIFY2(m_demo->ops().tokenRequests() - tokensBefore <= (images + UsesPerToken - 1) / UsesPerToken + 1,
-             qPrintable(QStringLiteral("%1 tokens for %2 page requests").arg(m_demo->ops().tokenRequests() - tokensBefore).arg(images)));
+             qPrintable(QStringLiteral("%1 tokens for %2 page requests")
+                            .arg(m_demo->ops().tokenRequests() - tokensBefore)
+                            .arg(images)));
     m_demo->ops().faults().expireEvery = 0;
 }
 

@@ -32,7 +32,8 @@ private slots:
 
 private:
     QString base() const { return m_demo->rootUrl() + QStringLiteral("/3.2"); }
-    std::unique_ptr<OpsClient> client(const OpsCredentials &credentials = {QStringLiteral("key"), QStringLiteral("secret")});
+    std::unique_ptr<OpsClient> client(const OpsCredentials &credentials = {QStringLiteral("key"),
+                                                                           QStringLiteral("secret")});
     OpsAnswer get(OpsClient &client, const QString &address);
 
     std::unique_ptr<DemoSearchService> m_demo;
@@ -83,7 +84,8 @@ void OpsServiceTest::tokenIsFetchedOnceAndShared()
     QVERIFY(!tokens.first().isEmpty());
     QCOMPARE(tokens.first(), tokens.last());
     QCOMPARE(m_demo->ops().tokenRequests(), 1);
-    const QString images = base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
+    const QString images = base()
+        + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
     QCOMPARE(get(*ops, images).status, 200);
     QCOMPARE(get(*ops, images).status, 200);
     QCOMPARE(m_demo->ops().tokenRequests(), 1);
@@ -94,7 +96,8 @@ void OpsServiceTest::tokenIsRenewedShortlyBeforeItExpires()
     auto ops = client();
     qint64 now = 1'000'000;
     ops->setNow([&now] { return now; });
-    const QString images = base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
+    const QString images = base()
+        + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
     QCOMPARE(get(*ops, images).status, 200);
     // The demo's tokens live 1199 s; within the last minute a new one is taken.
     now += (1199 - 61) * 1000;
@@ -109,7 +112,8 @@ void OpsServiceTest::tokenIsRenewedShortlyBeforeItExpires()
 void OpsServiceTest::expiredTokenIsRenewedAndTheRequestRepeatedOnce()
 {
     auto ops = client();
-    const QString images = base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
+    const QString images = base()
+        + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images");
     QCOMPARE(get(*ops, images).status, 200);
     const int before = ops->requestCount();
     m_demo->ops().faults().expireTokens = true;
@@ -128,9 +132,13 @@ void OpsServiceTest::credentialsProblems_data()
     QTest::addColumn<bool>("refuse");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("tokenRequests");
-    QTest::newRow("refused by the service") << "key" << "wrong" << true << OpsClient::wrongCredentialsText() << 1;
-    QTest::newRow("a key without its secret: nothing is sent, the secret is missing") << "key" << "" << false << OpsClient::missingSecretText() << 0;
-    QTest::newRow("blank key: nothing is sent") << "  " << "secret" << false << OpsClient::missingCredentialsText() << 0;
+    QTest::newRow("refused by the service") << "key"
+                                            << "wrong" << true << OpsClient::wrongCredentialsText() << 1;
+    QTest::newRow("a key without its secret: nothing is sent, the secret is missing")
+        << "key"
+        << "" << false << OpsClient::missingSecretText() << 0;
+    QTest::newRow("blank key: nothing is sent") << "  "
+                                                << "secret" << false << OpsClient::missingCredentialsText() << 0;
 }
 
 void OpsServiceTest::credentialsProblems()
@@ -142,7 +150,8 @@ void OpsServiceTest::credentialsProblems()
     QFETCH(int, tokenRequests);
     m_demo->ops().faults().refuseCredentials = refuse;
     auto ops = client({key, secret});
-    const OpsAnswer answer = get(*ops, base() + QStringLiteral("/rest-services/published-data/search/biblio?q=ti%3Dwidget"));
+    const OpsAnswer answer = get(*ops,
+                                 base() + QStringLiteral("/rest-services/published-data/search/biblio?q=ti%3Dwidget"));
     QCOMPARE(answer.status, 0);
     QCOMPARE(answer.networkError, message);
     QCOMPARE(m_demo->ops().tokenRequests(), tokenRequests);
@@ -175,11 +184,13 @@ void OpsServiceTest::searchRanges_data()
     QTest::newRow("60 results, 25 wanted") << 60 << 25 << "ti=widget" << 25 << 1 << false;
     QTest::newRow("60 results, 2000 wanted") << 60 << 2000 << "ti=widget" << 60 << 1 << false;
     QTest::newRow("250 results: ranges past 100") << 250 << 2000 << "pa=\"ACME\"" << 250 << 3 << false;
-    QTest::newRow("5000 results: the service's cap") << 5000 << 2000 << "pd within \"2020 2021\"" << 2000 << 20 << false;
+    QTest::newRow("5000 results: the service's cap")
+        << 5000 << 2000 << "pd within \"2020 2021\"" << 2000 << 20 << false;
     QTest::newRow("3 wanted, fewer than the dialog offers: three") << 60 << 3 << "ti=widget" << 3 << 1 << false;
     QTest::newRow("no results: 404 is an empty result") << 60 << 100 << "ti=nothing" << 0 << 1 << false;
     QTest::newRow("25 wanted of a service that sends 600 at once: 25") << 600 << 25 << "ti=widget" << 25 << 1 << true;
-    QTest::newRow("150 wanted of a service that sends 600 at once: 150") << 600 << 150 << "ti=widget" << 150 << 2 << true;
+    QTest::newRow("150 wanted of a service that sends 600 at once: 150")
+        << 600 << 150 << "ti=widget" << 150 << 2 << true;
 }
 
 void OpsServiceTest::searchRanges()
@@ -210,8 +221,9 @@ void OpsServiceTest::searchRanges()
         QCOMPARE(records.first().title, first.title);
         QCOMPARE(records.first().familyId, first.familyId);
         QCOMPARE(records.last().numberAndDate.section(QLatin1Char('('), 0, 0), last.country + last.digits);
-        QVERIFY(records.first().detailUrl.startsWith(base() + QStringLiteral("/rest-services/published-data/publication/docdb/")
-                                                     + first.country + QLatin1Char('.')));
+        QVERIFY(records.first().detailUrl.startsWith(
+            base() + QStringLiteral("/rest-services/published-data/publication/docdb/") + first.country
+            + QLatin1Char('.')));
     }
 }
 
@@ -235,30 +247,38 @@ void OpsServiceTest::searchStopsWhenAsked()
 void OpsServiceTest::imagesInquiryGivesOnePageAddressEach()
 {
     auto ops = client();
-    const OpsAnalysis analysis = AnalyseOpsPatent(*ops, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000003"), QStringLiteral("A1")}, 5000);
+    const OpsAnalysis analysis = AnalyseOpsPatent(
+        *ops, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000003"), QStringLiteral("A1")}, 5000);
     QCOMPARE(analysis.status, PatentStatus::Success);
     QCOMPARE(analysis.pageAddresses.size(), DemoPageCount(QStringLiteral("1000003")));
     QCOMPARE(analysis.pageAddresses.last(),
-             base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=%1").arg(analysis.pageAddresses.size()));
+             base()
+                 + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=%1")
+                       .arg(analysis.pageAddresses.size()));
     // A number the service does not know: 404, no PDF.
-    QCOMPARE(AnalyseOpsPatent(*ops, OpsDocId{QStringLiteral("EP"), QStringLiteral("0"), QStringLiteral("A1")}, 5000).status,
-             PatentStatus::NoPdf);
+    QCOMPARE(
+        AnalyseOpsPatent(*ops, OpsDocId{QStringLiteral("EP"), QStringLiteral("0"), QStringLiteral("A1")}, 5000).status,
+        PatentStatus::NoPdf);
     // Refused credentials: the analysis failed.
     m_demo->ops().faults().refuseCredentials = true;
     auto refused = client({QStringLiteral("k"), QStringLiteral("bad")});
-    QCOMPARE(AnalyseOpsPatent(*refused, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000003"), QStringLiteral("A1")}, 5000).status,
+    QCOMPARE(AnalyseOpsPatent(*refused, OpsDocId{QStringLiteral("EP"), QStringLiteral("1000003"), QStringLiteral("A1")},
+                              5000)
+                 .status,
              PatentStatus::Failed);
 }
 
 void OpsServiceTest::pageAddressesServeOnePagePdfs()
 {
     auto ops = client();
-    const OpsAnswer page = get(*ops, base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
+    const OpsAnswer page = get(
+        *ops, base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
     QCOMPARE(page.status, 200);
     QVERIFY(page.body.startsWith("%PDF-"));
     QVERIFY(page.header("X-Throttling-Control").contains("images=green:"));
     m_demo->ops().faults().quota = QStringLiteral("week");
-    const OpsAnswer spent = get(*ops, base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
+    const OpsAnswer spent = get(
+        *ops, base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
     QCOMPARE(spent.status, 403);
     QCOMPARE(spent.header("X-Rejection-Reason"), QByteArray("RegisteredQuotaPerWeek"));
 }

@@ -121,7 +121,8 @@ void PatentListTest::clearRules_data()
                                      << QStringList{"ABC device", "xAbCx"};
     QTest::newRow("title rule with empty text changes nothing")
         << int(ClearRule::TitleLacks) << "" << QStringList{"a||", "b||"} << QStringList{"a", "b"};
-    QTest::newRow("every row selected") << int(ClearRule::Selected) << "" << QStringList{"a||x", "b||x"} << QStringList{};
+    QTest::newRow("every row selected") << int(ClearRule::Selected) << "" << QStringList{"a||x", "b||x"}
+                                        << QStringList{};
 }
 
 void PatentListTest::clearRules()

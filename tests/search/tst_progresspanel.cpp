@@ -38,7 +38,8 @@ void ProgressPanelTest::fitText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("room"); // text width available, as a share of the text's own in percent
     QTest::newRow("fits: unchanged") << QStringLiteral("正在分析欧洲专利：4：EP1539721(A1)，请稍候 ...") << 110;
-    QTest::newRow("too wide: both ends stay") << QStringLiteral("正在分析欧洲专利：4：EP1539721(A1) EP1539721(B1) WO2004012345(A2)，请稍候 ...") << 60;
+    QTest::newRow("too wide: both ends stay")
+        << QStringLiteral("正在分析欧洲专利：4：EP1539721(A1) EP1539721(B1) WO2004012345(A2)，请稍候 ...") << 60;
 }
 
 void ProgressPanelTest::fitText()

@@ -94,7 +94,8 @@ void SearchCommandLineTest::harvestThenAnalyse()
     // Two patents and a line that is not one. The second patent's record
     // cannot be written (a folder stands in its place): a warning, never a
     // failed analysis.
-    const QByteArray input = (lines.at(0) + QStringLiteral("\n") + lines.at(1) + QStringLiteral("\nnot a patent\n")).toUtf8();
+    const QByteArray input =
+        (lines.at(0) + QStringLiteral("\n") + lines.at(1) + QStringLiteral("\nnot a patent\n")).toUtf8();
     const QString folder = m_dir.filePath(QStringLiteral("cli-run"));
     const DemoPatent second = DemoPatentAt(QStringLiteral("cli"), 1);
     QVERIFY(QDir().mkpath(QStringLiteral("%1/%2-EP%3.json").arg(folder, second.title, second.digits)));
@@ -105,7 +106,8 @@ void SearchCommandLineTest::harvestThenAnalyse()
     QCOMPARE(rows.size(), pages);
     const QStringList row = rows.first().split(QLatin1Char('\t'));
     QCOMPARE(row.size(), 5);
-    QVERIFY(row.at(0).startsWith(m_demo->rootUrl() + QStringLiteral("/espacenetDocument.pdf?CC=EP&NR=%1A1").arg(first.digits)));
+    QVERIFY(row.at(0).startsWith(m_demo->rootUrl()
+                                 + QStringLiteral("/espacenetDocument.pdf?CC=EP&NR=%1A1").arg(first.digits)));
     QCOMPARE(row.at(1), QStringLiteral("%1-EP%2-001").arg(first.title, first.digits));
     QCOMPARE(row.at(2), QStringLiteral("pdf"));
     QCOMPARE(row.at(3), folder);
@@ -144,8 +146,9 @@ void SearchCommandLineTest::analyseReportsRejections()
     const DemoPatent patent = DemoPatentAt(QStringLiteral("rejected"), 0);
     const QString line = QStringLiteral("%1\tEP%2(A1)2020-01-01\t\t\t\t\t\t%3/publicationDetails/biblio?%4\n")
                              .arg(patent.title, patent.digits, m_demo->rootUrl(), patent.query());
-    const Run analyse = run({"--search-host", m_demo->rootUrl(), "analyse", "--folder", m_dir.filePath("r"), "--delay", "0"},
-                            line.toUtf8());
+    const Run analyse = run(
+        {"--search-host", m_demo->rootUrl(), "analyse", "--folder", m_dir.filePath("r"), "--delay", "0"},
+        line.toUtf8());
     m_demo->faults().rejectAll = false;
     QCOMPARE(analyse.exitCode, 1);
     QVERIFY(analyse.out.isEmpty());

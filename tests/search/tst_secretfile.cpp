@@ -44,20 +44,24 @@ void SecretFileTest::readTakesOnlyAPrivateRegularFile_data()
     QTest::newRow("0600: read") << Form::File << s << 0600 << Said::Secret << QStringLiteral("s3cr3t");
     QTest::newRow("0600, UTF-8 and a line end typed by hand: read without it")
         << Form::File << QStringLiteral("密钥ü\r\n").toUtf8() << 0600 << Said::Secret << QStringLiteral("密钥ü");
-    QTest::newRow("0600, exactly 4 KB: read") << Form::File << QByteArray(4096, 'a') << 0600 << Said::Secret
-                                              << QString(4096, QLatin1Char('a'));
+    QTest::newRow("0600, exactly 4 KB: read")
+        << Form::File << QByteArray(4096, 'a') << 0600 << Said::Secret << QString(4096, QLatin1Char('a'));
     QTest::newRow("0644: refused, naming 0644") << Form::File << s << 0644 << Said::WrongMode << QString();
     QTest::newRow("0640: refused, naming 0640") << Form::File << s << 0640 << Said::WrongMode << QString();
     QTest::newRow("0400: refused, naming 0400") << Form::File << s << 0400 << Said::WrongMode << QString();
     QTest::newRow("a link to a 0600 file: refused") << Form::LinkToGoodFile << s << 0600 << Said::Link << QString();
     QTest::newRow("empty: refused") << Form::File << QByteArray() << 0600 << Said::Empty << QString();
     QTest::newRow("a line end only: empty") << Form::File << QByteArray("\n") << 0600 << Said::Empty << QString();
-    QTest::newRow("one byte over 4 KB: refused") << Form::File << QByteArray(4097, 'a') << 0600 << Said::TooLarge << QString();
-    QTest::newRow("not UTF-8: refused") << Form::File << QByteArray("\xff\xfe\x00x", 4) << 0600 << Said::NotUtf8 << QString();
-    QTest::newRow("a FIFO: refused without waiting for a writer") << Form::Fifo << s << 0600 << Said::NotRegular << QString();
+    QTest::newRow("one byte over 4 KB: refused")
+        << Form::File << QByteArray(4097, 'a') << 0600 << Said::TooLarge << QString();
+    QTest::newRow("not UTF-8: refused") << Form::File << QByteArray("\xff\xfe\x00x", 4) << 0600 << Said::NotUtf8
+                                        << QString();
+    QTest::newRow("a FIFO: refused without waiting for a writer")
+        << Form::Fifo << s << 0600 << Said::NotRegular << QString();
     QTest::newRow("a folder: refused") << Form::Folder << s << 0700 << Said::NotRegular << QString();
     QTest::newRow("missing: said so") << Form::Absent << s << 0600 << Said::Missing << QString();
-    QTest::newRow("mode 0000, unreadable: the system's reason") << Form::File << s << 0000 << Said::Unreadable << QString();
+    QTest::newRow("mode 0000, unreadable: the system's reason")
+        << Form::File << s << 0000 << Said::Unreadable << QString();
     QTest::newRow("0600 of another user: refused") << Form::OthersFile << s << 0600 << Said::NotOwner << QString();
 }
 
@@ -110,15 +114,33 @@ void SecretFileTest::readTakesOnlyAPrivateRegularFile()
     QCOMPARE(read.value_or(QString()), secret);
     QCOMPARE(read.has_value(), said == Said::Secret);
     switch (said) {
-    case Said::Secret: QVERIFY(problem.isEmpty()); break;
-    case Said::Missing: QCOMPARE(problem, SecretFileText::missing(path)); break;
-    case Said::Link: QCOMPARE(problem, SecretFileText::link(path)); break;
-    case Said::NotRegular: QCOMPARE(problem, SecretFileText::notRegular(path)); break;
-    case Said::NotOwner: QCOMPARE(problem, SecretFileText::notOwner(path)); break;
-    case Said::WrongMode: QCOMPARE(problem, SecretFileText::wrongMode(path, uint(mode))); break;
-    case Said::Empty: QCOMPARE(problem, SecretFileText::empty(path)); break;
-    case Said::TooLarge: QCOMPARE(problem, SecretFileText::tooLarge(path)); break;
-    case Said::NotUtf8: QCOMPARE(problem, SecretFileText::notUtf8(path)); break;
+    case Said::Secret:
+        QVERIFY(problem.isEmpty());
+        break;
+    case Said::Missing:
+        QCOMPARE(problem, SecretFileText::missing(path));
+        break;
+    case Said::Link:
+        QCOMPARE(problem, SecretFileText::link(path));
+        break;
+    case Said::NotRegular:
+        QCOMPARE(problem, SecretFileText::notRegular(path));
+        break;
+    case Said::NotOwner:
+        QCOMPARE(problem, SecretFileText::notOwner(path));
+        break;
+    case Said::WrongMode:
+        QCOMPARE(problem, SecretFileText::wrongMode(path, uint(mode)));
+        break;
+    case Said::Empty:
+        QCOMPARE(problem, SecretFileText::empty(path));
+        break;
+    case Said::TooLarge:
+        QCOMPARE(problem, SecretFileText::tooLarge(path));
+        break;
+    case Said::NotUtf8:
+        QCOMPARE(problem, SecretFileText::notUtf8(path));
+        break;
     case Said::Unreadable:
         QCOMPARE(problem, SecretFileText::unreadable(path, QString::fromLocal8Bit(std::strerror(EACCES))));
         break;
@@ -166,7 +188,8 @@ void SecretFileTest::writeLeavesOnlyA0600File()
     QString problem;
     QVERIFY2(WriteSecretFile(path, secret, &problem), qPrintable(problem));
 
-    struct stat facts {};
+    struct stat facts
+    { };
     QCOMPARE(::lstat(QFile::encodeName(path).constData(), &facts), 0);
     QVERIFY(S_ISREG(facts.st_mode));
     QCOMPARE(facts.st_mode & 07777, mode_t(0600));

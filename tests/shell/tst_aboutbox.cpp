@@ -28,7 +28,8 @@ void AboutBoxTest::factsOfThisRun()
     // Every folder named is this user's, never a shared or built-in one.
     // The cache is the one the profile uses, not a folder guessed beside it.
     QCOMPARE(facts.browserCache, QDir::toNativeSeparators(BrowserProfile()->cachePath()));
-    QVERIFY2(facts.browserCache.startsWith(QDir::toNativeSeparators(TestHome() + QStringLiteral("/cache"))), qPrintable(facts.browserCache));
+    QVERIFY2(facts.browserCache.startsWith(QDir::toNativeSeparators(TestHome() + QStringLiteral("/cache"))),
+             qPrintable(facts.browserCache));
     for (const QString &path : {facts.settingsFile, facts.browserProfile, facts.browserCache, facts.dataFolder})
         QVERIFY2(path.startsWith(QDir::toNativeSeparators(TestHome())), qPrintable(path));
 }
@@ -52,13 +53,13 @@ void AboutBoxTest::boxShowsEveryFact()
     QCOMPARE(lines.value(0), QStringLiteral("Vornix欧洲专利检索批量下载管理器"));
     QCOMPARE(lines.value(1), QStringLiteral("版本：3.2.1"));
     QCOMPARE(lines.value(2), AboutPurpose);
-    for (const QString &expected : {QStringLiteral("Qt 6.4.2（LGPL-3.0）"),
-                                    QStringLiteral("Qt WebEngine 6.4.2，Chromium 102.0.5005.177（LGPL-3.0；Chromium：BSD-3-Clause 等）"),
-                                    QStringLiteral("libqpdf 11.3.0（Apache-2.0）"),
-                                    QStringLiteral("设置：/home/u/.config/x.ini"),
-                                    QStringLiteral("浏览器配置（Cookie）：/home/u/.local/share/p/QtWebEngine/patentdl"),
-                                    QStringLiteral("浏览器缓存：/home/u/.cache/p/QtWebEngine/patentdl"),
-                                    QStringLiteral("程序数据（SaveList.dat 等）：/home/u/.local/share/p")})
+    for (const QString &expected :
+         {QStringLiteral("Qt 6.4.2（LGPL-3.0）"),
+          QStringLiteral("Qt WebEngine 6.4.2，Chromium 102.0.5005.177（LGPL-3.0；Chromium：BSD-3-Clause 等）"),
+          QStringLiteral("libqpdf 11.3.0（Apache-2.0）"), QStringLiteral("设置：/home/u/.config/x.ini"),
+          QStringLiteral("浏览器配置（Cookie）：/home/u/.local/share/p/QtWebEngine/patentdl"),
+          QStringLiteral("浏览器缓存：/home/u/.cache/p/QtWebEngine/patentdl"),
+          QStringLiteral("程序数据（SaveList.dat 等）：/home/u/.local/share/p")})
         QVERIFY2(lines.contains(expected), qPrintable(expected));
 }
 

@@ -121,7 +121,7 @@ QString Describe(const QObject *object, const QWidget *window)
     QStringList ancestors;
     for (const QObject *up = object->parent(); up && up != window; up = up->parent())
         ancestors.prepend(up->objectName().isEmpty() ? QString::fromLatin1(up->metaObject()->className())
-                                                      : up->objectName());
+                                                     : up->objectName());
     if (!ancestors.isEmpty())
         text += QStringLiteral(" in ") + ancestors.join(QLatin1Char('/'));
     return text;
@@ -133,7 +133,11 @@ QString Describe(const QObject *object, const QWidget *window)
 class TextWalk
 {
 public:
-    explicit TextWalk(QWidget *window) : m_window(window) { walkWidget(window); }
+    explicit TextWalk(QWidget *window)
+        : m_window(window)
+    {
+        walkWidget(window);
+    }
 
     int textCount() const { return m_texts; }
     // Texts with a Chinese character, the fixed bilingual ones aside.
@@ -146,7 +150,8 @@ private:
             return;
         ++m_texts;
         if (HasChinese(WithoutDataFolderNames(text)) && !IsFixedBilingual(text))
-            m_chinese.append(QStringLiteral("%1 [%2]: \"%3\"").arg(Describe(where, m_window), QLatin1String(what), text));
+            m_chinese.append(
+                QStringLiteral("%1 [%2]: \"%3\"").arg(Describe(where, m_window), QLatin1String(what), text));
     }
 
     void walkWidget(QWidget *widget)
@@ -238,7 +243,8 @@ private:
         const int sections = header->orientation() == Qt::Horizontal ? model->columnCount() : model->rowCount();
         for (int section = 0; section < sections; ++section) {
             add(header, "header", model->headerData(section, header->orientation(), Qt::DisplayRole).toString());
-            add(header, "header tool tip", model->headerData(section, header->orientation(), Qt::ToolTipRole).toString());
+            add(header, "header tool tip",
+                model->headerData(section, header->orientation(), Qt::ToolTipRole).toString());
         }
     }
 
@@ -315,7 +321,9 @@ QStringList CutCaptions(QWidget *window, const QString &size)
             const int needed = label->heightForWidth(label->width());
             if (needed > label->height())
                 cut.append(QStringLiteral("%1 at %2: \"%3\" needs %4 px of height, has %5")
-                               .arg(Describe(w, window), size, text).arg(needed).arg(label->height()));
+                               .arg(Describe(w, window), size, text)
+                               .arg(needed)
+                               .arg(label->height()));
             continue;
         }
         const int needed = NeededWidth(w);
@@ -324,15 +332,18 @@ QStringList CutCaptions(QWidget *window, const QString &size)
         if (qobject_cast<QAbstractButton *>(w))
             text = WithoutMnemonics(text);
         cut.append(QStringLiteral("%1 at %2: \"%3\" needs %4 px, has %5")
-                       .arg(Describe(w, window), size, text).arg(needed).arg(w->width()));
+                       .arg(Describe(w, window), size, text)
+                       .arg(needed)
+                       .arg(w->width()));
     }
     return cut;
 }
 
 bool IsControl(const QWidget *w)
 {
-    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w)
-        || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w);
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
+        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+        || qobject_cast<const QLineEdit *>(w);
 }
 
 // What of a widget can show, in the window's coordinates: its rectangle cut
@@ -373,17 +384,29 @@ QStringList OverlappingControls(QWidget *window, const QString &size)
             const QRect rb = ShownRect(b, window);
             if (!ra.intersects(rb) || SitsInBlank(a, ra, b, rb) || SitsInBlank(b, rb, a, ra))
                 continue;
-            overlapping.append(QStringLiteral("%1 at %2 and %3 at %4 overlap at %5")
-                                   .arg(Describe(a, window), QDebug::toString(ra), Describe(b, window), QDebug::toString(rb), size));
+            overlapping.append(
+                QStringLiteral("%1 at %2 and %3 at %4 overlap at %5")
+                    .arg(Describe(a, window), QDebug::toString(ra), Describe(b, window), QDebug::toString(rb), size));
         }
     }
     return overlapping;
 }
 
-const char *const WindowNames[] = {"launcher", "launcher with version notice", "search window", "OPS search dialog",
-                                   "OPS account dialog", "download window", "download window login panel",
-                                   "URL replace dialog", "merge window", "per-patent join window", "cache viewer",
-                                   "copy dialog", "options dialog", "save folder dialog", "about box"};
+const char *const WindowNames[] = {"launcher",
+                                   "launcher with version notice",
+                                   "search window",
+                                   "OPS search dialog",
+                                   "OPS account dialog",
+                                   "download window",
+                                   "download window login panel",
+                                   "URL replace dialog",
+                                   "merge window",
+                                   "per-patent join window",
+                                   "cache viewer",
+                                   "copy dialog",
+                                   "options dialog",
+                                   "save folder dialog",
+                                   "about box"};
 
 class UrlRecorder final : public QObject
 {
@@ -490,7 +513,8 @@ QWidget *EnglishWindowsTest::open(const QString &name)
     if (name == QLatin1String("launcher")) {
         auto *launcher = new fCover;
         launcher->load();
-        if (!QTest::qWaitFor([launcher] { return launcher->findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled(); }))
+        if (!QTest::qWaitFor(
+                [launcher] { return launcher->findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled(); }))
             return nullptr;
         window = launcher;
     } else if (name == QLatin1String("launcher with version notice")) {
@@ -507,8 +531,11 @@ QWidget *EnglishWindowsTest::open(const QString &name)
         if (!search)
             return nullptr;
         // The start page comes from the local service.
-        if (!QTest::qWaitFor([search] { return search->visiblePane().address() == SearchStartPage() && !search->visiblePane().busy(); },
-                             20000))
+        if (!QTest::qWaitFor(
+                [search] {
+                    return search->visiblePane().address() == SearchStartPage() && !search->visiblePane().busy();
+                },
+                20000))
             return nullptr;
         return window;
     } else if (name == QLatin1String("OPS search dialog")) {
@@ -594,7 +621,9 @@ void EnglishWindowsTest::texts()
     QVERIFY(walk.textCount() > 0);
     if (RunsInEnglish()) {
         QVERIFY2(walk.chinese().isEmpty(),
-                 qPrintable(QStringLiteral("%1 Chinese texts:\n  %2").arg(walk.chinese().size()).arg(walk.chinese().join(QStringLiteral("\n  ")))));
+                 qPrintable(QStringLiteral("%1 Chinese texts:\n  %2")
+                                .arg(walk.chinese().size())
+                                .arg(walk.chinese().join(QStringLiteral("\n  ")))));
     } else {
         // The walk sees the texts: in Chinese it finds them.
         QVERIFY2(!walk.chinese().isEmpty(), qPrintable(window));
@@ -631,11 +660,17 @@ void EnglishWindowsTest::captionsFit()
         QTest::qWait(50);
         QCoreApplication::processEvents();
         const QString at = QStringLiteral("%1x%2 (window %3x%4)")
-                               .arg(size.width()).arg(size.height()).arg(shown->width()).arg(shown->height());
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(shown->width())
+                               .arg(shown->height());
         cut += CutCaptions(shown, at);
         cut += OverlappingControls(shown, at);
     }
-    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 cut or overlapping captions:\n  %2").arg(cut.size()).arg(cut.join(QStringLiteral("\n  ")))));
+    QVERIFY2(cut.isEmpty(),
+             qPrintable(QStringLiteral("%1 cut or overlapping captions:\n  %2")
+                            .arg(cut.size())
+                            .arg(cut.join(QStringLiteral("\n  ")))));
 }
 
 int main(int argc, char **argv)

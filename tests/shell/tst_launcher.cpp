@@ -27,7 +27,7 @@ private slots:
     void formNamesCompareWithoutCase();
 
 private:
-    template<typename T> T *child(const char *name) { return m_launcher->findChild<T *>(QLatin1String(name)); }
+    template <typename T> T *child(const char *name) { return m_launcher->findChild<T *>(QLatin1String(name)); }
     void closeAllMainWindows();
     fCover *m_launcher = nullptr;
 };

@@ -175,25 +175,47 @@ private slots:
         QTest::addColumn<QString>("include");
         QTest::addColumn<bool>("quoted");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("download includes base/: linked further down, allowed?") << "download" << "base/clock.h" << true << true;
-        QTest::newRow("download includes its own file?") << "download" << "download/naming.h" << true << true;
-        QTest::newRow("base includes net/: up, refused?") << "base" << "net/xmlhttp.h" << true << false;
-        QTest::newRow("download includes ui/: not linked, refused?") << "download" << "ui/soundplayer.h" << true << false;
-        QTest::newRow("download includes download/ui/: the windows above it, refused?") << "download" << "download/ui/downloadwindow.h" << true << false;
-        QTest::newRow("download_ui includes download/: allowed?") << "download_ui" << "download/naming.h" << true << true;
-        QTest::newRow("a moc file of its own: allowed?") << "base" << "eventwait.moc" << true << true;
-        QTest::newRow("download includes <QWidget>: refused?") << "download" << "QWidget" << false << false;
-        QTest::newRow("download includes <QtWidgets/QWidget>: refused?") << "download" << "QtWidgets/QWidget" << false << false;
-        QTest::newRow("download includes <QtWidgets>: refused?") << "download" << "QtWidgets" << false << false;
-        QTest::newRow("net includes <QtWebEngineCore/qtwebenginecoreglobal.h>: refused?") << "net" << "QtWebEngineCore/qtwebenginecoreglobal.h" << false << false;
-        QTest::newRow("download includes <QMediaPlayer>: refused?") << "download" << "QMediaPlayer" << false << false;
-        QTest::newRow("download includes <QIcon>: its own Gui, allowed?") << "download" << "QIcon" << false << true;
-        QTest::newRow("download includes <QTcpSocket>: net's Network, allowed?") << "download" << "QTcpSocket" << false << true;
-        QTest::newRow("ui includes <QSoundEffect>: its own alone, allowed?") << "ui" << "QSoundEffect" << false << true;
-        QTest::newRow("download_ui includes <QSoundEffect>: ui's alone, refused?") << "download_ui" << "QSoundEffect" << false << false;
-        QTest::newRow("download_ui includes <QWebEngineView>: webengine's alone, refused?") << "download_ui" << "QWebEngineView" << false << false;
-        QTest::newRow("webengine includes <QWebEngineView>: allowed?") << "webengine" << "QWebEngineView" << false << true;
-        QTest::newRow("net includes <vector>: not Qt, allowed?") << "net" << "vector" << false << true;
+        QTest::newRow("download includes base/: linked further down, allowed?") << "download"
+                                                                                << "base/clock.h" << true << true;
+        QTest::newRow("download includes its own file?") << "download"
+                                                         << "download/naming.h" << true << true;
+        QTest::newRow("base includes net/: up, refused?") << "base"
+                                                          << "net/xmlhttp.h" << true << false;
+        QTest::newRow("download includes ui/: not linked, refused?") << "download"
+                                                                     << "ui/soundplayer.h" << true << false;
+        QTest::newRow("download includes download/ui/: the windows above it, refused?")
+            << "download"
+            << "download/ui/downloadwindow.h" << true << false;
+        QTest::newRow("download_ui includes download/: allowed?") << "download_ui"
+                                                                  << "download/naming.h" << true << true;
+        QTest::newRow("a moc file of its own: allowed?") << "base"
+                                                         << "eventwait.moc" << true << true;
+        QTest::newRow("download includes <QWidget>: refused?") << "download"
+                                                               << "QWidget" << false << false;
+        QTest::newRow("download includes <QtWidgets/QWidget>: refused?") << "download"
+                                                                         << "QtWidgets/QWidget" << false << false;
+        QTest::newRow("download includes <QtWidgets>: refused?") << "download"
+                                                                 << "QtWidgets" << false << false;
+        QTest::newRow("net includes <QtWebEngineCore/qtwebenginecoreglobal.h>: refused?")
+            << "net"
+            << "QtWebEngineCore/qtwebenginecoreglobal.h" << false << false;
+        QTest::newRow("download includes <QMediaPlayer>: refused?") << "download"
+                                                                    << "QMediaPlayer" << false << false;
+        QTest::newRow("download includes <QIcon>: its own Gui, allowed?") << "download"
+                                                                          << "QIcon" << false << true;
+        QTest::newRow("download includes <QTcpSocket>: net's Network, allowed?") << "download"
+                                                                                 << "QTcpSocket" << false << true;
+        QTest::newRow("ui includes <QSoundEffect>: its own alone, allowed?") << "ui"
+                                                                             << "QSoundEffect" << false << true;
+        QTest::newRow("download_ui includes <QSoundEffect>: ui's alone, refused?") << "download_ui"
+                                                                                   << "QSoundEffect" << false << false;
+        QTest::newRow("download_ui includes <QWebEngineView>: webengine's alone, refused?")
+            << "download_ui"
+            << "QWebEngineView" << false << false;
+        QTest::newRow("webengine includes <QWebEngineView>: allowed?") << "webengine"
+                                                                       << "QWebEngineView" << false << true;
+        QTest::newRow("net includes <vector>: not Qt, allowed?") << "net"
+                                                                 << "vector" << false << true;
     }
     void rule()
     {
@@ -203,7 +225,8 @@ private slots:
         QFETCH(bool, allowed);
         const LayerTable table = ParseTable(SampleTable);
         QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
-        const QString fault = IncludeFault(table, library, include, quoted, QLibraryInfo::path(QLibraryInfo::HeadersPath));
+        const QString fault = IncludeFault(table, library, include, quoted,
+                                           QLibraryInfo::path(QLibraryInfo::HeadersPath));
         QVERIFY2(fault.isEmpty() == allowed, qPrintable(fault));
     }
 
@@ -225,7 +248,8 @@ private slots:
         static const QRegularExpression includeLine(QStringLiteral("^\\s*#\\s*include\\s*([<\"])([^>\"]+)[>\"]"));
         QStringList faults;
         int files = 0;
-        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = path.mid(root.size() + 1);
@@ -242,7 +266,10 @@ private slots:
                 const QString fault = IncludeFault(table, library, match.captured(2),
                                                    match.captured(1) == QLatin1String("\""), qtHeaders);
                 if (!fault.isEmpty())
-                    faults << QStringLiteral("src/%1:%2: %3 (%4)").arg(relative).arg(lineNumber).arg(match.captured(2), fault);
+                    faults << QStringLiteral("src/%1:%2: %3 (%4)")
+                                  .arg(relative)
+                                  .arg(lineNumber)
+                                  .arg(match.captured(2), fault);
             }
         }
         QVERIFY(files > 300);

@@ -52,7 +52,8 @@ void OpsWiringTest::opsRowsArePacedByService_data()
 void OpsWiringTest::opsRowsArePacedByService()
 {
     QFETCH(bool, window);
-    const QUrl page(base() + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
+    const QUrl page(base()
+                    + QStringLiteral("/rest-services/published-data/images/EP/1000003/A1/fullimage.pdf?Range=1"));
     const QUrl other(QStringLiteral("http://127.0.0.1:9/espacenetDocument.pdf?NR=1"));
     DownloadList list;
     OpsConnection ops;

@@ -151,17 +151,17 @@ void SingleCopyTest::badFramesAreRefused_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Status>("status");
     QTest::newRow("a length of 0") << lengthOf(0) << Status::Refused;
-    QTest::newRow("a length over the limit, before any body") << lengthOf(HandOverFrame::MaxMessageBytes + 1)
-                                                               << Status::Refused;
+    QTest::newRow("a length over the limit, before any body")
+        << lengthOf(HandOverFrame::MaxMessageBytes + 1) << Status::Refused;
     QTest::newRow("the largest length") << lengthOf(0xFFFFFFFF) << Status::Refused;
     QTest::newRow("bytes after the message") << lengthOf(quint32(body.size())) + body + "x" << Status::Refused;
     QTest::newRow("no JSON") << lengthOf(5) + "hello" << Status::Refused;
     QTest::newRow("JSON, but no object") << lengthOf(2) + "[]" << Status::Refused;
-    QTest::newRow("a body cut short waits for the rest") << lengthOf(quint32(body.size())) + body.left(10)
-                                                         << Status::Incomplete;
+    QTest::newRow("a body cut short waits for the rest")
+        << lengthOf(quint32(body.size())) + body.left(10) << Status::Incomplete;
     QTest::newRow("a message at the limit") << lengthOf(HandOverFrame::MaxMessageBytes) + "{\"a\":\""
-            + QByteArray(HandOverFrame::MaxMessageBytes - 8, 'a') + "\"}"
-                                            << Status::Complete;
+            + QByteArray(HandOverFrame::MaxMessageBytes - 8, 'a')
+            + "\"}" << Status::Complete;
 }
 
 void SingleCopyTest::badFramesAreRefused()
@@ -214,7 +214,8 @@ void SingleCopyTest::optionsThatDifferAreRefused_data()
     QTest::addColumn<QStringList>("asked"); // search host, OPS host, language; "-": not given
     QTest::addColumn<QString>("refusedOption");
     QTest::newRow("no options: taken") << QStringList{"-", "-", "-"} << "";
-    QTest::newRow("the same options: taken") << QStringList{"http://127.0.0.1:1", "https://ops.example/3.2", "zh"} << "";
+    QTest::newRow("the same options: taken")
+        << QStringList{"http://127.0.0.1:1", "https://ops.example/3.2", "zh"} << "";
     QTest::newRow("the host in capitals, a slash more: the same service")
         << QStringList{" HTTP://127.0.0.1:1/ ", "-", "-"} << "";
     QTest::newRow("another search host") << QStringList{"http://127.0.0.1:2", "-", "-"} << "--search-host";
@@ -226,7 +227,9 @@ void SingleCopyTest::optionsThatDifferAreRefused()
 {
     QFETCH(QStringList, asked);
     QFETCH(QString, refusedOption);
-    const auto given = [&](int at) { return asked.at(at) == QLatin1String("-") ? std::nullopt : std::optional(asked.at(at)); };
+    const auto given = [&](int at) {
+        return asked.at(at) == QLatin1String("-") ? std::nullopt : std::optional(asked.at(at));
+    };
     const RunningCopyFacts running{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("https://ops.example/3.2"),
                                    QStringLiteral("zh")};
     const std::optional<HandOverRefusal> refusal = RefusalFor({given(0), given(1), given(2), {}}, running);
@@ -256,7 +259,8 @@ void SingleCopyTest::startThatSendsNoRequestIsCutOff_data()
     QTest::newRow("nothing") << QByteArray();
     QTest::newRow("half a length") << QByteArray("\0\0", 2);
     QTest::newRow("a length over the limit") << lengthOf(HandOverFrame::MaxMessageBytes + 1);
-    QTest::newRow("endless bytes") << lengthOf(HandOverFrame::MaxMessageBytes) + QByteArray(HandOverFrame::MaxMessageBytes * 4, 'x');
+    QTest::newRow("endless bytes") << lengthOf(HandOverFrame::MaxMessageBytes)
+            + QByteArray(HandOverFrame::MaxMessageBytes * 4, 'x');
     QTest::newRow("an object that is no request")
         << HandOverFrame::encode(QJsonObject{{QStringLiteral("download-list"), QStringLiteral("/x")}});
     QTest::newRow("a request its start has stopped waiting for")
@@ -432,13 +436,14 @@ void SingleCopyTest::secondStartWithOtherOptionsIsRefused()
     QFETCH(QString, line);
     Home home;
     QProcess first;
-    startFirstCopy(first, home,
-                   firstOptions + QStringList{QStringLiteral("--download-list"), home.listFile(QStringLiteral("a.txt"), 1, 2)}, 2);
+    startFirstCopy(
+        first, home,
+        firstOptions + QStringList{QStringLiteral("--download-list"), home.listFile(QStringLiteral("a.txt"), 1, 2)}, 2);
     if (QTest::currentTestFailed())
         return;
     const CliRun second = RunPatentdl(
-        secondOptions + QStringList{QStringLiteral("--download-list"), home.listFile(QStringLiteral("b.txt"), 3, 2)}, {},
-        home.environment(), 20000);
+        secondOptions + QStringList{QStringLiteral("--download-list"), home.listFile(QStringLiteral("b.txt"), 3, 2)},
+        {}, home.environment(), 20000);
     QCOMPARE(second.exitCode, line.isEmpty() ? 0 : 1);
     QCOMPARE(second.err, line.isEmpty() ? QString() : line.arg(first.processId()) + QLatin1Char('\n'));
     if (line.isEmpty())
@@ -488,8 +493,8 @@ void SingleCopyTest::copyThatDoesNotAnswerEndsTheSecondStart()
                                       {}, home.environment(), HandOverTimeoutMs + 10000);
     endCopy(stopped);
     QCOMPARE(second.exitCode, 1);
-    QCOMPARE(second.err, QStringLiteral("patentdl: the windows run already (process %1) and did not answer within 5 s\n")
-                             .arg(pid));
+    QCOMPARE(second.err,
+             QStringLiteral("patentdl: the windows run already (process %1) and did not answer within 5 s\n").arg(pid));
     QCOMPARE(home.keptRows().size(), 2);
 }
 

@@ -57,23 +57,46 @@ void VersionNoticeTest::notice_data()
     QTest::addColumn<QString>("published");
     QTest::addColumn<QString>("notice");
     const QString none;
-    QTest::newRow("same version") << "1.0.12" << "1.0.12" << none;
-    QTest::newRow("older revision") << "1.0.12" << "1.0.9" << none;
-    QTest::newRow("newer minor") << "1.0.12" << "1.1.0" << "有最新版本：V1.1.0可以下载升级.";
-    QTest::newRow("spaces around are removed") << "1.0.12" << "   2.0.0  " << "有最新版本：V2.0.0可以下载升级.";
-    QTest::newRow("a line break after it is removed too") << "1.0.12" << "2.0.0\r\n" << "有最新版本：V2.0.0可以下载升级.";
-    QTest::newRow("two parts") << "1.0.12" << "2.0" << none;
-    QTest::newRow("four parts") << "1.0.12" << "2.0.0.1" << none;
-    QTest::newRow("letter v before it") << "1.0.12" << "v2.0.0" << none;
-    QTest::newRow("space inside") << "1.0.12" << "2. 0.0" << none;
-    QTest::newRow("sign") << "1.0.12" << "+2.0.0" << none;
-    QTest::newRow("empty part") << "1.0.12" << "2..0" << none;
-    QTest::newRow("empty") << "1.0.12" << "" << none;
-    QTest::newRow("20 characters") << "1.0.12" << "0000000000000002.0.0" << "有最新版本：V0000000000000002.0.0可以下载升级.";
-    QTest::newRow("21 characters") << "1.0.12" << "00000000000000002.0.0" << none;
-    QTest::newRow("weights overlap: 1.10000.0 beats 2.0.0") << "2.0.0" << "1.10000.0" << "有最新版本：V1.10000.0可以下载升级.";
-    QTest::newRow("single precision: 2.0.1 equals 2.0.0") << "2.0.0" << "2.0.1" << none;
-    QTest::newRow("single precision: 2.0.2 is newer") << "2.0.0" << "2.0.2" << "有最新版本：V2.0.2可以下载升级.";
+    QTest::newRow("same version") << "1.0.12"
+                                  << "1.0.12" << none;
+    QTest::newRow("older revision") << "1.0.12"
+                                    << "1.0.9" << none;
+    QTest::newRow("newer minor") << "1.0.12"
+                                 << "1.1.0"
+                                 << "有最新版本：V1.1.0可以下载升级.";
+    QTest::newRow("spaces around are removed") << "1.0.12"
+                                               << "   2.0.0  "
+                                               << "有最新版本：V2.0.0可以下载升级.";
+    QTest::newRow("a line break after it is removed too") << "1.0.12"
+                                                          << "2.0.0\r\n"
+                                                          << "有最新版本：V2.0.0可以下载升级.";
+    QTest::newRow("two parts") << "1.0.12"
+                               << "2.0" << none;
+    QTest::newRow("four parts") << "1.0.12"
+                                << "2.0.0.1" << none;
+    QTest::newRow("letter v before it") << "1.0.12"
+                                        << "v2.0.0" << none;
+    QTest::newRow("space inside") << "1.0.12"
+                                  << "2. 0.0" << none;
+    QTest::newRow("sign") << "1.0.12"
+                          << "+2.0.0" << none;
+    QTest::newRow("empty part") << "1.0.12"
+                                << "2..0" << none;
+    QTest::newRow("empty") << "1.0.12"
+                           << "" << none;
+    QTest::newRow("20 characters") << "1.0.12"
+                                   << "0000000000000002.0.0"
+                                   << "有最新版本：V0000000000000002.0.0可以下载升级.";
+    QTest::newRow("21 characters") << "1.0.12"
+                                   << "00000000000000002.0.0" << none;
+    QTest::newRow("weights overlap: 1.10000.0 beats 2.0.0") << "2.0.0"
+                                                            << "1.10000.0"
+                                                            << "有最新版本：V1.10000.0可以下载升级.";
+    QTest::newRow("single precision: 2.0.1 equals 2.0.0") << "2.0.0"
+                                                          << "2.0.1" << none;
+    QTest::newRow("single precision: 2.0.2 is newer") << "2.0.0"
+                                                      << "2.0.2"
+                                                      << "有最新版本：V2.0.2可以下载升级.";
 }
 
 void VersionNoticeTest::notice()
@@ -88,8 +111,10 @@ void VersionNoticeTest::notice()
 void VersionNoticeTest::addresses()
 {
     const QString base = QStringLiteral("https://updates.example/soft/");
-    QCOMPARE(VersionFileAddress(base, QStringLiteral("patentdl")), QStringLiteral("https://updates.example/soft/patentdl/newver.txt"));
-    QCOMPARE(ProductPageAddress(base, QStringLiteral("patentdl")), QStringLiteral("https://updates.example/soft/patentdl/"));
+    QCOMPARE(VersionFileAddress(base, QStringLiteral("patentdl")),
+             QStringLiteral("https://updates.example/soft/patentdl/newver.txt"));
+    QCOMPARE(ProductPageAddress(base, QStringLiteral("patentdl")),
+             QStringLiteral("https://updates.example/soft/patentdl/"));
     QCOMPARE(VersionFileAddress(QStringLiteral("https://updates.example"), QStringLiteral("patentdl")),
              QStringLiteral("https://updates.example/patentdl/newver.txt"));
 }

@@ -15,6 +15,5 @@ struct CliRun
 };
 
 QString PatentdlProgram();
-CliRun RunPatentdl(const QStringList &args, const QByteArray &input = {},
-                   const QProcessEnvironment &extra = {}, int timeoutMs = 90000,
-                   const QString &workingDirectory = {});
+CliRun RunPatentdl(const QStringList &args, const QByteArray &input = {}, const QProcessEnvironment &extra = {},
+                   int timeoutMs = 90000, const QString &workingDirectory = {});

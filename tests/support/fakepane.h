@@ -18,8 +18,8 @@ public:
         int frames = 0;
         int loadMs = 5;
         bool neverFinishes = false;
-        QMap<int, QString> links; // anchor index -> address it leads to
-        QMap<int, QString> inputTargets;     // INPUT index -> address a click leads to
+        QMap<int, QString> links;              // anchor index -> address it leads to
+        QMap<int, QString> inputTargets;       // INPUT index -> address a click leads to
         QMap<QString, QString> elementTargets; // element id -> address a click leads to
     };
 
@@ -40,9 +40,10 @@ public:
         navigations.append(address);
         const int generation = ++m_generation;
         m_address = address;
-        m_current = pages.value(address, address == QLatin1String("about:blank")
-                                             ? page(QStringLiteral("<html><head></head><body></body></html>"), 0)
-                                             : page(QStringLiteral("<html><body>unknown</body></html>"), 0));
+        m_current = pages.value(address,
+                                address == QLatin1String("about:blank")
+                                    ? page(QStringLiteral("<html><head></head><body></body></html>"), 0)
+                                    : page(QStringLiteral("<html><body>unknown</body></html>"), 0));
         m_busy = true;
         if (m_current.neverFinishes)
             return;
@@ -57,8 +58,8 @@ public:
     }
     bool busy() const override { return m_busy; }
     QString address() const override { return m_address; }
-    void goBack() override {}
-    void goForward() override {}
+    void goBack() override { }
+    void goForward() override { }
     void refresh() override { ++refreshes; }
     void setSilent(bool silent) override { this->silent = silent; }
     void setCancelledAddressPart(const QString &part) override { cancelledPart = part; }

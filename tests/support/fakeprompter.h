@@ -19,20 +19,25 @@ public:
         bool operator==(const Call &other) const { return kind == other.kind && text == other.text; }
     };
 
-    FakePrompter();  // installs itself
+    FakePrompter();           // installs itself
     ~FakePrompter() override; // restores the default
 
     void queueAnswer(const QVariant &answer) { m_answers.enqueue(answer); }
     const QList<Call> &calls() const { return m_calls; }
     QStringList texts() const;
-    void clear() { m_calls.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_calls.clear();
+        m_answers.clear();
+    }
 
     void info(const QString &text) override;
     void error(const QString &text) override;
     bool ask(const QString &text) override;
     std::optional<QString> input(const QString &prompt, const QString &defaultText) override;
     std::optional<QString> saveFile(const QString &title, const QString &filter, const QString &startPath) override;
-    std::optional<QStringList> openFiles(const QString &title, const QString &filter, const QString &startPath) override;
+    std::optional<QStringList> openFiles(const QString &title, const QString &filter,
+                                         const QString &startPath) override;
     std::optional<QString> pickFolder(const QString &title, const QString &startPath, bool includeFiles) override;
 
     QString lastPickFolderStart;

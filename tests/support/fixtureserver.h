@@ -25,12 +25,12 @@ public:
         QByteArray statusLine = "HTTP/1.1 200 OK";
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
-        bool sendLength = true;     // add Content-Length: body size
-        int stallAfter = -1;        // bytes of body sent before going silent (connection kept open)
-        int closeAfter = -1;        // bytes of body sent before closing the connection
-        int delayMs = 0;            // wait before answering at all
-        int chunkBytes = 0;         // >0: send the body in pieces of this size, a few ms apart
-        int dropRequests = 0;       // the first N requests of the path: close the connection without answering
+        bool sendLength = true; // add Content-Length: body size
+        int stallAfter = -1;    // bytes of body sent before going silent (connection kept open)
+        int closeAfter = -1;    // bytes of body sent before closing the connection
+        int delayMs = 0;        // wait before answering at all
+        int chunkBytes = 0;     // >0: send the body in pieces of this size, a few ms apart
+        int dropRequests = 0;   // the first N requests of the path: close the connection without answering
     };
 
     explicit FixtureServer(QObject *parent = nullptr);

@@ -6,7 +6,11 @@
 class ManualClock final : public Clock
 {
 public:
-    explicit ManualClock(double start = 36000.0) : m_now(start) { setClock(this); }
+    explicit ManualClock(double start = 36000.0)
+        : m_now(start)
+    {
+        setClock(this);
+    }
     ~ManualClock() override { setClock(nullptr); }
 
     double secondsSinceMidnight() const override { return m_now; }

@@ -98,7 +98,8 @@ inline PdfFacts ReadPdfFacts(const QString &path)
         if (info.isDictionary()) {
             for (const std::string &key : info.getKeys()) {
                 if (info.getKey(key).isString())
-                    facts.info.insert(QString::fromStdString(key.substr(1)), QString::fromStdString(info.getKey(key).getUTF8Value()));
+                    facts.info.insert(QString::fromStdString(key.substr(1)),
+                                      QString::fromStdString(info.getKey(key).getUTF8Value()));
             }
         }
         facts.read = true;

@@ -89,7 +89,8 @@ inline QByteArray PdfStream(const QByteArray &dictionary, const QByteArray &data
 inline QByteArray ClaimingPicturePdf(const QByteArray &where, int width, int height, int pages = 1)
 {
     const QByteArray size = QByteArray::number(width) + " /Height " + QByteArray::number(height);
-    const QByteArray fax = " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns "
+    const QByteArray fax =
+        " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns "
         + QByteArray::number(width) + " >>";
     const QByteArray data(8, '\0');
     QByteArray kids;
@@ -99,19 +100,23 @@ inline QByteArray ClaimingPicturePdf(const QByteArray &where, int width, int hei
                               "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>"};
     if (where == "inline") {
         objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>"
-                << PdfStream({}, "q 612 0 0 792 0 0 cm BI /W " + QByteArray::number(width) + " /H " + QByteArray::number(height)
-                                     + " /CS /G /BPC 1 /F /CCF /DP << /K -1 /Columns " + QByteArray::number(width) + " >> ID "
-                                     + data + " EI Q\n");
+                << PdfStream({},
+                             "q 612 0 0 792 0 0 cm BI /W " + QByteArray::number(width) + " /H "
+                                 + QByteArray::number(height) + " /CS /G /BPC 1 /F /CCF /DP << /K -1 /Columns "
+                                 + QByteArray::number(width) + " >> ID " + data + " EI Q\n");
         return PdfOfObjects(objects);
     }
-    objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /X1 5 0 R >> >> /Contents 4 0 R >>"
-            << PdfStream({}, "q 612 0 0 792 0 0 cm /X1 Do Q\n");
+    objects
+        << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /X1 5 0 R >> >> /Contents 4 0 R >>"
+        << PdfStream({}, "q 612 0 0 792 0 0 cm /X1 Do Q\n");
     const QByteArray claiming = PdfStream("/Type /XObject /Subtype /Image /Width " + size + fax, data);
     if (where == "form")
-        objects << PdfStream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /Im1 6 0 R >> >>", "/Im1 Do\n");
+        objects << PdfStream("/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /Im1 6 0 R >> >>",
+                             "/Im1 Do\n");
     else if (where == "mask")
-        objects << PdfStream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /SMask 6 0 R",
-                             "\xFF");
+        objects << PdfStream(
+            "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /SMask 6 0 R",
+            "\xFF");
     objects << claiming;
     return PdfOfObjects(objects);
 }
@@ -124,10 +129,11 @@ inline QByteArray NestedFormsPdf(int levels = 6, int fan = 40)
     QByteArray draws;
     for (int i = 0; i < fan; ++i)
         draws += "/F Do\n";
-    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /F 5 0 R >> >> "
-                              "/Contents 4 0 R >>",
-                              PdfStream({}, draws)};
+    QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << /F 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        PdfStream({}, draws)};
     for (int level = 1; level < levels; ++level)
         objects << PdfStream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /XObject << /F "
                                  + QByteArray::number(objects.size() + 2) + " 0 R >> >>",

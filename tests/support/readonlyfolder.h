@@ -49,7 +49,9 @@ public:
         if (file.open(QIODevice::WriteOnly))
             return false;
         const QString child = probe.filePath(QStringLiteral("child"));
-        return QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral(": > \"$0\" 2>/dev/null"), child}) != 0
+        return QProcess::execute(QStringLiteral("/bin/sh"),
+                                 {QStringLiteral("-c"), QStringLiteral(": > \"$0\" 2>/dev/null"), child})
+            != 0
             && !QFile::exists(child);
     }
 
@@ -81,8 +83,8 @@ private:
     int m_securebits = -1;
     bool m_dropped = false;
 #else
-    void dropOverride() {}
-    void restoreOverride() {}
+    void dropOverride() { }
+    void restoreOverride() { }
 #endif
 
     QString m_path;

@@ -42,7 +42,8 @@ QByteArray ScannedPdf(QList<ScannedPage> &pages, bool textPage)
     object("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>");
     object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     if (textPage) {
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 288 168] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>");
+        object(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 288 168] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>");
         const QByteArray content = "BT /F1 14 Tf 30 80 Td (Typed text) Tj ET\n";
         object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
         object("<< >>"); // keeps three objects a page
@@ -50,7 +51,8 @@ QByteArray ScannedPdf(QList<ScannedPage> &pages, bool textPage)
     for (ScannedPage &page : pages) {
         // Drawn upright, then turned as the scanner turned it.
         const bool sideways = page.turned == 90 || page.turned == 270;
-        QImage picture(sideways ? page.heightPx : page.widthPx, sideways ? page.widthPx : page.heightPx, QImage::Format_Grayscale8);
+        QImage picture(sideways ? page.heightPx : page.widthPx, sideways ? page.widthPx : page.heightPx,
+                       QImage::Format_Grayscale8);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -76,12 +78,13 @@ QByteArray ScannedPdf(QList<ScannedPage> &pages, bool textPage)
         const QByteArray size = QByteArray::number(widthPt, 'f', 2) + ' ' + QByteArray::number(heightPt, 'f', 2);
         object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size + "] /Resources << /XObject << /Im1 "
                + QByteArray::number(number + 2) + " 0 R >> >> /Contents " + QByteArray::number(number + 1) + " 0 R >>");
-        const QByteArray content = "q " + QByteArray::number(widthPt, 'f', 2) + " 0 0 " + QByteArray::number(heightPt, 'f', 2)
-            + " 0 0 cm /Im1 Do Q\n";
+        const QByteArray content = "q " + QByteArray::number(widthPt, 'f', 2) + " 0 0 "
+            + QByteArray::number(heightPt, 'f', 2) + " 0 0 cm /Im1 Do Q\n";
         object("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
         const QByteArray image = qCompress(packedRows(picture), 9).mid(4);
         object("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(page.widthPx) + " /Height "
-               + QByteArray::number(page.heightPx) + " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /FlateDecode /Length "
+               + QByteArray::number(page.heightPx)
+               + " /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /FlateDecode /Length "
                + QByteArray::number(image.size()) + " >>\nstream\n" + image + "\nendstream");
     }
     const qsizetype xref = out.size();

@@ -38,7 +38,8 @@ void PrepareTestEnvironment()
     // No test may reach the user's keyring or other session services, nor
     // send its loopback requests through a proxy of the environment.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+    for (const char *name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
         qunsetenv(name);
     QFile::setPermissions(g_home->path() + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

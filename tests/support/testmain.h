@@ -35,12 +35,12 @@ QString TestHome();
 // nothing (each test takes its own).
 void UseFreshSettings();
 
-#define PATENTDL_TEST_MAIN(TestClass)                                                                   \
-    int main(int argc, char **argv)                                                                     \
-    {                                                                                                   \
-        PrepareTestEnvironment();                                                                       \
-        PATENTDL_TEST_APPLICATION app(argc, argv);                                                      \
-        PATENTDL_TEST_HELPERS();                                                                        \
-        TestClass test;                                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                         \
+#define PATENTDL_TEST_MAIN(TestClass)                                                                                  \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        PrepareTestEnvironment();                                                                                      \
+        PATENTDL_TEST_APPLICATION app(argc, argv);                                                                     \
+        PATENTDL_TEST_HELPERS();                                                                                       \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -31,20 +31,34 @@ void CacheFilesTest::urlFileType_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("type");
-    QTest::newRow("pdf with a query") << "http://h.example/doc/a.pdf?x=1" << "pdf";
-    QTest::newRow("php with a query") << "http://h.example/view.php?id=7" << "php";
-    QTest::newRow("last segment without a dot") << "http://h.example/a.dir/page" << "";
-    QTest::newRow("windows cache path") << "C:\\cache\\file[1].htm" << "htm";
-    QTest::newRow("local path") << "/var/cache/file[1].htm" << "htm";
-    QTest::newRow("seven characters are no type") << "/x/name.abcdefg" << "";
-    QTest::newRow("six characters are") << "/x/name.abcdef" << "abcdef";
-    QTest::newRow("fragment cut first") << "https://h.example/a.html#part.x" << "html";
-    QTest::newRow("address inside an address") << "res://ie.dll/x.htm://other/y.gif" << "htm";
-    QTest::newRow("upper-case scheme mark") << "HTTP://H.EXAMPLE/A.PDF" << "PDF";
-    QTest::newRow("host only") << "http://h.example.com" << "com";
-    QTest::newRow("seven-letter host end") << "http://h.example" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("cache entry file") << "/c/Cache_Data/0123456789abcdef_0" << "";
+    QTest::newRow("pdf with a query") << "http://h.example/doc/a.pdf?x=1"
+                                      << "pdf";
+    QTest::newRow("php with a query") << "http://h.example/view.php?id=7"
+                                      << "php";
+    QTest::newRow("last segment without a dot") << "http://h.example/a.dir/page"
+                                                << "";
+    QTest::newRow("windows cache path") << "C:\\cache\\file[1].htm"
+                                        << "htm";
+    QTest::newRow("local path") << "/var/cache/file[1].htm"
+                                << "htm";
+    QTest::newRow("seven characters are no type") << "/x/name.abcdefg"
+                                                  << "";
+    QTest::newRow("six characters are") << "/x/name.abcdef"
+                                        << "abcdef";
+    QTest::newRow("fragment cut first") << "https://h.example/a.html#part.x"
+                                        << "html";
+    QTest::newRow("address inside an address") << "res://ie.dll/x.htm://other/y.gif"
+                                               << "htm";
+    QTest::newRow("upper-case scheme mark") << "HTTP://H.EXAMPLE/A.PDF"
+                                            << "PDF";
+    QTest::newRow("host only") << "http://h.example.com"
+                               << "com";
+    QTest::newRow("seven-letter host end") << "http://h.example"
+                                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("cache entry file") << "/c/Cache_Data/0123456789abcdef_0"
+                                      << "";
 }
 
 void CacheFilesTest::urlFileType()
@@ -58,10 +72,12 @@ void CacheFilesTest::addressOfKey_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("address");
-    QTest::newRow("plain key") << "1/0/http://host/results?page=2" << "http://host/results?page=2";
+    QTest::newRow("plain key") << "1/0/http://host/results?page=2"
+                               << "http://host/results?page=2";
     QTest::newRow("double-keyed") << "1/0/_dk_http://a.example http://a.example http://host/x.pdf"
                                   << "http://host/x.pdf";
-    QTest::newRow("bare address") << "https://host/a" << "https://host/a";
+    QTest::newRow("bare address") << "https://host/a"
+                                  << "https://host/a";
 }
 
 void CacheFilesTest::addressOfKey()
@@ -96,7 +112,8 @@ void CacheFilesTest::entryFilesAreReadAndBadFilesSkipped()
     QCOMPARE(listing.entries.size(), 2);
     QCOMPARE(listing.entries.at(0).address, QStringLiteral("http://host/doc/a.pdf"));
     QCOMPARE(listing.entries.at(0).filePath, first);
-    const qint64 firstSize = CacheFixture::entryBytes("1/0/http://host/doc/a.pdf", QByteArray(100, 'x')).size() + 50 + 7;
+    const qint64 firstSize = CacheFixture::entryBytes("1/0/http://host/doc/a.pdf", QByteArray(100, 'x')).size() + 50
+        + 7;
     QCOMPARE(listing.entries.at(0).size, firstSize);
     QCOMPARE(listing.entries.at(1).address, QStringLiteral("http://host/b.htm"));
 
@@ -143,8 +160,9 @@ void CacheFilesTest::walksListChildrenBeforeGrandchildren()
 
     QStringList files;
     CollectFiles(dir.path(), files, true);
-    QCOMPARE(files, QStringList({root + "top.htm", root + "a/f1.bin", root + "a/a1/deep.txt", root + "b/.hidden",
-                                 root + "b/f2.bin"}));
+    QCOMPARE(files,
+             QStringList(
+                 {root + "top.htm", root + "a/f1.bin", root + "a/a1/deep.txt", root + "b/.hidden", root + "b/f2.bin"}));
 }
 
 void CacheFilesTest::walksSkipSystemNamesAndLinks()
@@ -179,7 +197,8 @@ void CacheFilesTest::relativeFolderHasNoSubfolders()
 
 void CacheFilesTest::sizeSortIsNumericBothWays()
 {
-    QList<CacheRow> rows{{"a", "", "900", ""}, {"b", "", "10000", ""}, {"c", "", "0", ""}, {"d", "", "", ""}, {"e", "", "85", ""}};
+    QList<CacheRow> rows{
+        {"a", "", "900", ""}, {"b", "", "10000", ""}, {"c", "", "0", ""}, {"d", "", "", ""}, {"e", "", "85", ""}};
     SortCacheRows(rows, CacheRowModel::Size, Qt::AscendingOrder);
     QStringList sizes;
     for (const CacheRow &row : rows)
@@ -195,7 +214,8 @@ void CacheFilesTest::sizeSortIsNumericBothWays()
 
 void CacheFilesTest::textSortIgnoresCase()
 {
-    QList<CacheRow> rows{{"http://b", "PDF", "1", "/b"}, {"http://a", "htm", "2", "/a"}, {"HTTP://C", "Gif", "3", "/c"}};
+    QList<CacheRow> rows{
+        {"http://b", "PDF", "1", "/b"}, {"http://a", "htm", "2", "/a"}, {"HTTP://C", "Gif", "3", "/c"}};
     SortCacheRows(rows, CacheRowModel::Type, Qt::AscendingOrder);
     QCOMPARE(rows.at(0).type, QStringLiteral("Gif"));
     QCOMPARE(rows.at(2).type, QStringLiteral("PDF"));

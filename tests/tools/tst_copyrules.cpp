@@ -28,14 +28,38 @@ void CopyRulesTest::splitPath_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("plain") << "/in/a.pdf" << "/in/" << "a" << "pdf";
-    QTest::newRow("several dots") << "/in/a.b.tar" << "/in/" << "a.b" << "tar";
-    QTest::newRow("six-character extension") << "/in/x.abcdef" << "/in/" << "x" << "abcdef";
-    QTest::newRow("seven characters belong to the base") << "/in/x.abcdefg" << "/in/" << "x.abcdefg" << "";
-    QTest::newRow("no dot") << "/in/README" << "/in/" << "README" << "";
-    QTest::newRow("dot in the folder only") << "/in.d/README" << "/in.d/" << "README" << "";
-    QTest::newRow("trailing dot") << "/in/a." << "/in/" << "a." << "";
-    QTest::newRow("counter kept in the base") << "/in/a[005].pdf" << "/in/" << "a[005]" << "pdf";
+    QTest::newRow("plain") << "/in/a.pdf"
+                           << "/in/"
+                           << "a"
+                           << "pdf";
+    QTest::newRow("several dots") << "/in/a.b.tar"
+                                  << "/in/"
+                                  << "a.b"
+                                  << "tar";
+    QTest::newRow("six-character extension") << "/in/x.abcdef"
+                                             << "/in/"
+                                             << "x"
+                                             << "abcdef";
+    QTest::newRow("seven characters belong to the base") << "/in/x.abcdefg"
+                                                         << "/in/"
+                                                         << "x.abcdefg"
+                                                         << "";
+    QTest::newRow("no dot") << "/in/README"
+                            << "/in/"
+                            << "README"
+                            << "";
+    QTest::newRow("dot in the folder only") << "/in.d/README"
+                                            << "/in.d/"
+                                            << "README"
+                                            << "";
+    QTest::newRow("trailing dot") << "/in/a."
+                                  << "/in/"
+                                  << "a."
+                                  << "";
+    QTest::newRow("counter kept in the base") << "/in/a[005].pdf"
+                                              << "/in/"
+                                              << "a[005]"
+                                              << "pdf";
 }
 
 void CopyRulesTest::splitPath()
@@ -51,13 +75,20 @@ void CopyRulesTest::stem_data()
 {
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("stem");
-    QTest::newRow("counter dropped") << "a[005]" << "a";
-    QTest::newRow("long counter") << "report[1234]" << "report";
-    QTest::newRow("not a number") << "a[x1]" << "a[x1]";
-    QTest::newRow("empty brackets") << "a[]" << "a[]";
-    QTest::newRow("only a counter") << "[003]" << "[003]";
-    QTest::newRow("last bracket counts") << "a[1]b[2]" << "a[1]b";
-    QTest::newRow("no bracket") << "plain" << "plain";
+    QTest::newRow("counter dropped") << "a[005]"
+                                     << "a";
+    QTest::newRow("long counter") << "report[1234]"
+                                  << "report";
+    QTest::newRow("not a number") << "a[x1]"
+                                  << "a[x1]";
+    QTest::newRow("empty brackets") << "a[]"
+                                    << "a[]";
+    QTest::newRow("only a counter") << "[003]"
+                                    << "[003]";
+    QTest::newRow("last bracket counts") << "a[1]b[2]"
+                                         << "a[1]b";
+    QTest::newRow("no bracket") << "plain"
+                                << "plain";
 }
 
 void CopyRulesTest::stem()
@@ -112,15 +143,15 @@ void CopyRulesTest::decide_data()
     QTest::newRow("2 overwrites") << 2 << std::optional(facts) << std::optional(FileFacts{5, noon}) << overwrite;
     QTest::newRow("3 renames even when equal") << 3 << std::optional(facts) << std::optional(facts) << rename;
     QTest::newRow("4 same size and time: overwrite") << 4 << std::optional(facts) << std::optional(facts) << overwrite;
-    QTest::newRow("4 same time, under a second apart") << 4 << std::optional(facts)
-                                                       << std::optional(FileFacts{100, noon.addMSecs(400)}) << overwrite;
-    QTest::newRow("4 same size, other time: rename") << 4 << std::optional(facts)
-                                                     << std::optional(FileFacts{100, noon.addSecs(60)}) << rename;
-    QTest::newRow("4 other size, same time: rename") << 4 << std::optional(facts) << std::optional(FileFacts{99, noon})
-                                                     << rename;
+    QTest::newRow("4 same time, under a second apart")
+        << 4 << std::optional(facts) << std::optional(FileFacts{100, noon.addMSecs(400)}) << overwrite;
+    QTest::newRow("4 same size, other time: rename")
+        << 4 << std::optional(facts) << std::optional(FileFacts{100, noon.addSecs(60)}) << rename;
+    QTest::newRow("4 other size, same time: rename")
+        << 4 << std::optional(facts) << std::optional(FileFacts{99, noon}) << rename;
     QTest::newRow("4 unreadable target: overwrite") << 4 << std::optional(facts) << none << overwrite;
-    QTest::newRow("5 same size, other time: overwrite") << 5 << std::optional(facts)
-                                                        << std::optional(FileFacts{100, noon.addDays(1)}) << overwrite;
+    QTest::newRow("5 same size, other time: overwrite")
+        << 5 << std::optional(facts) << std::optional(FileFacts{100, noon.addDays(1)}) << overwrite;
     QTest::newRow("5 other size: rename") << 5 << std::optional(facts) << std::optional(FileFacts{101, noon}) << rename;
     QTest::newRow("5 unreadable source: overwrite") << 5 << none << std::optional(facts) << overwrite;
 }

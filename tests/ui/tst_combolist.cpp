@@ -48,8 +48,8 @@ void ComboListTest::reading_data()
     }
     QTest::newRow("150 distinct lines keep the first 100") << many << first100;
     QTest::newRow("trimmed, blank lines skipped") << QByteArray("  a  \r\n\r\n   \r\nb\r\n") << QStringList{"a", "b"};
-    QTest::newRow("case-insensitive duplicates dropped") << QByteArray("/Data/PDF\r\n/data/pdf\r\nx\r\n")
-                                                         << QStringList{"/Data/PDF", "x"};
+    QTest::newRow("case-insensitive duplicates dropped")
+        << QByteArray("/Data/PDF\r\n/data/pdf\r\nx\r\n") << QStringList{"/Data/PDF", "x"};
     QTest::newRow("LF-only lines read too") << QByteArray("a\nb\n") << QStringList{"a", "b"};
     QTest::newRow("GBK text decoded") << LegacyEncode(QStringLiteral("下载\r\n")) << QStringList{"下载"};
 

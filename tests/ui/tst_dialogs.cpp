@@ -27,7 +27,7 @@ public:
     QList<int> shown;
 };
 
-template<typename T> T *child(QWidget *parent, const char *name)
+template <typename T> T *child(QWidget *parent, const char *name)
 {
     return parent->findChild<T *>(QLatin1String(name));
 }
@@ -134,11 +134,16 @@ void DialogsTest::optionsProxyFormat_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("port");
     QTest::addColumn<bool>("message");
-    QTest::newRow("empty address") << true << "  " << "80" << true;
-    QTest::newRow("port not a number") << true << "proxy" << "80a" << true;
-    QTest::newRow("empty port") << true << "proxy" << "" << true;
-    QTest::newRow("valid") << true << "proxy" << "3128" << false;
-    QTest::newRow("proxy off: nothing checked") << false << "" << "x" << false;
+    QTest::newRow("empty address") << true << "  "
+                                   << "80" << true;
+    QTest::newRow("port not a number") << true << "proxy"
+                                       << "80a" << true;
+    QTest::newRow("empty port") << true << "proxy"
+                                << "" << true;
+    QTest::newRow("valid") << true << "proxy"
+                           << "3128" << false;
+    QTest::newRow("proxy off: nothing checked") << false << ""
+                                                << "x" << false;
 }
 
 void DialogsTest::optionsProxyFormat()
@@ -155,7 +160,8 @@ void DialogsTest::optionsProxyFormat()
     values.proxyPort = port;
     values.maxFileSize = QStringLiteral("10");
     QVERIFY(ApplyOptions(values));
-    QCOMPARE(prompts.texts(), message ? QStringList{QStringLiteral("代理服务器网址或者端口格式不对！")} : QStringList{});
+    QCOMPARE(prompts.texts(),
+             message ? QStringList{QStringLiteral("代理服务器网址或者端口格式不对！")} : QStringList{});
     // Stored all the same.
     QCOMPARE(ReadSetting(Keys::ProxyHost), host.trimmed());
     QCOMPARE(ReadSetting(Keys::ProxyPort), port.trimmed());
@@ -250,7 +256,8 @@ void DialogsTest::saveFolderThatCannotBeMadeKeepsTheDialogOpen_data()
     QTest::newRow("a file stands where the folder should be")
         << "@/file/sub" << QStringList{QStringLiteral("文件夹设置错误！")};
     QTest::newRow("network path without a server")
-        << "///share" << QStringList{QStringLiteral("文件夹名称有误！不能创建文件夹！"), QStringLiteral("文件夹设置错误！")};
+        << "///share"
+        << QStringList{QStringLiteral("文件夹名称有误！不能创建文件夹！"), QStringLiteral("文件夹设置错误！")};
 }
 
 void DialogsTest::saveFolderThatCannotBeMadeKeepsTheDialogOpen()
@@ -289,7 +296,7 @@ void DialogsTest::saveFolderDuplicatesAndTheHundredLimit()
     const QString newest = m_dir->path() + QStringLiteral("/newest");
     QCOMPARE(ConfirmSaveFolder(newest, recent), newest);
     QCOMPARE(saveList().size(), 101);
-    QCOMPARE(ReadComboList(SaveListPath())->size(), 100); // line 101 is not loaded next time
+    QCOMPARE(ReadComboList(SaveListPath())->size(), 100);    // line 101 is not loaded next time
     QCOMPARE(StoredSaveFolder(), newest + QLatin1Char('/')); // but still proposed
 
     QStringList twice{newest};

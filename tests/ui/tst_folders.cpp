@@ -44,21 +44,32 @@ void FoldersTest::ensureFolder_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QStringList>("created");
     QTest::addColumn<int>("messages");
-    QTest::newRow("trailing separator dropped") << "@/dl/" << "@/dl" << QStringList{"dl"} << 0;
-    QTest::newRow("nested folders created") << "@/a/b/c" << "@/a/b/c" << QStringList{"a", "a/b", "a/b/c"} << 0;
-    QTest::newRow("components cleaned") << "@/a:b/c" << "@/ab/c" << QStringList{"ab", "ab/c"} << 0;
-    QTest::newRow("component that cleans to nothing stops with one message")
-        << "@/x/\?\?\?/y" << "@/x" << QStringList{"x"} << 1;
-    QTest::newRow("doubled separator stops silently") << "@/x//y" << "@/x" << QStringList{"x"} << 0;
-    QTest::newRow("dots only clean to nothing") << "@/../y" << "@" << QStringList{} << 1;
-    QTest::newRow("one dot cleans to nothing") << "@/./y" << "@" << QStringList{} << 1;
-    QTest::newRow("three dots clean to nothing") << "@/.../y" << "@" << QStringList{} << 1;
+    QTest::newRow("trailing separator dropped") << "@/dl/"
+                                                << "@/dl" << QStringList{"dl"} << 0;
+    QTest::newRow("nested folders created") << "@/a/b/c"
+                                            << "@/a/b/c" << QStringList{"a", "a/b", "a/b/c"} << 0;
+    QTest::newRow("components cleaned") << "@/a:b/c"
+                                        << "@/ab/c" << QStringList{"ab", "ab/c"} << 0;
+    QTest::newRow("component that cleans to nothing stops with one message") << "@/x/\?\?\?/y"
+                                                                             << "@/x" << QStringList{"x"} << 1;
+    QTest::newRow("doubled separator stops silently") << "@/x//y"
+                                                      << "@/x" << QStringList{"x"} << 0;
+    QTest::newRow("dots only clean to nothing") << "@/../y"
+                                                << "@" << QStringList{} << 1;
+    QTest::newRow("one dot cleans to nothing") << "@/./y"
+                                               << "@" << QStringList{} << 1;
+    QTest::newRow("three dots clean to nothing") << "@/.../y"
+                                                 << "@" << QStringList{} << 1;
     QTest::newRow("leading dot kept: a hidden folder")
-        << "@/x/.ops/pages" << "@/x/.ops/pages" << QStringList{"x", "x/.ops", "x/.ops/pages"} << 0;
-    QTest::newRow("as the data folder is named") << "@/.local/share/" << "@/.local/share" << QStringList{".local", ".local/share"} << 0;
+        << "@/x/.ops/pages"
+        << "@/x/.ops/pages" << QStringList{"x", "x/.ops", "x/.ops/pages"} << 0;
+    QTest::newRow("as the data folder is named") << "@/.local/share/"
+                                                 << "@/.local/share" << QStringList{".local", ".local/share"} << 0;
     QTest::newRow("leading dots kept, trailing ones dropped, the rest cleaned")
-        << "@/..a:b../c." << "@/..ab/c" << QStringList{"..ab", "..ab/c"} << 0;
-    QTest::newRow("existing folder") << "@" << "@" << QStringList{} << 0;
+        << "@/..a:b../c."
+        << "@/..ab/c" << QStringList{"..ab", "..ab/c"} << 0;
+    QTest::newRow("existing folder") << "@"
+                                     << "@" << QStringList{} << 0;
 }
 
 void FoldersTest::ensureFolder()
@@ -76,7 +87,8 @@ void FoldersTest::ensureFolder()
         QVERIFY2(QFileInfo(root() + QLatin1Char('/') + folder).isDir(), qPrintable(folder));
     QCOMPARE(prompts.calls().size(), messages);
     for (const auto &call : prompts.calls())
-        QCOMPARE(call, (FakePrompter::Call{QStringLiteral("error"), QStringLiteral("文件夹名称有误！不能创建文件夹！")}));
+        QCOMPARE(call,
+                 (FakePrompter::Call{QStringLiteral("error"), QStringLiteral("文件夹名称有误！不能创建文件夹！")}));
 }
 
 void FoldersTest::ensureFolderNetworkPathWithoutServer()
@@ -114,12 +126,18 @@ void FoldersTest::urlRoot_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("root");
-    QTest::newRow("no path: unchanged") << "https://worldwide.espacenet.com" << "https://worldwide.espacenet.com";
-    QTest::newRow("path and query") << "https://host.example:8080/a/b?c=/d" << "https://host.example:8080";
-    QTest::newRow("trailing slash dropped") << "http://h/" << "http://h";
-    QTest::newRow("no scheme") << "host/path" << "host";
-    QTest::newRow("slash right after the scheme: unchanged") << "file:///x" << "file:///x";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no path: unchanged") << "https://worldwide.espacenet.com"
+                                        << "https://worldwide.espacenet.com";
+    QTest::newRow("path and query") << "https://host.example:8080/a/b?c=/d"
+                                    << "https://host.example:8080";
+    QTest::newRow("trailing slash dropped") << "http://h/"
+                                            << "http://h";
+    QTest::newRow("no scheme") << "host/path"
+                               << "host";
+    QTest::newRow("slash right after the scheme: unchanged") << "file:///x"
+                                                             << "file:///x";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void FoldersTest::urlRoot()
@@ -134,8 +152,10 @@ void FoldersTest::browseStartSelection_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("selection");
     QTest::newRow("blank: the root") << "" << QDir::rootPath();
-    QTest::newRow("with trailing separator: the parent") << "@/a/b/" << "@/a/";
-    QTest::newRow("without trailing separator: the parent") << "@/a/b" << "@/a/";
+    QTest::newRow("with trailing separator: the parent") << "@/a/b/"
+                                                         << "@/a/";
+    QTest::newRow("without trailing separator: the parent") << "@/a/b"
+                                                            << "@/a/";
     QTest::newRow("missing parent: the root") << "@/missing/b" << QDir::rootPath();
 }
 
@@ -156,7 +176,8 @@ void FoldersTest::browseForFolderResult_data()
     QTest::addColumn<QString>("result");
     QTest::newRow("cancelled: start path with separator") << "/srv/pdf" << QVariant() << "/srv/pdf/";
     QTest::newRow("cancelled, start ends in separator") << "/srv/pdf/" << QVariant() << "/srv/pdf/";
-    QTest::newRow("chosen folder gets a separator") << "/srv/pdf" << QVariant(QStringLiteral("/home/u/x")) << "/home/u/x/";
+    QTest::newRow("chosen folder gets a separator")
+        << "/srv/pdf" << QVariant(QStringLiteral("/home/u/x")) << "/home/u/x/";
 }
 
 void FoldersTest::browseForFolderResult()

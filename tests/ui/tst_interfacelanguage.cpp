@@ -60,10 +60,14 @@ void InterfaceLanguageTest::resolve_data()
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("language");
-    QTest::newRow("Chinese on an English system") << int(LanguageChoice::Chinese) << "en_US" << int(InterfaceLanguage::Chinese);
-    QTest::newRow("English on a Chinese system") << int(LanguageChoice::English) << "zh_CN" << int(InterfaceLanguage::English);
-    QTest::newRow("system: simplified Chinese") << int(LanguageChoice::System) << "zh_CN" << int(InterfaceLanguage::Chinese);
-    QTest::newRow("system: traditional Chinese") << int(LanguageChoice::System) << "zh_TW" << int(InterfaceLanguage::Chinese);
+    QTest::newRow("Chinese on an English system")
+        << int(LanguageChoice::Chinese) << "en_US" << int(InterfaceLanguage::Chinese);
+    QTest::newRow("English on a Chinese system")
+        << int(LanguageChoice::English) << "zh_CN" << int(InterfaceLanguage::English);
+    QTest::newRow("system: simplified Chinese")
+        << int(LanguageChoice::System) << "zh_CN" << int(InterfaceLanguage::Chinese);
+    QTest::newRow("system: traditional Chinese")
+        << int(LanguageChoice::System) << "zh_TW" << int(InterfaceLanguage::Chinese);
     QTest::newRow("system: German") << int(LanguageChoice::System) << "de_DE" << int(InterfaceLanguage::English);
     QTest::newRow("system: C") << int(LanguageChoice::System) << "C" << int(InterfaceLanguage::English);
 }
@@ -150,7 +154,8 @@ void InterfaceLanguageTest::menuStoresTheChoiceAndSaysWhenItApplies_data()
     QTest::addColumn<QStringList>("said");
     QTest::newRow("Chinese to English: said in English")
         << "zh" << 1 << "en" << QStringList{"The interface language changes the next time the program starts."};
-    QTest::newRow("English to Chinese: said in Chinese") << "en" << 0 << "zh" << QStringList{"界面语言将在下次启动程序时更改。"};
+    QTest::newRow("English to Chinese: said in Chinese")
+        << "en" << 0 << "zh" << QStringList{"界面语言将在下次启动程序时更改。"};
     QTest::newRow("the choice in force again: nothing said") << "en" << 1 << "en" << QStringList{};
 }
 
@@ -174,8 +179,9 @@ void InterfaceLanguageTest::menuStoresTheChoiceAndSaysWhenItApplies()
     QStringList captions;
     for (QAction *entry : entries)
         captions << (entry->isChecked() ? QStringLiteral("*") : QString()) + entry->text();
-    QCOMPARE(captions.join(QLatin1Char('|')), QStringLiteral("%1中文|%2English|跟随系统 / System")
-                                                  .arg(stored == QLatin1String("zh") ? "*" : "", stored == QLatin1String("en") ? "*" : ""));
+    QCOMPARE(captions.join(QLatin1Char('|')),
+             QStringLiteral("%1中文|%2English|跟随系统 / System")
+                 .arg(stored == QLatin1String("zh") ? "*" : "", stored == QLatin1String("en") ? "*" : ""));
     entries.at(pick)->trigger();
     QCOMPARE(ReadSetting(Keys::InterfaceLanguage), nowStored);
     QCOMPARE(prompter.texts(), said);

@@ -13,6 +13,7 @@ QString BrowserUserAgentText()
 #else
     const QString platform = QStringLiteral("X11; Linux ") + QSysInfo::currentCpuArchitecture();
 #endif
-    return QStringLiteral("Mozilla/5.0 (%1) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/%2 Chrome/%3 Safari/537.36")
+    return QStringLiteral(
+               "Mozilla/5.0 (%1) AppleWebKit/537.36 (KHTML, like Gecko) QtWebEngine/%2 Chrome/%3 Safari/537.36")
         .arg(platform, QLatin1String(qWebEngineVersion()), QLatin1String(qWebEngineChromiumVersion()));
 }

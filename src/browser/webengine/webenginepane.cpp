@@ -102,7 +102,8 @@ protected:
     {
         return silent ? QStringList() : QWebEnginePage::chooseFiles(mode, oldFiles, types);
     }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &source) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int,
+                                  const QString &source) override
     {
         if (message == frameMarker())
             m_pane->frameFinished(source);
@@ -200,10 +201,9 @@ void WebEnginePane::setNullPageDialogs(bool enabled)
 
 void WebEnginePane::readDocument(DocumentSnapshot::Parts parts, std::function<void(const DocumentSnapshot &)> answer)
 {
-    m_page->runJavaScript(DocumentSnapshotScript(parts), QWebEngineScript::ApplicationWorld,
-                          [answer](const QVariant &result) {
-                              answer(ParseDocumentSnapshot(result.toString().toUtf8()));
-                          });
+    m_page->runJavaScript(
+        DocumentSnapshotScript(parts), QWebEngineScript::ApplicationWorld,
+        [answer](const QVariant &result) { answer(ParseDocumentSnapshot(result.toString().toUtf8())); });
 }
 
 void WebEnginePane::clickAnchor(int index, const QString &id)
@@ -211,7 +211,8 @@ void WebEnginePane::clickAnchor(int index, const QString &id)
     m_page->runJavaScript(ClickAnchorScript(index, id), QWebEngineScript::ApplicationWorld);
 }
 
-void WebEnginePane::fillInputs(const QList<InputValue> &values, int clickIndex, std::function<void(bool clicked)> answer)
+void WebEnginePane::fillInputs(const QList<InputValue> &values, int clickIndex,
+                               std::function<void(bool clicked)> answer)
 {
     m_page->runJavaScript(FillInputsScript(values, clickIndex), QWebEngineScript::ApplicationWorld,
                           [answer](const QVariant &result) { answer(result.toBool()); });

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template<typename W> W *named(W *widget, const char *name)
+template <typename W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -58,7 +58,8 @@ QString DownloadToolbar::policyCaption(DuplicatePolicy policy)
     return tr("重命名");
 }
 
-DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
+DownloadToolbar::DownloadToolbar(QWidget *parent)
+    : QFrame(parent)
 {
     setObjectName(QStringLiteral("Picture3"));
     setFrameShape(QFrame::StyledPanel);
@@ -74,8 +75,8 @@ DownloadToolbar::DownloadToolbar(QWidget *parent) : QFrame(parent)
     // "两个文件下载间隔：        秒": the lead, the gap for the box, the unit.
     const QString intervalLead = tr("两个文件下载间隔：");
     const QString intervalUnit = tr("秒");
-    auto *intervalLabel =
-        named(new GapLabel(intervalLead + QString(8, QLatin1Char(' ')) + intervalUnit, interval), "Label2");
+    auto *intervalLabel = named(new GapLabel(intervalLead + QString(8, QLatin1Char(' ')) + intervalUnit, interval),
+                                "Label2");
     Combo2 = named(new QComboBox(interval), "Combo2");
     Combo2->addItem(QString::number(DownloadScheduler::MaxInterval));
     const int boxWidth = Combo2->sizeHint().width();

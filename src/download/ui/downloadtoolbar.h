@@ -60,19 +60,19 @@ private:
     QButtonGroup *m_policies;
     QLabel *Label7;
     QPushButton *CommandSwitch;
-    QRadioButton *Option1; // 跳过
-    QRadioButton *Option2; // 覆盖
-    QRadioButton *Option3; // 重命名
-    QComboBox *Combo2;     // interval
-    QComboBox *Combo1;     // threads
-    QPushButton *Command4; // 开始下载
+    QRadioButton *Option1;  // 跳过
+    QRadioButton *Option2;  // 覆盖
+    QRadioButton *Option3;  // 重命名
+    QComboBox *Combo2;      // interval
+    QComboBox *Combo1;      // threads
+    QPushButton *Command4;  // 开始下载
     QPushButton *Command31; // 停止下载
-    QPushButton *Command1; // 网页登录
-    QCheckBox *Check3;     // 自动重新下载：
+    QPushButton *Command1;  // 网页登录
+    QCheckBox *Check3;      // 自动重新下载：
     QComboBox *Combo4;
-    QCheckBox *Check5;     // stop after errors
-    QCheckBox *Check4;     // auto-start
-    QCheckBox *Check6;     // 声音提示
-    QLabel *Label1;        // "N条"
+    QCheckBox *Check5; // stop after errors
+    QCheckBox *Check4; // auto-start
+    QCheckBox *Check6; // 声音提示
+    QLabel *Label1;    // "N条"
     QFrame *Shape1;
 };

@@ -45,7 +45,7 @@
 #include <QStatusBar>
 
 namespace {
-template<typename W> W *named(W *widget, const char *name)
+template <typename W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -120,7 +120,8 @@ fFileDownload::fFileDownload(DownloadQueue &queue, Tools tools, QWidget *parent)
     buildMenus();
     connectScheduler();
 
-    connect(ListView3, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { rowClicked(index.row()); });
+    connect(ListView3, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { rowClicked(index.row()); });
     connect(ListView3, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &) { rowDoubleClicked(ListView3->currentRow()); });
     connect(ListView3, &QWidget::customContextMenuRequested, this,
@@ -173,7 +174,8 @@ void fFileDownload::connectToolbar()
     connect(bar.autoRedownloadBox(), &QCheckBox::toggled, m_scheduler, &DownloadScheduler::setAutoRedownload);
     connect(bar.redownloadWhatBox(), &QComboBox::currentIndexChanged, this,
             [this](int index) { m_scheduler->setRedownloadWhat(index); });
-    connect(bar.stopAfterErrorsBox(), &QCheckBox::toggled, this, [this](bool on) { m_scheduler->setStopAfterErrors(on); });
+    connect(bar.stopAfterErrorsBox(), &QCheckBox::toggled, this,
+            [this](bool on) { m_scheduler->setStopAfterErrors(on); });
     connect(bar.autoStartBox(), &QCheckBox::toggled, m_scheduler, &DownloadScheduler::setAutoStart);
     connect(bar.soundCuesBox(), &QCheckBox::toggled, this, [&context](bool on) { context.setSoundCues(on); });
 }

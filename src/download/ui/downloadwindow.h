@@ -47,7 +47,6 @@ public:
     explicit fFileDownload(DownloadQueue &queue, Tools tools = {}, QWidget *parent = nullptr);
     ~fFileDownload() override;
 
-
     // DownloadListOwner
     DownloadList &downloadList() override { return *m_list; }
     // DownloadModeDisplay: the settings dialog changed the engine.
@@ -130,7 +129,7 @@ private:
 
     DownloadToolbar *m_toolbar = nullptr; // Picture3
     DownloadView *ListView3;
-    QFrame *PicWebBK;      // the login panel's place
+    QFrame *PicWebBK; // the login panel's place
     QLabel *m_panels[4];
     QLabel *m_notePanel;
     QLabel *m_pausePanel;

@@ -48,13 +48,12 @@ void fFileDownload::buildMenus()
     QMenu *tools = menuBar()->addMenu(tr("工具(&T)"));
     tools->setObjectName(QStringLiteral("menuTools"));
     add(tools, tr("设置"), "menuOptions", this, [this] { openOptions(); });
-    m_autoLocateAction = add(tools, tr("自动定位到下载项"), "menuAutoLocate", this, [this] {
-        m_scheduler->context().setAutoLocate(m_autoLocateAction->isChecked());
-    });
+    m_autoLocateAction = add(tools, tr("自动定位到下载项"), "menuAutoLocate", this,
+                             [this] { m_scheduler->context().setAutoLocate(m_autoLocateAction->isChecked()); });
     m_autoLocateAction->setCheckable(true);
     m_restoreListAction = add(tools, tr("启动时恢复上次的下载列表"), "menuRestoreList", this, [this] {
-        WriteSetting(Keys::RestoreDownloadList, m_restoreListAction->isChecked() ? QStringLiteral("1")
-                                                                                 : QStringLiteral("0"));
+        WriteSetting(Keys::RestoreDownloadList,
+                     m_restoreListAction->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     });
     m_restoreListAction->setCheckable(true);
     m_restoreListAction->setChecked(ReadSetting(Keys::RestoreDownloadList) != QLatin1String("0"));
@@ -144,8 +143,7 @@ void fFileDownload::buildListMenu(QMenu *menu)
         [this] { OpenRowFolderCommand(*m_list, ListView3->currentRow(), m_openers); });
     add(menu, tr("用记事本打开文件"), "menuOpenInEditor", this,
         [this] { OpenRowInEditorCommand(*m_list, ListView3->currentRow(), m_openers); });
-    add(menu, tr("复制名称"), "menuCopyName", this,
-        [this] { CopyRowNameCommand(*m_list, ListView3->currentRow()); });
+    add(menu, tr("复制名称"), "menuCopyName", this, [this] { CopyRowNameCommand(*m_list, ListView3->currentRow()); });
     QMenu *exports = menu->addMenu(tr("导出名称"));
     exports->setObjectName(QStringLiteral("menuExport"));
     add(exports, tr("全部"), "menuExportAll", this, [this] { exportNames(false); });

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template<typename W> W *named(W *widget, const char *name)
+template <typename W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -120,5 +120,6 @@ void LoginPanelView::layoutPane()
     if (!m_paneWidget)
         return;
     const int margin = PaneMarginTwips / TwipsPerPixel;
-    m_paneWidget->setGeometry(0, controlsHeight, qMax(0, width() - margin), qMax(0, height() - controlsHeight - margin));
+    m_paneWidget->setGeometry(0, controlsHeight, qMax(0, width() - margin),
+                              qMax(0, height() - controlsHeight - margin));
 }

@@ -43,8 +43,7 @@ void PercentDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->fillRect(QRect(cell.left(), cell.top(), filled, cell.height()), BarColour);
 
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-    const QPalette::ColorRole role =
-        opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
-    style->drawItemText(painter, textRect, int(opt.displayAlignment), opt.palette,
-                        opt.state & QStyle::State_Enabled, text, role);
+    const QPalette::ColorRole role = opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+    style->drawItemText(painter, textRect, int(opt.displayAlignment), opt.palette, opt.state & QStyle::State_Enabled,
+                        text, role);
 }

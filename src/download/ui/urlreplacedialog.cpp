@@ -10,8 +10,9 @@
 #include <QScreen>
 
 UrlReplace::UrlReplace(DownloadList &list, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
     , m_list(list)
     , Text1(new QLineEdit(this))
     , Text2(new QLineEdit(this))

@@ -89,8 +89,7 @@ void Form_PDF::buildControls()
     Command3 = Button(this, "Command3", tr("删除"), tr("删除选中的文件到回收站"));
     Command14 = Button(this, "Command14", tr("自调列宽"));
     Command13 = Button(this, "Command13", tr("校验PDF"), tr("仅校验小于200KB的PDF文件是否正常"));
-    CommandPageJoin = Button(this, "CommandPageJoin",
-                             ShownText("PageJoinText", PageJoinText::MenuEntry));
+    CommandPageJoin = Button(this, "CommandPageJoin", ShownText("PageJoinText", PageJoinText::MenuEntry));
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));

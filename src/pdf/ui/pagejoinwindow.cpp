@@ -39,8 +39,8 @@ std::function<bool(const QString &)> UnfinishedInDownloadList(const QString &fol
     if (!owner)
         return {};
     const AutoPageJoin *watcher = window->findChild<AutoPageJoin *>();
-    const QSet<QString> prefixes =
-        UnfinishedPrefixes(owner->downloadList(), folder, watcher ? watcher->queuedNames() : QHash<QString, QString>{});
+    const QSet<QString> prefixes = UnfinishedPrefixes(owner->downloadList(), folder,
+                                                      watcher ? watcher->queuedNames() : QHash<QString, QString>{});
     return [prefixes](const QString &prefix) { return prefixes.contains(prefix); };
 }
 
@@ -128,8 +128,7 @@ void PageJoinWindow::buildControls()
     m_groups = new QTreeWidget(this);
     m_groups->setRootIsDecorated(false);
     m_groups->setUniformRowHeights(true);
-    m_groups->setHeaderLabels({tr("合并文件"), tr("页数"), tr("页面文件"),
-                               tr("结果")});
+    m_groups->setHeaderLabels({tr("合并文件"), tr("页数"), tr("页面文件"), tr("结果")});
     m_groups->header()->resizeSection(OutputColumn, 300);
     m_groups->header()->resizeSection(PagesColumn, 50);
     m_groups->header()->resizeSection(FilesColumn, 240);
@@ -215,8 +214,9 @@ void PageJoinWindow::showGroups()
         auto *item = new QTreeWidgetItem;
         item->setText(OutputColumn, group.outputName());
         item->setText(PagesColumn, QString::number(group.files.size()));
-        item->setText(FilesColumn, group.files.size() == 1 ? group.files.first()
-                                                           : group.files.first() + QStringLiteral(" … ") + group.files.last());
+        item->setText(FilesColumn,
+                      group.files.size() == 1 ? group.files.first()
+                                              : group.files.first() + QStringLiteral(" … ") + group.files.last());
         item->setToolTip(FilesColumn, group.files.join(QLatin1Char('\n')));
         items.append(item);
     }

@@ -13,10 +13,10 @@ namespace {
 QIcon PictureIcon(const QString &picture)
 {
     static const QHash<QString, QStyle::StandardPixmap> pixmaps{
-        {QStringLiteral("unknown"), QStyle::SP_DriveHDIcon}, {QStringLiteral("fixed"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("ram"), QStyle::SP_DriveHDIcon},     {QStringLiteral("remove"), QStyle::SP_DriveFDIcon},
-        {QStringLiteral("cd"), QStyle::SP_DriveCDIcon},      {QStringLiteral("folder"), QStyle::SP_DirClosedIcon},
-        {QStringLiteral("open"), QStyle::SP_DirOpenIcon},    {QStringLiteral("remote"), QStyle::SP_DriveNetIcon},
+        {QStringLiteral("unknown"), QStyle::SP_DriveHDIcon},     {QStringLiteral("fixed"), QStyle::SP_DriveHDIcon},
+        {QStringLiteral("ram"), QStyle::SP_DriveHDIcon},         {QStringLiteral("remove"), QStyle::SP_DriveFDIcon},
+        {QStringLiteral("cd"), QStyle::SP_DriveCDIcon},          {QStringLiteral("folder"), QStyle::SP_DirClosedIcon},
+        {QStringLiteral("open"), QStyle::SP_DirOpenIcon},        {QStringLiteral("remote"), QStyle::SP_DriveNetIcon},
         {QStringLiteral("MyComputer"), QStyle::SP_ComputerIcon}, {QStringLiteral("Desktop"), QStyle::SP_DesktopIcon},
     };
     return QApplication::style()->standardIcon(pixmaps.value(picture, QStyle::SP_DirIcon));
@@ -58,15 +58,12 @@ usrDir::usrDir(QWidget *parent, FolderTreeEnvironment environment)
         m_tree->setCurrentIndex(index);
         m_tree->scrollTo(index);
     });
-    connect(m_tree, &QTreeView::expanded, this, [this](const QModelIndex &index) {
-        m_model->expand(m_model->itemFromIndex(index));
-    });
-    connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
-        m_model->collapse(m_model->itemFromIndex(index));
-    });
-    connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex &index) {
-        m_model->click(m_model->itemFromIndex(index));
-    });
+    connect(m_tree, &QTreeView::expanded, this,
+            [this](const QModelIndex &index) { m_model->expand(m_model->itemFromIndex(index)); });
+    connect(m_tree, &QTreeView::collapsed, this,
+            [this](const QModelIndex &index) { m_model->collapse(m_model->itemFromIndex(index)); });
+    connect(m_tree, &QTreeView::clicked, this,
+            [this](const QModelIndex &index) { m_model->click(m_model->itemFromIndex(index)); });
 
     m_model->loadLastFolder();
     LoadTreeView();

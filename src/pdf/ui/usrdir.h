@@ -45,6 +45,6 @@ private:
     void showBusy(bool busy);
 
     FolderTreeModel *m_model;
-    QTreeView *m_tree;     // DirTree
-    QLabel *m_busy;        // Picture1
+    QTreeView *m_tree; // DirTree
+    QLabel *m_busy;    // Picture1
 };

@@ -31,9 +31,8 @@ OpsAccountDialog::OpsAccountDialog(QWidget *parent)
     m_secret->setEchoMode(QLineEdit::Password);
     m_message->setWordWrap(true);
 
-    auto *hint = new QLabel(tr("在欧洲专利局开发者门户注册后可免费获得密钥(Key)和密码(Secret)。服务地址：%1")
-                                .arg(OpsServiceHost()),
-                            this);
+    auto *hint = new QLabel(
+        tr("在欧洲专利局开发者门户注册后可免费获得密钥(Key)和密码(Secret)。服务地址：%1").arg(OpsServiceHost()), this);
     hint->setWordWrap(true);
     auto *form = new QFormLayout;
     form->addRow(tr("密钥(Key):"), m_key);

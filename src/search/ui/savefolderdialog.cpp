@@ -21,7 +21,7 @@ namespace {
 // Whether "原文件名" was chosen when the dialog was last confirmed.
 bool g_useSourceFileNames = false;
 
-template<typename W> W *named(W *widget, const char *name)
+template <typename W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;

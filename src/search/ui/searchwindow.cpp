@@ -86,7 +86,8 @@ fPatentWebEuropean::fPatentWebEuropean(PatentList &patents, std::function<Downlo
         if (IsAddressForPane(address))
             m_web1->navigate(address.trimmed());
     });
-    connect(m_web1Count, &CompletionCounter::changed, this, [this](int count) { Label5->setText(QString::number(count)); });
+    connect(m_web1Count, &CompletionCounter::changed, this,
+            [this](int count) { Label5->setText(QString::number(count)); });
     connect(m_analyser->counter(), &CompletionCounter::changed, this,
             [this](int count) { Label4->setText(QString::number(count)); });
     connect(m_patents, &PatentList::countChanged, this, &fPatentWebEuropean::updateRowCount);

@@ -43,13 +43,10 @@ void fPatentWebEuropean::buildMenus()
     m_clearMenu = menuBar()->addMenu(tr("清除(&C)"));
     m_clearMenu->addAction(tr("清除选中项"), this, [this] { clearRows(int(ClearRule::Selected)); });
     m_clearMenu->addAction(tr("清除分析成功项"), this, [this] { clearRows(int(ClearRule::Successful)); });
-    m_clearMenu->addAction(tr("清除专利名称含指定字符项"), this,
-                           [this] { clearRows(int(ClearRule::TitleContains)); });
-    m_clearMenu->addAction(tr("清除专利名称不含指定字符项"), this,
-                           [this] { clearRows(int(ClearRule::TitleLacks)); });
+    m_clearMenu->addAction(tr("清除专利名称含指定字符项"), this, [this] { clearRows(int(ClearRule::TitleContains)); });
+    m_clearMenu->addAction(tr("清除专利名称不含指定字符项"), this, [this] { clearRows(int(ClearRule::TitleLacks)); });
     m_clearMenu->addAction(tr("清空全部"), this, [this] { clearRows(-1); });
-    connect(ListView1, &QWidget::customContextMenuRequested, this,
-            [this] { m_clearMenu->popup(QCursor::pos()); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this] { m_clearMenu->popup(QCursor::pos()); });
 
     QMenu *tools = menuBar()->addMenu(tr("工具(&T)"));
     tools->addAction(tr("设置"), this, [this] {
@@ -90,16 +87,14 @@ void fPatentWebEuropean::buildMenus()
     fullText->setObjectName(QStringLiteral("menuAnalyseFullText"));
     fullText->setCheckable(true);
     fullText->setChecked(ReadSetting(Keys::AnalyseFullText) == QLatin1String("1"));
-    connect(fullText, &QAction::toggled, this, [](bool on) {
-        WriteSetting(Keys::AnalyseFullText, on ? QStringLiteral("1") : QStringLiteral("0"));
-    });
+    connect(fullText, &QAction::toggled, this,
+            [](bool on) { WriteSetting(Keys::AnalyseFullText, on ? QStringLiteral("1") : QStringLiteral("0")); });
     QAction *restoreList = tools->addAction(tr("启动时恢复上次的专利列表"));
     restoreList->setObjectName(QStringLiteral("menuRestorePatentList"));
     restoreList->setCheckable(true);
     restoreList->setChecked(ReadSetting(Keys::RestorePatentList) != QLatin1String("0"));
-    connect(restoreList, &QAction::toggled, this, [](bool on) {
-        WriteSetting(Keys::RestorePatentList, on ? QStringLiteral("1") : QStringLiteral("0"));
-    });
+    connect(restoreList, &QAction::toggled, this,
+            [](bool on) { WriteSetting(Keys::RestorePatentList, on ? QStringLiteral("1") : QStringLiteral("0")); });
     tools->addSeparator();
     AddLanguageMenu(tools);
 
@@ -109,8 +104,9 @@ void fPatentWebEuropean::buildMenus()
     // "加入": only ever the pop-up of "分析下载".
     m_joinMenu = new QMenu(tr("加入"), this);
     m_joinMenu->setObjectName(QStringLiteral("JoinMenu"));
-    for (const AnalysisSelection selection : {AnalysisSelection::Unanalysed, AnalysisSelection::Selected,
-                                              AnalysisSelection::Failed, AnalysisSelection::NoPdf, AnalysisSelection::All})
+    for (const AnalysisSelection selection :
+         {AnalysisSelection::Unanalysed, AnalysisSelection::Selected, AnalysisSelection::Failed,
+          AnalysisSelection::NoPdf, AnalysisSelection::All})
         m_joinMenu->addAction(AnalysisSelectionCaption(selection), this, [this, selection] { runAnalysis(selection); });
 }
 

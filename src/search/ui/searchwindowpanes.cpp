@@ -62,8 +62,8 @@ void fPatentWebEuropean::buildListPane()
     Label4 = named(new QLabel(QStringLiteral("0"), PicPanList), "Label4");
     Label2 = named(new QLabel(tr("待下载列表："), PicPanList), "Label2");
     Label1 = named(new QLabel(QStringLiteral("0"), PicPanList), "Label1");
-    m_timeoutLabel = named(blankCaption(tr("分析超时设置："), 9, tr("秒 （如果网速太慢，请把数字调大一点）"), PicPanList),
-                           "TimeoutLabel");
+    m_timeoutLabel = named(
+        blankCaption(tr("分析超时设置："), 9, tr("秒 （如果网速太慢，请把数字调大一点）"), PicPanList), "TimeoutLabel");
     Combo1 = named(new QComboBox(PicPanList), "Combo1");
     m_delayLabel = named(blankCaption(tr("限速延时："), 11, tr("秒"), PicPanList), "DelayLabel");
     Combo2 = named(new QComboBox(PicPanList), "Combo2");

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 namespace {
-template<typename W> W *named(W *widget, const char *name)
+template <typename W> W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;

@@ -34,7 +34,7 @@ QString StopCaption()
     return Form_Copy_Move::tr("停止");
 }
 
-template<typename W> W *named(W *widget, const QString &name)
+template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;

@@ -72,9 +72,10 @@ void BrowserPaneTest::blankPageCountsTwo()
 
 void BrowserPaneTest::framesCountOneEach()
 {
-    m_fixture->setReply("/frames", FixtureServer::ok("<html><body><iframe src='/a'></iframe>"
-                                                     "<iframe src='/b'></iframe></body></html>",
-                                                     "text/html"));
+    m_fixture->setReply("/frames",
+                        FixtureServer::ok("<html><body><iframe src='/a'></iframe>"
+                                          "<iframe src='/b'></iframe></body></html>",
+                                          "text/html"));
     m_fixture->setReply("/a", FixtureServer::ok("<html><body>a<iframe src='/c'></iframe></body></html>", "text/html"));
     m_fixture->setReply("/b", FixtureServer::ok("<html><body>b</body></html>", "text/html"));
     m_fixture->setReply("/c", FixtureServer::ok("<html><body>c</body></html>", "text/html"));
@@ -85,8 +86,10 @@ void BrowserPaneTest::framesCountOneEach()
 void BrowserPaneTest::cancelledFrameStillCountsAndIsNeverFetched()
 {
     m_pane->setCancelledAddressPart(QStringLiteral("/ESPACENETDOCUMENT.PDF?"));
-    const QString document = m_demo->rootUrl()
-        + QStringLiteral("/publicationDetails/originalDocument?CC=EP&NR=1000003A1&KC=A1&FT=D&ND=3&date=20170201&DB=EPODOC&locale=en_EP");
+    const QString document =
+        m_demo->rootUrl()
+        + QStringLiteral(
+            "/publicationDetails/originalDocument?CC=EP&NR=1000003A1&KC=A1&FT=D&ND=3&date=20170201&DB=EPODOC&locale=en_EP");
     QCOMPARE(load(document, 3), 3);
     QCOMPARE(m_demo->documentPageRequests(), 1);
     QCOMPARE(m_demo->pdfRequests(), 0);
@@ -107,7 +110,8 @@ void BrowserPaneTest::snapshotOfAResultPage()
     QCOMPARE(snapshot.tableRows.size(), 50);
     const QList<PatentRecord> records = HarvestRecords(snapshot);
     QCOMPARE(records.size(), 25);
-    QVERIFY(records.first().detailUrl.startsWith(m_demo->rootUrl() + QStringLiteral("/publicationDetails/biblio?CC=EP&NR=")));
+    QVERIFY(records.first().detailUrl.startsWith(m_demo->rootUrl()
+                                                 + QStringLiteral("/publicationDetails/biblio?CC=EP&NR=")));
     QVERIFY2(records.first().inventors.contains(QLatin1Char('|')), qPrintable(records.first().inventors));
     QVERIFY(!records.first().numberAndDate.contains(QLatin1Char(' ')));
     QVERIFY(!records.first().numberAndDate.isEmpty());
@@ -121,11 +125,12 @@ void BrowserPaneTest::snapshotOfAResultPage()
 
 void BrowserPaneTest::newWindowsAreRefusedAndReported()
 {
-    m_fixture->setReply("/popups", FixtureServer::ok("<html><body><script>"
-                                                     "window.open('/opened');"
-                                                     "window.open('about:blank');"
-                                                     "</script></body></html>",
-                                                     "text/html"));
+    m_fixture->setReply("/popups",
+                        FixtureServer::ok("<html><body><script>"
+                                          "window.open('/opened');"
+                                          "window.open('about:blank');"
+                                          "</script></body></html>",
+                                          "text/html"));
     m_fixture->setReply("/opened", FixtureServer::ok("<html><body>opened</body></html>", "text/html"));
     QSignalSpy requests(m_pane.get(), &BrowserPane::newWindowRequested);
     load(m_fixture->url("/popups"), 2);
@@ -138,11 +143,12 @@ void BrowserPaneTest::newWindowsAreRefusedAndReported()
 
 void BrowserPaneTest::silentPaneRaisesNoDialogs()
 {
-    m_fixture->setReply("/dialogs", FixtureServer::ok("<html><body><script>"
-                                                      "alert('a'); var c = confirm('c'); var p = prompt('p', 'x');"
-                                                      "document.title = 'done:' + c + ':' + p;"
-                                                      "</script></body></html>",
-                                                      "text/html"));
+    m_fixture->setReply("/dialogs",
+                        FixtureServer::ok("<html><body><script>"
+                                          "alert('a'); var c = confirm('c'); var p = prompt('p', 'x');"
+                                          "document.title = 'done:' + c + ':' + p;"
+                                          "</script></body></html>",
+                                          "text/html"));
     load(m_fixture->url("/dialogs"), 2);
     const DocumentSnapshot snapshot = ReadDocumentWaiting(m_pane.get(), DocumentSnapshot::Markup);
     QVERIFY2(snapshot.markup.contains(QLatin1String("<title>done:false:null</title>")), qPrintable(snapshot.markup));
@@ -150,15 +156,17 @@ void BrowserPaneTest::silentPaneRaisesNoDialogs()
 
 void BrowserPaneTest::nullPageDialogsBeforePageScripts()
 {
-    m_fixture->setReply("/probe", FixtureServer::ok("<html><head><script>"
-                                                    "document.title = [window.alert, window.confirm, window.open]"
-                                                    ".map(function (f) { return f === null; }).join(',');"
-                                                    "</script></head><body><iframe src='/inner'></iframe></body></html>",
-                                                    "text/html"));
-    m_fixture->setReply("/inner", FixtureServer::ok("<html><head><script>"
-                                                    "document.title = String(window.open === null);"
-                                                    "</script></head><body>inner</body></html>",
-                                                    "text/html"));
+    m_fixture->setReply("/probe",
+                        FixtureServer::ok("<html><head><script>"
+                                          "document.title = [window.alert, window.confirm, window.open]"
+                                          ".map(function (f) { return f === null; }).join(',');"
+                                          "</script></head><body><iframe src='/inner'></iframe></body></html>",
+                                          "text/html"));
+    m_fixture->setReply("/inner",
+                        FixtureServer::ok("<html><head><script>"
+                                          "document.title = String(window.open === null);"
+                                          "</script></head><body>inner</body></html>",
+                                          "text/html"));
     m_pane->setNullPageDialogs(true);
     load(m_fixture->url("/probe"), 3);
     const DocumentSnapshot snapshot = ReadDocumentWaiting(m_pane.get(), DocumentSnapshot::Markup);
@@ -172,8 +180,8 @@ void BrowserPaneTest::nullPageDialogsBeforePageScripts()
 
 void BrowserPaneTest::pageCannotCloseThePane()
 {
-    m_fixture->setReply("/close", FixtureServer::ok("<html><body><script>window.close();</script></body></html>",
-                                                    "text/html"));
+    m_fixture->setReply("/close",
+                        FixtureServer::ok("<html><body><script>window.close();</script></body></html>", "text/html"));
     QSignalSpy closing(m_pane.get(), &BrowserPane::windowCloseRequested);
     load(m_fixture->url("/close"), 2);
     PauseProcessingEvents(300);

@@ -37,7 +37,7 @@ using Call = FakePrompter::Call;
 namespace {
 const QByteArray PdfBody = "%PDF-1.4\n" + QByteArray(200, 'p');
 
-template<typename T> T *child(QWidget *parent, const char *name)
+template <typename T> T *child(QWidget *parent, const char *name)
 {
     T *found = parent->findChild<T *>(QLatin1String(name));
     if (!found)
@@ -149,8 +149,8 @@ fFileDownload *DownloadWindowTest::window()
     return m_window;
 }
 
-void DownloadWindowTest::addRow(const QString &name, DownloadState state, const QString &size,
-                                const QString &received, const QString &percent)
+void DownloadWindowTest::addRow(const QString &name, DownloadState state, const QString &size, const QString &received,
+                                const QString &percent)
 {
     DownloadItem item;
     item.name = name;
@@ -218,11 +218,10 @@ void DownloadWindowTest::initialState()
     QCOMPARE(child<QPushButton>(w, "Command4")->text(), QStringLiteral("开始下载"));
     QCOMPARE(child<QPushButton>(w, "Command31")->text(), QStringLiteral("停止下载"));
     QCOMPARE(child<QPushButton>(w, "Command1")->text(), QStringLiteral("网页登录"));
-    const QList<QPair<const char *, QString>> boxes = {
-        {"Check3", "自动重新下载："},
-        {"Check5", "有5个以上下载出错或者网页文件，就停止下载"},
-        {"Check4", "当有待下载项时，自动启动下载"},
-        {"Check6", "声音提示"}};
+    const QList<QPair<const char *, QString>> boxes = {{"Check3", "自动重新下载："},
+                                                       {"Check5", "有5个以上下载出错或者网页文件，就停止下载"},
+                                                       {"Check4", "当有待下载项时，自动启动下载"},
+                                                       {"Check6", "声音提示"}};
     for (const auto &[name, caption] : boxes) {
         QCOMPARE(child<QCheckBox>(w, name)->text(), caption);
         QVERIFY(!child<QCheckBox>(w, name)->isChecked());
@@ -257,9 +256,21 @@ void DownloadWindowTest::loadReadsTheStore_data()
     QTest::addColumn<QString>("threads");
     QTest::addColumn<bool>("threadsEnabled");
     QTest::addColumn<QString>("checkedOption");
-    QTest::newRow("mode 1 ignores the thread position") << "1" << "4" << "跳过" << "下载方式：1" << "1" << false << "Option1";
-    QTest::newRow("mode 2 with position 4 shows 5") << "2" << "4" << " 覆盖 " << "下载方式：2" << "5" << true << "Option2";
-    QTest::newRow("an unknown policy text is rename") << "2" << "0" << "skip" << "下载方式：2" << "1" << true << "Option3";
+    QTest::newRow("mode 1 ignores the thread position") << "1"
+                                                        << "4"
+                                                        << "跳过"
+                                                        << "下载方式：1"
+                                                        << "1" << false << "Option1";
+    QTest::newRow("mode 2 with position 4 shows 5") << "2"
+                                                    << "4"
+                                                    << " 覆盖 "
+                                                    << "下载方式：2"
+                                                    << "5" << true << "Option2";
+    QTest::newRow("an unknown policy text is rename") << "2"
+                                                      << "0"
+                                                      << "skip"
+                                                      << "下载方式：2"
+                                                      << "1" << true << "Option3";
 }
 
 void DownloadWindowTest::loadReadsTheStore()
@@ -368,8 +379,8 @@ void DownloadWindowTest::closeRule()
         w->scheduler().start();
     m_prompter->queueAnswer(true);
     QVERIFY(w->close());
-    const QList<Call> expected =
-        asks ? QList<Call>{{"ask", "正在下载文件或者下载没有完成，要强制关闭窗口吗？"}} : QList<Call>();
+    const QList<Call> expected = asks ? QList<Call>{{"ask", "正在下载文件或者下载没有完成，要强制关闭窗口吗？"}}
+                                      : QList<Call>();
     QCOMPARE(m_prompter->calls(), expected);
     QVERIFY(!w->scheduler().supervisorOn());
     QVERIFY(!w->scheduler().dispatcherOn());
@@ -402,12 +413,12 @@ void DownloadWindowTest::headerSortWithStatusTexts_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("values"); // rows a to e
     QTest::addColumn<QStringList>("descending");
-    QTest::newRow("文件大小 with 未知 and 下载失败") << int(DownloadList::SizeColumn)
-                                         << QStringList{"512", "未知", "100000", "7", "下载失败"}
-                                         << QStringList{"b", "e", "c", "a", "d"};
-    QTest::newRow("已下载数 with an empty cell") << int(DownloadList::ReceivedColumn)
-                                            << QStringList{"300", "", "2048", "31", "4"}
-                                            << QStringList{"c", "a", "d", "e", "b"};
+    QTest::newRow("文件大小 with 未知 and 下载失败")
+        << int(DownloadList::SizeColumn) << QStringList{"512", "未知", "100000", "7", "下载失败"}
+        << QStringList{"b", "e", "c", "a", "d"};
+    QTest::newRow("已下载数 with an empty cell")
+        << int(DownloadList::ReceivedColumn) << QStringList{"300", "", "2048", "31", "4"}
+        << QStringList{"c", "a", "d", "e", "b"};
     QTest::newRow("百分比: 7% before 100%, status texts kept")
         << int(DownloadList::PercentColumn) << QStringList{"100%", "7%", "大文件，跳过", "", "50%"}
         << QStringList{"c", "a", "e", "b", "d"};
@@ -424,9 +435,9 @@ void DownloadWindowTest::headerSortWithStatusTexts()
         addRow(rows[i], DownloadState::Done);
         w->downloadList().modify(i, [&](DownloadItem &item) {
             item.size = item.received = item.percent = QString();
-            (column == DownloadList::SizeColumn       ? item.size
-             : column == DownloadList::ReceivedColumn ? item.received
-                                                      : item.percent) = values[i];
+            (column == DownloadList::SizeColumn           ? item.size
+                 : column == DownloadList::ReceivedColumn ? item.received
+                                                          : item.percent) = values[i];
         });
     }
     w->headerClicked(column);
@@ -702,7 +713,8 @@ void DownloadWindowTest::panelTwoSaysHowARowEnded_data()
     QTest::addColumn<QString>("panel");
     for (const char *mode : {"1", "2"}) {
         QTest::addRow("mode %s, done", mode) << mode << QByteArray("HTTP/1.1 200 OK") << -1 << "完成下载:EP1";
-        QTest::addRow("mode %s, HTTP 404", mode) << mode << QByteArray("HTTP/1.1 404 Not Found") << -1 << "下载失败:EP1";
+        QTest::addRow("mode %s, HTTP 404", mode)
+            << mode << QByteArray("HTTP/1.1 404 Not Found") << -1 << "下载失败:EP1";
         QTest::addRow("mode %s, body cut short", mode) << mode << QByteArray("HTTP/1.1 200 OK") << 10 << "下载失败:EP1";
     }
 }
@@ -780,7 +792,7 @@ void DownloadWindowTest::layoutCoversTheListWithTheLoginPanel()
     w->resize(900, 600);
     QTRY_COMPARE(w->size(), QSize(900, 600));
     auto *strip = child<QFrame>(w, "Picture3");
-    QCOMPARE(strip->x(), 1);                  // 20 twips
+    QCOMPARE(strip->x(), 1);                                   // 20 twips
     QCOMPARE(strip->width(), w->frameGeometry().width() - 20); // 300 twips narrower than the window
     QCOMPARE(w->view()->y(), strip->geometry().bottom() + 1);
     QCOMPARE(w->view()->width(), strip->width());
@@ -829,7 +841,8 @@ void DownloadWindowTest::downloadsEndToEnd()
     }
 
     // Queue the failure again: it goes back to waiting with its mirror first.
-    const int failed = w->downloadList().rowOfKey(server.url("/EP3.pdf") + QLatin1Char('|') + server.url("/EP3.pdf?mirror"));
+    const int failed = w->downloadList().rowOfKey(server.url("/EP3.pdf") + QLatin1Char('|')
+                                                  + server.url("/EP3.pdf?mirror"));
     QVERIFY(failed >= 0);
     QCOMPARE(w->downloadList().at(failed).state, DownloadState::Failed);
     child<QAction>(w, "menuRedownloadFailed")->trigger();

@@ -225,7 +225,8 @@ void LoginWebTest::loginInThePanelAuthenticatesBothEngines()
 
 void LoginWebTest::cookieOfADownloadReachesThePane()
 {
-    m_site->setReply("/setter.pdf", withCookie(FixtureServer::ok(PdfBody, "application/pdf"), "fromdownload=42; Path=/"));
+    m_site->setReply("/setter.pdf",
+                     withCookie(FixtureServer::ok(PdfBody, "application/pdf"), "fromdownload=42; Path=/"));
     m_site->setReply("/check", page("<html><body>check</body></html>"));
     QVERIFY(runSingle(addRow(m_site->url("/setter.pdf"), QStringLiteral("setter"))));
     // The browser takes the cookie on its own schedule.
@@ -247,10 +248,11 @@ void LoginWebTest::cookieOfADownloadReachesThePane()
 
 void LoginWebTest::formWithSubmitFirstIsNotSent()
 {
-    m_site->setReply("/login", page("<html><body><form action='/dologin' method='get'>"
-                                    "<input type='submit' value='go'><input name='user'>"
-                                    "<input name='pass' type='password'></form>"
-                                    "<script>document.title = 'ready';</script></body></html>"));
+    m_site->setReply("/login",
+                     page("<html><body><form action='/dologin' method='get'>"
+                          "<input type='submit' value='go'><input name='user'>"
+                          "<input name='pass' type='password'></form>"
+                          "<script>document.title = 'ready';</script></body></html>"));
     m_panel->setAddress(m_site->url("/login"));
     m_panel->setAccount(QStringLiteral("alice"));
     m_panel->setPassword(QStringLiteral("pw"));
@@ -264,8 +266,9 @@ void LoginWebTest::formWithSubmitFirstIsNotSent()
 void LoginWebTest::pageCannotCloseThePaneAndNewWindowsOpenInIt()
 {
     QSignalSpy titles(m_panel.get(), &LoginPanel::titleText);
-    m_site->setReply("/close", page("<html><head><title>Closing</title></head>"
-                                    "<body><script>window.close();</script></body></html>"));
+    m_site->setReply("/close",
+                     page("<html><head><title>Closing</title></head>"
+                          "<body><script>window.close();</script></body></html>"));
     m_site->setReply("/popup", page("<html><body><script>window.open('/opened', '_blank');</script></body></html>"));
     m_site->setReply("/opened", page("<html><head><title>Opened</title></head><body>opened</body></html>"));
     m_panel->setAddress(m_site->url("/close"));

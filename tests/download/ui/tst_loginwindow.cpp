@@ -29,7 +29,7 @@
 namespace {
 const QByteArray PdfBody = "%PDF-1.4\n" + QByteArray(300, 'p');
 
-template<typename T> T *child(QWidget *parent, const char *name)
+template <typename T> T *child(QWidget *parent, const char *name)
 {
     return parent->findChild<T *>(QLatin1String(name));
 }
@@ -70,7 +70,8 @@ private:
 void LoginWindowTest::initTestCase()
 {
     // The program's own services: the downloads send the browser profile's cookies.
-    MainWindows::instance().setFactory(FormNames::Download, [] { return ProgramServices::program().newDownloadWindow(); });
+    MainWindows::instance().setFactory(FormNames::Download,
+                                       [] { return ProgramServices::program().newDownloadWindow(); });
 }
 
 void LoginWindowTest::init()
@@ -117,10 +118,9 @@ void LoginWindowTest::controls()
     QVERIFY(child<QPushButton>(w, "Command1")->isEnabled());
     QCOMPARE(child<QPushButton>(w, "Command1")->text(), QStringLiteral("网页登录"));
     const QList<QPair<const char *, QString>> captions{
-        {"Label6", "网址："},         {"Command2", "浏览"},   {"Check1", "自动刷新(每分钟)"},
-        {"Command3", "关闭(隐藏)"},   {"Option4", "帐号登录："}, {"Label10", "密码："},
-        {"Option5", "IP登录"},        {"Label11", "自动登录条件："}, {"Command5", "测试登录"},
-        {"Check2", "自动登录"}};
+        {"Label6", "网址："},      {"Command2", "浏览"},  {"Check1", "自动刷新(每分钟)"}, {"Command3", "关闭(隐藏)"},
+        {"Option4", "帐号登录："}, {"Label10", "密码："}, {"Option5", "IP登录"},          {"Label11", "自动登录条件："},
+        {"Command5", "测试登录"},  {"Check2", "自动登录"}};
     for (const auto &[name, caption] : captions) {
         auto *control = child<QWidget>(w, name);
         QVERIFY2(control, name);
@@ -186,7 +186,8 @@ void LoginWindowTest::openAndHide()
     m_site->setReply("/row.pdf", page("<html><head><title>Row page</title></head><body>row</body></html>"));
     fFileDownload *w = window();
     w->show();
-    const int row = addRow(m_site->url("/row.pdf") + QStringLiteral("|http://127.0.0.1:9/mirror"), QStringLiteral("row"));
+    const int row = addRow(m_site->url("/row.pdf") + QStringLiteral("|http://127.0.0.1:9/mirror"),
+                           QStringLiteral("row"));
     w->view()->setCurrentIndex(w->downloadList().index(row, 0));
 
     child<QPushButton>(w, "Command1")->click();
@@ -224,15 +225,15 @@ void LoginWindowTest::afterALoginTheDownloadsArriveAsFiles()
 {
     QFETCH(int, mode);
     const QByteArray session = "sid=m" + QByteArray::number(mode);
-    m_site->setReply("/login", page("<html><body><form action='/dologin' method='get'>"
-                                    "<input name='userid'><input name='passwd' type='password'>"
-                                    "<input type='submit' value='OK'></form></body></html>"));
-    m_site->setReply("/dologin?userid=bob&passwd=pw" + QByteArray::number(mode),
-                     [&] {
-                         FixtureServer::Reply reply = page("<html><body>welcome</body></html>");
-                         reply.headers.append(qMakePair(QByteArray("Set-Cookie"), session + "; Path=/"));
-                         return reply;
-                     }());
+    m_site->setReply("/login",
+                     page("<html><body><form action='/dologin' method='get'>"
+                          "<input name='userid'><input name='passwd' type='password'>"
+                          "<input type='submit' value='OK'></form></body></html>"));
+    m_site->setReply("/dologin?userid=bob&passwd=pw" + QByteArray::number(mode), [&] {
+        FixtureServer::Reply reply = page("<html><body>welcome</body></html>");
+        reply.headers.append(qMakePair(QByteArray("Set-Cookie"), session + "; Path=/"));
+        return reply;
+    }());
     FixtureServer::Reply loginPage = page("<html><body>please log in</body></html>");
     loginPage.statusLine = "HTTP/1.1 403 Forbidden";
     for (const QByteArray &path : {QByteArray("/EP1.pdf"), QByteArray("/EP2.pdf")}) {

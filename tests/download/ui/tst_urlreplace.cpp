@@ -68,16 +68,35 @@ void UrlReplaceTest::replacesInKeysAndReferers_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("newKey");
     QTest::addColumn<QString>("newReferer");
-    QTest::newRow("capitals find small letters; the replacement keeps its letters")
-        << "http://old.example/a.pdf" << "http://OLD.example/doc" << "OLD" << "NewHost"
-        << "http://NewHost.example/a.pdf" << "http://NewHost.example/doc";
-    QTest::newRow("an empty replacement removes every occurrence")
-        << "http://h/x/x/a.pdf" << "" << "/x" << "" << "http://h/a.pdf" << "";
-    QTest::newRow("all three alternatives") << "http://a/p|http://b/p|http://c/p" << "http://a/"
-                                           << "http://" << "https://" << "https://a/p|https://b/p|https://c/p"
-                                           << "https://a/";
-    QTest::newRow("texts are used untrimmed") << "http://h/a b.pdf" << "" << " b" << "_c " << "http://h/a_c .pdf" << "";
-    QTest::newRow("no occurrence leaves the row alone") << "http://h/a" << "http://r" << "zzz" << "y" << "http://h/a"
+    QTest::newRow("capitals find small letters; the replacement keeps its letters") << "http://old.example/a.pdf"
+                                                                                    << "http://OLD.example/doc"
+                                                                                    << "OLD"
+                                                                                    << "NewHost"
+                                                                                    << "http://NewHost.example/a.pdf"
+                                                                                    << "http://NewHost.example/doc";
+    QTest::newRow("an empty replacement removes every occurrence") << "http://h/x/x/a.pdf"
+                                                                   << ""
+                                                                   << "/x"
+                                                                   << ""
+                                                                   << "http://h/a.pdf"
+                                                                   << "";
+    QTest::newRow("all three alternatives") << "http://a/p|http://b/p|http://c/p"
+                                            << "http://a/"
+                                            << "http://"
+                                            << "https://"
+                                            << "https://a/p|https://b/p|https://c/p"
+                                            << "https://a/";
+    QTest::newRow("texts are used untrimmed") << "http://h/a b.pdf"
+                                              << ""
+                                              << " b"
+                                              << "_c "
+                                              << "http://h/a_c .pdf"
+                                              << "";
+    QTest::newRow("no occurrence leaves the row alone") << "http://h/a"
+                                                        << "http://r"
+                                                        << "zzz"
+                                                        << "y"
+                                                        << "http://h/a"
                                                         << "http://r";
 }
 
@@ -107,7 +126,8 @@ void UrlReplaceTest::aKeyThatWouldCollideIsKept()
     // "main" -> "mirror" makes the second row's Key equal the first's; a
     // Key that would become empty is kept as well.
     const UrlReplaceResult result = ReplaceInAddresses(*m_list, QStringLiteral("main"), QStringLiteral("mirror"));
-    QCOMPARE(keys(), (QStringList{"http://mirror/a.pdf", "http://main/a.pdf", "http://mirror/b.pdf", "http://mirror/"}));
+    QCOMPARE(keys(),
+             (QStringList{"http://mirror/a.pdf", "http://main/a.pdf", "http://mirror/b.pdf", "http://mirror/"}));
     QCOMPARE(m_list->at(1).referer, QStringLiteral("http://mirror/page"));
     QCOMPARE(result.keysChanged, 2);
     QCOMPARE(result.keysKept, 1);
@@ -165,16 +185,17 @@ void UrlReplaceTest::dialogReplacesClosesAndReports_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("report");
     QTest::newRow("every row takes its new address: done")
-        << QStringList{"http://old/a", "http://old/b"} << "OLD" << "new" << QStringList{"http://new/a", "http://new/b"}
-        << "info" << "全部网址替换完成！";
+        << QStringList{"http://old/a", "http://old/b"} << "OLD"
+        << "new" << QStringList{"http://new/a", "http://new/b"} << "info"
+        << "全部网址替换完成！";
     QTest::newRow("a new address that another row has: not called done")
-        << QStringList{"http://new/a", "http://old/a", "http://old/b"} << "old" << "new"
-        << QStringList{"http://new/a", "http://old/a", "http://new/b"}
-        << "error" << "有 1 行未替换：新网址已被其他行使用或为空，这些行保留原网址。";
+        << QStringList{"http://new/a", "http://old/a", "http://old/b"} << "old"
+        << "new" << QStringList{"http://new/a", "http://old/a", "http://new/b"} << "error"
+        << "有 1 行未替换：新网址已被其他行使用或为空，这些行保留原网址。";
     QTest::newRow("taken and empty: both counted")
-        << QStringList{"http://a/", "http://a/old", "old", "http://b/old"} << "old" << ""
-        << QStringList{"http://a/", "http://a/old", "old", "http://b/"}
-        << "error" << "有 2 行未替换：新网址已被其他行使用或为空，这些行保留原网址。";
+        << QStringList{"http://a/", "http://a/old", "old", "http://b/old"} << "old"
+        << "" << QStringList{"http://a/", "http://a/old", "old", "http://b/"} << "error"
+        << "有 2 行未替换：新网址已被其他行使用或为空，这些行保留原网址。";
 }
 
 void UrlReplaceTest::dialogReplacesClosesAndReports()

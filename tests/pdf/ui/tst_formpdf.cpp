@@ -55,8 +55,10 @@ private slots:
 
 private:
     Form_PDF *open();
-    template<typename T = QPushButton>
-    T *control(const char *name) const { return m_window->findChild<T *>(QLatin1String(name)); }
+    template <typename T = QPushButton> T *control(const char *name) const
+    {
+        return m_window->findChild<T *>(QLatin1String(name));
+    }
     void click(const char *name) const { control(name)->click(); }
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QStringList rowTexts() const;
@@ -139,7 +141,8 @@ void FormPdfTest::onlyRegularFilesAreListed()
     QStringList names;
     for (int row = 0; row < files->count(); ++row)
         names << files->item(row)->text();
-    QCOMPARE(names, (QStringList{".hidden.pdf", "EP1234567A1_0001.pdf", "EP1234567A1_0002.PDF", "linked.pdf", "page1.pdf"}));
+    QCOMPARE(names,
+             (QStringList{".hidden.pdf", "EP1234567A1_0001.pdf", "EP1234567A1_0002.PDF", "linked.pdf", "page1.pdf"}));
     QCOMPARE(control<QLabel>("Label5")->text(), m_dir->path() + QLatin1Char('/') + NotRegularPdfNote(2));
 }
 
@@ -293,15 +296,17 @@ void FormPdfTest::deleteNamesTheFilesThatStay()
             click("Command3");
         } else {
             const auto actions = control<QMenu>("menuFile1")->actions();
-            const auto remove = std::find_if(actions.begin(), actions.end(),
-                                             [](QAction *action) { return action->text() == QStringLiteral("删除文件"); });
+            const auto remove = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+                return action->text() == QStringLiteral("删除文件");
+            });
             QVERIFY(remove != actions.end());
             (*remove)->trigger();
         }
     }
     QCOMPARE(m_prompter->calls(),
-             (QList<FakePrompter::Call>{{QStringLiteral("error"), QStringLiteral("以下 2 个文件未能删除，仍在原处：\n")
-                                                                      + path(names.at(0)) + QLatin1Char('\n') + path(names.at(1))}}));
+             (QList<FakePrompter::Call>{{QStringLiteral("error"),
+                                         QStringLiteral("以下 2 个文件未能删除，仍在原处：\n") + path(names.at(0))
+                                             + QLatin1Char('\n') + path(names.at(1))}}));
     for (const QString &name : names)
         QVERIFY(QFile::exists(path(name)));
     QCOMPARE(rowTexts(), rowsBefore);
@@ -364,7 +369,8 @@ void FormPdfTest::mergeFromTheWindow()
     click("Command4");
     control<QCheckBox>("Check1")->setChecked(true);
     auto *combo = control<QComboBox>("Combo1");
-    for (const QString &output : {path(QStringLiteral("EP1234567A1_all.pdf")), path(QStringLiteral("EP1234567A1_ALL.pdf"))}) {
+    for (const QString &output :
+         {path(QStringLiteral("EP1234567A1_all.pdf")), path(QStringLiteral("EP1234567A1_ALL.pdf"))}) {
         combo->setEditText(output);
         QSignalSpy finished(m_window->runner(), &MergeRunner::finished);
         click("Command1");
@@ -377,7 +383,8 @@ void FormPdfTest::mergeFromTheWindow()
     }
     QCOMPARE(combo->count(), 1); // the second path differs only in letter case
     // The joined file shows in the file list.
-    QCOMPARE(control<QListWidget>("File1")->findItems(QStringLiteral("EP1234567A1_all.pdf"), Qt::MatchExactly).size(), 1);
+    QCOMPARE(control<QListWidget>("File1")->findItems(QStringLiteral("EP1234567A1_all.pdf"), Qt::MatchExactly).size(),
+             1);
 }
 
 void FormPdfTest::closingUnloadsTheWindow()

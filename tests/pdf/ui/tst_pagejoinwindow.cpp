@@ -82,14 +82,21 @@ void PageJoinWindowTest::unfinishedRowsOfTheList_data()
     QTest::addColumn<QString>("folder"); // "@" the folder joined
     QTest::addColumn<int>("state");
     QTest::addColumn<QStringList>("unfinished");
-    QTest::newRow("waiting") << "a-001" << "@" << int(DownloadState::Waiting) << QStringList{"a"};
-    QTest::newRow("downloading, folder with a separator") << "a-002" << "@/" << int(DownloadState::Downloading)
-                                                          << QStringList{"a"};
-    QTest::newRow("failed") << "a-003" << "@" << int(DownloadState::Failed) << QStringList{"a"};
-    QTest::newRow("renamed, failed") << "a-003[001]" << "@" << int(DownloadState::Failed) << QStringList{"a"};
-    QTest::newRow("done") << "a-001" << "@" << int(DownloadState::Done) << QStringList{};
-    QTest::newRow("another folder") << "a-001" << "@/other" << int(DownloadState::Waiting) << QStringList{};
-    QTest::newRow("no page name") << "report" << "@" << int(DownloadState::Waiting) << QStringList{};
+    QTest::newRow("waiting") << "a-001"
+                             << "@" << int(DownloadState::Waiting) << QStringList{"a"};
+    QTest::newRow("downloading, folder with a separator")
+        << "a-002"
+        << "@/" << int(DownloadState::Downloading) << QStringList{"a"};
+    QTest::newRow("failed") << "a-003"
+                            << "@" << int(DownloadState::Failed) << QStringList{"a"};
+    QTest::newRow("renamed, failed") << "a-003[001]"
+                                     << "@" << int(DownloadState::Failed) << QStringList{"a"};
+    QTest::newRow("done") << "a-001"
+                          << "@" << int(DownloadState::Done) << QStringList{};
+    QTest::newRow("another folder") << "a-001"
+                                    << "@/other" << int(DownloadState::Waiting) << QStringList{};
+    QTest::newRow("no page name") << "report"
+                                  << "@" << int(DownloadState::Waiting) << QStringList{};
 }
 
 void PageJoinWindowTest::unfinishedRowsOfTheList()
@@ -140,8 +147,10 @@ void PageJoinWindowTest::joinsAFolderAndShowsTheOutcomes()
 
     window.setFolder(m_dir->filePath(QStringLiteral("nothere")));
     start->click();
-    QCOMPARE(m_prompter->calls(), (QList<FakePrompter::Call>{{QStringLiteral("error"),
-                                   PageJoinText::FolderUnreadable + m_dir->filePath(QStringLiteral("nothere"))}}));
+    QCOMPARE(
+        m_prompter->calls(),
+        (QList<FakePrompter::Call>{
+            {QStringLiteral("error"), PageJoinText::FolderUnreadable + m_dir->filePath(QStringLiteral("nothere"))}}));
 }
 
 void PageJoinWindowTest::outcomesShowWholeInTheirTips()
@@ -175,11 +184,21 @@ void PageJoinWindowTest::opensOnTheSaveFolder_data()
     QTest::addColumn<QString>("runFolder");
     QTest::addColumn<QString>("storedFolder");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("this run's save folder") << "@/run" << "@/stored/" << "@/run";
-    QTest::newRow("no analysis yet: the stored save folder") << "" << "@/stored/" << "@/stored";
-    QTest::newRow("the merge window's root: the stored save folder") << "/" << "@/stored/" << "@/stored";
-    QTest::newRow("the run's folder is gone: the stored one") << "@/gone" << "@/stored/" << "@/stored";
-    QTest::newRow("nothing stored: the default save folder") << "" << "" << "~";
+    QTest::newRow("this run's save folder") << "@/run"
+                                            << "@/stored/"
+                                            << "@/run";
+    QTest::newRow("no analysis yet: the stored save folder") << ""
+                                                             << "@/stored/"
+                                                             << "@/stored";
+    QTest::newRow("the merge window's root: the stored save folder") << "/"
+                                                                     << "@/stored/"
+                                                                     << "@/stored";
+    QTest::newRow("the run's folder is gone: the stored one") << "@/gone"
+                                                              << "@/stored/"
+                                                              << "@/stored";
+    QTest::newRow("nothing stored: the default save folder") << ""
+                                                             << ""
+                                                             << "~";
 }
 
 void PageJoinWindowTest::opensOnTheSaveFolder()
@@ -225,12 +244,15 @@ void PageJoinWindowTest::openedFromTheMergeWindowComesUpOverItOnTheScreen()
     QVERIFY(join);
     QVERIFY(join->isVisible());
     const QRect frame = join->frameGeometry();
-    QVERIFY2(available.contains(frame), qPrintable(QDebug::toString(frame) + QStringLiteral(" outside ") + QDebug::toString(available)));
+    QVERIFY2(available.contains(frame),
+             qPrintable(QDebug::toString(frame) + QStringLiteral(" outside ") + QDebug::toString(available)));
     // Centred over the merge window unless a screen edge stops it.
     const QPoint centre = merge->frameGeometry().center();
-    QVERIFY2(qAbs(frame.center().x() - centre.x()) <= 1 || frame.left() == available.left() || frame.right() == available.right(),
+    QVERIFY2(qAbs(frame.center().x() - centre.x()) <= 1 || frame.left() == available.left()
+                 || frame.right() == available.right(),
              qPrintable(QDebug::toString(frame)));
-    QVERIFY2(qAbs(frame.center().y() - centre.y()) <= 1 || frame.top() == available.top() || frame.bottom() == available.bottom(),
+    QVERIFY2(qAbs(frame.center().y() - centre.y()) <= 1 || frame.top() == available.top()
+                 || frame.bottom() == available.bottom(),
              qPrintable(QDebug::toString(frame)));
     QCOMPARE(join->folder(), m_dir->filePath(QStringLiteral("stored")));
     join->close();
@@ -261,7 +283,8 @@ void PageJoinWindowTest::optionsAreStored()
     WriteSetting(Keys::OcrLanguages, QStringLiteral("eng+xyz"));
     again.findChild<QLineEdit *>(QStringLiteral("folder"))->setText(m_dir->path());
     again.findChild<QPushButton *>(QStringLiteral("start"))->click();
-    QCOMPARE(m_prompter->calls().value(0).text, MissingOcrLanguageText.arg(QStringLiteral("xyz"), QStringLiteral("tesseract-ocr-xyz")));
+    QCOMPARE(m_prompter->calls().value(0).text,
+             MissingOcrLanguageText.arg(QStringLiteral("xyz"), QStringLiteral("tesseract-ocr-xyz")));
 }
 
 void PageJoinWindowTest::downloadWindowMenuEntries()

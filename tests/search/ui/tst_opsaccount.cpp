@@ -51,7 +51,8 @@ using KeptIn = OpsAccount::KeptIn;
 
 mode_t modeOf(const QString &path)
 {
-    struct stat facts {};
+    struct stat facts
+    { };
     return ::lstat(QFile::encodeName(path).constData(), &facts) == 0 ? facts.st_mode & 07777 : 0;
 }
 }
@@ -114,7 +115,8 @@ void OpsAccountTest::saveKeepsTheSecretOutOfTheSettings_data()
     QTest::addColumn<QString>("choice"); // OpsSecretInFile afterwards
     QTest::newRow("keyring answers: no question, no file") << true << true << KeptIn::Keyring << QString();
     QTest::newRow("no keyring, file wanted: a 0600 file") << false << true << KeptIn::File << QStringLiteral("1");
-    QTest::newRow("no keyring, file declined: this run only") << false << false << KeptIn::ThisRun << QStringLiteral("0");
+    QTest::newRow("no keyring, file declined: this run only")
+        << false << false << KeptIn::ThisRun << QStringLiteral("0");
 }
 
 void OpsAccountTest::saveKeepsTheSecretOutOfTheSettings()
@@ -136,13 +138,15 @@ void OpsAccountTest::saveKeepsTheSecretOutOfTheSettings()
     QVERIFY(result.has_value());
     QCOMPARE(result->keptIn, keptIn);
     const QString message = keptIn == KeptIn::Keyring ? OpsAccount::savedText()
-        : keptIn == KeptIn::File                       ? OpsAccount::keptInFileText(path)
-                                                       : OpsAccount::keptForThisRunText();
+        : keptIn == KeptIn::File                      ? OpsAccount::keptInFileText(path)
+                                                      : OpsAccount::keptForThisRunText();
     QCOMPARE(result->message, message);
     QCOMPARE(prompts.calls().size(), keyring ? 0 : 1);
     if (!keyring)
-        QCOMPARE(prompts.calls().first(), (FakePrompter::Call{QStringLiteral("ask"), OpsAccount::keepInFileQuestion(path)}));
-    QCOMPARE(SettingsStore::instance().get(QStringLiteral("OPS"), QStringLiteral("OpsSecretInFile"), QString()), choice);
+        QCOMPARE(prompts.calls().first(),
+                 (FakePrompter::Call{QStringLiteral("ask"), OpsAccount::keepInFileQuestion(path)}));
+    QCOMPARE(SettingsStore::instance().get(QStringLiteral("OPS"), QStringLiteral("OpsSecretInFile"), QString()),
+             choice);
     QCOMPARE(ReadSetting(Keys::OpsConsumerKey), QStringLiteral("my-key"));
     QCOMPARE(OpsCredentialsInForce().key, QStringLiteral("my-key"));
     QCOMPARE(OpsCredentialsInForce().secret, QStringLiteral("s3cr3t-value"));
@@ -185,7 +189,8 @@ void OpsAccountTest::secretAfterARestart()
     m_store.available = keyringAtSave;
     QObject context;
     bool saved = false;
-    OpsAccount::Save({QStringLiteral("my-key"), QStringLiteral("s3cr3t")}, &context, [&saved](const OpsAccount::SaveResult &) { saved = true; });
+    OpsAccount::Save({QStringLiteral("my-key"), QStringLiteral("s3cr3t")}, &context,
+                     [&saved](const OpsAccount::SaveResult &) { saved = true; });
     QVERIFY(saved);
 
     SetOpsCredentialsForRun({});
@@ -325,7 +330,8 @@ void OpsAccountTest::searchDialogWithoutAccount()
     if (fileMode) {
         WriteSetting(Keys::OpsSecretInFile, QStringLiteral("1"));
         QVERIFY(WriteSecretFile(path, QStringLiteral("s")));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         expected = SecretFileText::wrongMode(path, uint(fileMode)) + QLatin1Char('\n') + expected;
     }
     PatentList list;
@@ -358,8 +364,10 @@ void OpsAccountTest::analysisSaysAnAccountProblemOnce()
     }
     PatentList patents;
     PatentRecord a, b;
-    a.detailUrl = OpsServiceHost() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/biblio");
-    b.detailUrl = OpsServiceHost() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000010.A1/biblio");
+    a.detailUrl = OpsServiceHost()
+        + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/biblio");
+    b.detailUrl = OpsServiceHost()
+        + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000010.A1/biblio");
     a.numberAndDate = QStringLiteral("EP1000003(A1)2017-01-01");
     b.numberAndDate = QStringLiteral("EP1000010(A1)2017-01-01");
     patents.addRecords({a, b});

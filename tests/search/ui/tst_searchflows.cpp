@@ -74,7 +74,8 @@ void SearchFlowsTest::cleanup()
 void SearchFlowsTest::loadResults(const QString &query)
 {
     m_visible->navigate(m_demo->rootUrl() + QStringLiteral("/searchResults?") + query);
-    QCOMPARE(WaitProcessingEvents([this] { return !m_visible->busy() && m_counter->value() > 0; }, 20000), WaitEnd::Done);
+    QCOMPARE(WaitProcessingEvents([this] { return !m_visible->busy() && m_counter->value() > 0; }, 20000),
+             WaitEnd::Done);
 }
 
 void SearchFlowsTest::analyseAll()

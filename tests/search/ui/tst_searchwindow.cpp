@@ -62,7 +62,7 @@ private:
     fPatentWebEuropean *openWindow();
     bool waitForPage(const QString &address);
     void loadResults(int results);
-    template<typename T> T *child(const char *name) { return m_window->findChild<T *>(QLatin1String(name)); }
+    template <typename T> T *child(const char *name) { return m_window->findChild<T *>(QLatin1String(name)); }
     // Answers the save-folder dialog once it shows: a folder, or cancel.
     void answerSaveFolder(const QString &folder);
 
@@ -110,7 +110,9 @@ fPatentWebEuropean *SearchWindowTest::openWindow()
 bool SearchWindowTest::waitForPage(const QString &address)
 {
     return WaitProcessingEvents(
-               [&] { return m_window && m_window->visiblePane().address() == address && !m_window->visiblePane().busy(); },
+               [&] {
+                   return m_window && m_window->visiblePane().address() == address && !m_window->visiblePane().busy();
+               },
                20000)
         == WaitEnd::Done;
 }
@@ -158,12 +160,14 @@ void SearchWindowTest::controlsAndMenus()
     const QList<QAction *> bar = m_window->menuBar()->actions();
     QCOMPARE(entries(bar.at(0)->menu()),
              (QStringList{"打开欧洲专利局网", "打开指定网址", "-", "后退", "前进", "-", "关闭本窗口"}));
-    QCOMPARE(entries(bar.at(1)->menu()), (QStringList{"清除选中项", "清除分析成功项", "清除专利名称含指定字符项",
-                                                      "清除专利名称不含指定字符项", "清空全部"}));
-    QCOMPARE(entries(bar.at(2)->menu()), (QStringList{"设置", "打开文件下载窗口", "PDF文件合并", "-",
-                                                      "查看IE浏览器缓存", "清空IE浏览器缓存", "-", "OPS检索(&O)...",
-                                                      "OPS帐号设置...", "每个同族只保留一个", "-", "同时获取全文（权利要求书和说明书）",
-                                                      "启动时恢复上次的专利列表", "-", "界面语言 / Language"}));
+    QCOMPARE(entries(bar.at(1)->menu()),
+             (QStringList{"清除选中项", "清除分析成功项", "清除专利名称含指定字符项", "清除专利名称不含指定字符项",
+                          "清空全部"}));
+    QCOMPARE(
+        entries(bar.at(2)->menu()),
+        (QStringList{"设置", "打开文件下载窗口", "PDF文件合并", "-", "查看IE浏览器缓存", "清空IE浏览器缓存", "-",
+                     "OPS检索(&O)...", "OPS帐号设置...", "每个同族只保留一个", "-",
+                     "同时获取全文（权利要求书和说明书）", "启动时恢复上次的专利列表", "-", "界面语言 / Language"}));
     QCOMPARE(entries(bar.at(3)->menu()), QStringList{"关于(&A)"});
     QCOMPARE(entries(child<QMenu>("JoinMenu")),
              (QStringList{"分析未分析项", "分析选中项", "分析失败项", "分析无PDF项", "分析全部"}));
@@ -174,7 +178,8 @@ void SearchWindowTest::controlsAndMenus()
     QCOMPARE(child<QPushButton>("Command2")->text(), QStringLiteral("分析下载"));
     QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("待下载列表："));
     QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("0"));
-    QCOMPARE(child<QLabel>("TimeoutLabel")->text(), QStringLiteral("分析超时设置：         秒 （如果网速太慢，请把数字调大一点）"));
+    QCOMPARE(child<QLabel>("TimeoutLabel")->text(),
+             QStringLiteral("分析超时设置：         秒 （如果网速太慢，请把数字调大一点）"));
     QCOMPARE(child<QLabel>("DelayLabel")->text(), QStringLiteral("限速延时：           秒"));
     QCOMPARE(child<QLabel>("HintLabel")->text(), QStringLiteral("【下载方式请选方式二】"));
     QVERIFY(!child<QWidget>("PicPanPrograss")->isVisible());
@@ -232,9 +237,10 @@ void SearchWindowTest::timeoutAndDelayChoicesPersist()
 
 void SearchWindowTest::newWindowsOpenInThePane()
 {
-    m_fixture->setReply("/popup", FixtureServer::ok("<html><body><script>window.open('about:blank');"
-                                                    "window.open(' /opened ');</script></body></html>",
-                                                    "text/html"));
+    m_fixture->setReply("/popup",
+                        FixtureServer::ok("<html><body><script>window.open('about:blank');"
+                                          "window.open(' /opened ');</script></body></html>",
+                                          "text/html"));
     m_fixture->setReply("/opened", FixtureServer::ok("<html><body>opened</body></html>", "text/html"));
     openWindow();
     QVERIFY(waitForPage(SearchStartPage()));
@@ -351,8 +357,10 @@ void SearchWindowTest::longTitlesLeaveTheNumberAndStatusInView()
     QVERIFY(view->columnWidth(PatentList::TitleColumn) <= visible * 0.4);
     QVERIFY(view->columnWidth(PatentList::TitleColumn) > 0);
     const QHeaderView *header = view->header();
-    const int statusEnd = header->sectionPosition(PatentList::StatusColumn) + header->sectionSize(PatentList::StatusColumn);
-    QVERIFY2(statusEnd <= visible, qPrintable(QStringLiteral("status column ends at %1 of %2").arg(statusEnd).arg(visible)));
+    const int statusEnd = header->sectionPosition(PatentList::StatusColumn)
+        + header->sectionSize(PatentList::StatusColumn);
+    QVERIFY2(statusEnd <= visible,
+             qPrintable(QStringLiteral("status column ends at %1 of %2").arg(statusEnd).arg(visible)));
     // The other columns still fit their contents.
     const int numberWidth = view->columnWidth(PatentList::NumberAndDateColumn);
     view->resizeColumnToContents(PatentList::NumberAndDateColumn);
@@ -397,8 +405,14 @@ void SearchWindowTest::captionsKeepTheirWordsClearOfTheirBoxes_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("time-out") << "TimeoutLabel" << "Combo1" << "分析超时设置：" << "秒 （如果网速太慢，请把数字调大一点）";
-    QTest::newRow("delay") << "DelayLabel" << "Combo2" << "限速延时：" << "秒";
+    QTest::newRow("time-out") << "TimeoutLabel"
+                              << "Combo1"
+                              << "分析超时设置："
+                              << "秒 （如果网速太慢，请把数字调大一点）";
+    QTest::newRow("delay") << "DelayLabel"
+                           << "Combo2"
+                           << "限速延时："
+                           << "秒";
 }
 
 void SearchWindowTest::captionsKeepTheirWordsClearOfTheirBoxes()
@@ -418,7 +432,10 @@ void SearchWindowTest::captionsKeepTheirWordsClearOfTheirBoxes()
     const int wordsStart = label->x() + label->blankRight();
     QVERIFY2(combo->x() >= wordsEnd && combo->geometry().right() < wordsStart,
              qPrintable(QStringLiteral("box %1..%2, words end %3, start again %4")
-                            .arg(combo->x()).arg(combo->geometry().right()).arg(wordsEnd).arg(wordsStart)));
+                            .arg(combo->x())
+                            .arg(combo->geometry().right())
+                            .arg(wordsEnd)
+                            .arg(wordsStart)));
     QVERIFY(label->width() >= label->blankRight() + metrics.horizontalAdvance(after));
     QVERIFY(combo->width() >= combo->minimumSizeHint().width());
 }

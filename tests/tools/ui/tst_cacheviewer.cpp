@@ -50,7 +50,8 @@ void CacheViewerTest::init()
 {
     UseFreshSettings();
     m_root = std::make_unique<QTemporaryDir>();
-    m_homes = {{QStringLiteral("me"), home(QStringLiteral("me"))}, {QStringLiteral("ann"), home(QStringLiteral("ann"))},
+    m_homes = {{QStringLiteral("me"), home(QStringLiteral("me"))},
+               {QStringLiteral("ann"), home(QStringLiteral("ann"))},
                {QStringLiteral("bob"), home(QStringLiteral("bob"))}};
     for (const UserHome &user : std::as_const(m_homes))
         QVERIFY(QDir().mkpath(user.home));
@@ -165,8 +166,8 @@ void CacheViewerTest::allUsersListsEachReadableProfile()
 void CacheViewerTest::allUsersDeleteKeepsTextFilesAndBookkeeping()
 {
     const QString cache = cacheOf(QStringLiteral("ann"));
-    for (const char *file : {"/sub/deeper/page.htm", "/index.txt", "/index", "/index-dir/the-real-index", "/0000000000000001_0",
-                             "/keep/COOKIES.TXT"})
+    for (const char *file : {"/sub/deeper/page.htm", "/index.txt", "/index", "/index-dir/the-real-index",
+                             "/0000000000000001_0", "/keep/COOKIES.TXT"})
         QVERIFY(CacheFixture::writeFile(cache + QLatin1String(file), "x"));
 
     CacheViewer viewer(locations());
@@ -217,8 +218,9 @@ void CacheViewerTest::clearBrowserCacheMessageOnlyFromTheMenus()
     ClearBrowserCache(showMessage, locations());
     QVERIFY(!QFileInfo::exists(mine));
     QVERIFY(!QFileInfo::exists(theirs));
-    const QList<FakePrompter::Call> expected =
-        showMessage ? QList<FakePrompter::Call>{{QStringLiteral("info"), CacheClearedText}} : QList<FakePrompter::Call>{};
+    const QList<FakePrompter::Call> expected = showMessage
+        ? QList<FakePrompter::Call>{{QStringLiteral("info"), CacheClearedText}}
+        : QList<FakePrompter::Call>{};
     QCOMPARE(prompts.calls(), expected);
 }
 

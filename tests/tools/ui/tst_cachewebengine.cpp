@@ -99,8 +99,9 @@ void CacheWebEngineTest::loadedPageIsListedDeletedAndFetchedAgain()
     QTRY_VERIFY_WITH_TIMEOUT(cached(page), 20000);
 
     // Only our own home stands in for the machine's users.
-    CacheViewer viewer(CacheLocations{BrowserHttpCacheFolder(), QDir::homePath(),
-                                      [] { return QList<UserHome>{{QStringLiteral("me"), QDir::homePath()}}; }});
+    CacheViewer viewer(CacheLocations{BrowserHttpCacheFolder(), QDir::homePath(), [] {
+                                          return QList<UserHome>{{QStringLiteral("me"), QDir::homePath()}};
+                                      }});
     viewer.listMine();
     const QList<CacheRow> &rows = viewer.rows().rows();
     const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const CacheRow &r) { return r.url == page; });
@@ -168,7 +169,8 @@ void CacheWebEngineTest::menusAndExitUseTheTools()
 
     {
         PatentList patents;
-        fPatentWebEuropean search(patents, [] { return &DownloadListForHandOff(); }, TestServices().searchWindowCache());
+        fPatentWebEuropean search(
+            patents, [] { return &DownloadListForHandOff(); }, TestServices().searchWindowCache());
         QAction *view = action(&search, QStringLiteral("查看IE浏览器缓存"));
         QVERIFY(view && view->isEnabled());
         bool opened = false;

@@ -101,16 +101,18 @@ void CopyDialogTest::run(Form_Copy_Move &dialog)
 void CopyDialogTest::existingTarget_data()
 {
     QTest::addColumn<int>("rule");
-    QTest::addColumn<QByteArray>("present");     // x.pdf already in the destination
-    QTest::addColumn<bool>("sameTime");          // ... with the source's modification time
-    QTest::addColumn<bool>("counterTaken");      // x[001].pdf there too
-    QTest::addColumn<QString>("copiedAs");       // where the source's bytes land
+    QTest::addColumn<QByteArray>("present"); // x.pdf already in the destination
+    QTest::addColumn<bool>("sameTime");      // ... with the source's modification time
+    QTest::addColumn<bool>("counterTaken");  // x[001].pdf there too
+    QTest::addColumn<QString>("copiedAs");   // where the source's bytes land
     QTest::newRow("1: the existing file stays") << 1 << QByteArray("old-bytes") << false << false << "";
     QTest::newRow("2: replaced") << 2 << QByteArray("old-bytes") << false << false << "x.pdf";
     QTest::newRow("3: next free counter") << 3 << QByteArray("new-bytes") << true << true << "x[002].pdf";
     QTest::newRow("4: same size and time: overwritten") << 4 << QByteArray("old-bytes") << true << false << "x.pdf";
-    QTest::newRow("4: same size, other time: renamed") << 4 << QByteArray("old-bytes") << false << false << "x[001].pdf";
-    QTest::newRow("5: same size, other content: overwritten") << 5 << QByteArray("old-bytes") << false << false << "x.pdf";
+    QTest::newRow("4: same size, other time: renamed")
+        << 4 << QByteArray("old-bytes") << false << false << "x[001].pdf";
+    QTest::newRow("5: same size, other content: overwritten")
+        << 5 << QByteArray("old-bytes") << false << false << "x.pdf";
     QTest::newRow("5: other size: renamed") << 5 << QByteArray("old") << true << false << "x[001].pdf";
 }
 
@@ -141,7 +143,8 @@ void CopyDialogTest::existingTarget()
     dialog.setFiles({from});
     run(dialog);
 
-    QCOMPARE(m_prompts->calls(), QList<FakePrompter::Call>({{QStringLiteral("info"), QStringLiteral("复制文件完成！")}}));
+    QCOMPARE(m_prompts->calls(),
+             QList<FakePrompter::Call>({{QStringLiteral("info"), QStringLiteral("复制文件完成！")}}));
     if (copiedAs != QLatin1String("x.pdf"))
         QCOMPARE(read(target(QStringLiteral("x.pdf"))), present);
     QStringList after = before;
@@ -244,7 +247,8 @@ void CopyDialogTest::folderThatCannotBeMade()
     dialog.setFiles({from});
     dialog.执行(true);
     QVERIFY(!dialog.running());
-    QCOMPARE(m_prompts->calls().constLast(), (FakePrompter::Call{QStringLiteral("error"), QStringLiteral("创建文件夹出错！")}));
+    QCOMPARE(m_prompts->calls().constLast(),
+             (FakePrompter::Call{QStringLiteral("error"), QStringLiteral("创建文件夹出错！")}));
     QCOMPARE(ReadSetting(Keys::CopyTargetFolder, QStringLiteral("unset")), QStringLiteral("unset"));
 }
 
@@ -283,13 +287,13 @@ void CopyDialogTest::failuresAreSaid_data()
     QTest::addColumn<QString>("first");   // the message's first line
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("write-protected folder: none of 3 copied")
-        << 4 << QStringList{"1.pdf", "2.pdf", "3.pdf"} << "" << "3 个文件中有 3 个未能复制："
-        << QStringList{"1.pdf", "2.pdf", "3.pdf"};
+        << 4 << QStringList{"1.pdf", "2.pdf", "3.pdf"} << ""
+        << "3 个文件中有 3 个未能复制：" << QStringList{"1.pdf", "2.pdf", "3.pdf"};
     QTest::newRow("7 failures: the first 5, then ……")
         << 4 << QStringList{"1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf", "6.pdf", "7.pdf"} << ""
         << "7 个文件中有 7 个未能复制：" << QStringList{"1.pdf", "2.pdf", "3.pdf", "4.pdf", "5.pdf", "……"};
-    QTest::newRow("a skip by rule 1 is no failure")
-        << 1 << QStringList{"1.pdf", "2.pdf"} << "1.pdf" << "2 个文件中有 1 个未能复制：" << QStringList{"2.pdf"};
+    QTest::newRow("a skip by rule 1 is no failure") << 1 << QStringList{"1.pdf", "2.pdf"} << "1.pdf"
+                                                    << "2 个文件中有 1 个未能复制：" << QStringList{"2.pdf"};
 }
 
 // Into a folder that takes no file, every copy fails and the message says
@@ -328,7 +332,8 @@ void CopyDialogTest::failuresAreSaid()
             continue;
         }
         // The name, then the system's reason.
-        QVERIFY2(lines.at(i).startsWith(listed.at(i) + QStringLiteral("：")) && lines.at(i).size() > listed.at(i).size() + 1,
+        QVERIFY2(lines.at(i).startsWith(listed.at(i) + QStringLiteral("："))
+                     && lines.at(i).size() > listed.at(i).size() + 1,
                  qPrintable(lines.at(i)));
     }
     QCOMPARE(QDir(m_out->path()).entryList(QDir::Files | QDir::Hidden), before);
