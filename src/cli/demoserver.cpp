@@ -64,6 +64,8 @@ int runDemoServer(const CommandLine &line)
     faults.noPages = line.isSet(QStringLiteral("no-pages"));
     DemoSearchService service;
     service.faults() = faults;
+    // Tried by hand, the service shows its lights as the live one does.
+    service.ops().faults().lightsUnderLoad = true;
     if (!service.listen(quint16(port))) {
         PrintErr(
             QStringLiteral("patentdl demo-server: cannot listen on port %1: %2").arg(port).arg(service.errorString()));

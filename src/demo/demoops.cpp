@@ -106,13 +106,15 @@ bool DemoOps::Handles(const QString &path)
 
 QByteArray DemoOps::throttling() const
 {
-    return QByteArray("idle (images=") + (m_faults.imagesBlack ? "black:0" : "green:200")
-        + ", inpadoc=green:60, other=green:1000, retrieval=green:200, search=green:30)";
+    return m_load.throttling(m_faults.imagesBlack, m_faults.lightsUnderLoad);
 }
 
 DemoOps::Answer DemoOps::answer(const Request &request)
 {
     Answer a;
+    const bool ofData = request.path != Prefix + QStringLiteral("/auth/accesstoken");
+    if (ofData)
+        m_load.countRequest(request.path);
     if (request.path == Prefix + QStringLiteral("/auth/accesstoken"))
         a = token(request);
     else if (!tokenAccepted(request))
@@ -134,6 +136,10 @@ DemoOps::Answer DemoOps::answer(const Request &request)
     else
         a = {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
     a.headers.append({"X-Throttling-Control", throttling()});
+    if (ofData) {
+        m_load.countBytes(a.body.size());
+        a.headers.append(m_load.quotaHeaders());
+    }
     return a;
 }
 

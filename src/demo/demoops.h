@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo/demoopsload.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -9,8 +11,9 @@
 
 // The demo service's imitation of Open Patent Services under "/3.2": a
 // token for any key and secret, search/biblio over the demo catalogue,
-// images inquiries and one-page PDFs, and the throttling header on every
-// answer. Switches imitate a spent quota and an expired token.
+// images inquiries and one-page PDFs, the throttling header on every answer
+// and the quota headers on every answer of its data (DemoOpsLoad). Switches
+// imitate a spent quota, an expired token and lights that follow the load.
 struct DemoOpsFaults
 {
     bool refuseCredentials = false; // every token request answers 401
@@ -21,6 +24,7 @@ struct DemoOpsFaults
     bool imagesBlack = false;       // page images answer 403, images=black, Retry-After 60000
     int resultCount = 60;           // results of every search
     bool ignoreRange = false;       // a search answers with every result from the range's start on
+    bool lightsUnderLoad = false;   // a service's light turns yellow or red when asked too often (DemoOpsLoad)
 };
 
 class DemoOps
@@ -49,6 +53,7 @@ public:
     Answer answer(const Request &request);
 
     DemoOpsFaults &faults() { return m_faults; }
+    DemoOpsLoad &load() { return m_load; }
     int tokenRequests() const { return m_tokenRequests; }
     int imageRequests() const { return m_imageRequests; }
     // Requests for service data that came without a token.
@@ -66,6 +71,7 @@ private:
     QByteArray throttling() const;
 
     DemoOpsFaults m_faults;
+    DemoOpsLoad m_load;
     QSet<QByteArray> m_tokens;
     int m_tokenRequests = 0;
     int m_imageRequests = 0;

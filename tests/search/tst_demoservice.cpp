@@ -1,5 +1,6 @@
 #include "base/eventwait.h"
 #include "demo/democatalogue.h"
+#include "demo/demoops.h"
 #include "demo/demoservice.h"
 #include "support/testmain.h"
 
@@ -23,6 +24,9 @@ private slots:
     void documentPageListsItsPages();
     void faults();
     void slowAnswersComeLate();
+    void opsQuotaHeadersCountTheBytesServed();
+    void opsLightsFollowTheLoad_data();
+    void opsLightsFollowTheLoad();
 
 private:
     struct Answer
@@ -162,6 +166,114 @@ void DemoServiceTest::slowAnswersComeLate()
     QVERIFY(!get(QStringLiteral("/searchResults?query=x"), 300).finished);
     // The start page is never slow.
     QVERIFY(get(QStringLiteral("/"), 1000).finished);
+}
+
+namespace {
+// A token of the demo's OPS, asked for as the client does.
+QByteArray opsToken(DemoOps &ops)
+{
+    DemoOps::Request request;
+    request.method = "POST";
+    request.path = DemoOps::Prefix + QStringLiteral("/auth/accesstoken");
+    request.authorization = "Basic " + QByteArray("key:secret").toBase64();
+    request.body = "grant_type=client_credentials";
+    const DemoOps::Answer answer = ops.answer(request);
+    const qsizetype at = answer.body.indexOf("demo-token-");
+    return "Bearer " + answer.body.mid(at, answer.body.indexOf('"', at) - at);
+}
+
+DemoOps::Answer opsGet(DemoOps &ops, const QByteArray &bearer, const QString &rest, const QString &query = {})
+{
+    DemoOps::Request request;
+    request.method = "GET";
+    request.path = DemoOps::Prefix + QStringLiteral("/rest-services/") + rest;
+    request.query = query;
+    request.authorization = bearer;
+    return ops.answer(request);
+}
+
+QByteArray headerOf(const DemoOps::Answer &answer, const QByteArray &name)
+{
+    for (const auto &h : answer.headers) {
+        if (h.first == name)
+            return h.second;
+    }
+    return {};
+}
+}
+
+void DemoServiceTest::opsQuotaHeadersCountTheBytesServed()
+{
+    DemoOps ops;
+    qint64 now = 10 * 3600 * 1000 + 59 * 60 * 1000; // 10:59
+    ops.load().setNow([&now] { return now; });
+    const QByteArray bearer = opsToken(ops);
+    const DemoOps::Answer inquiry = opsGet(ops, bearer,
+                                           QStringLiteral("published-data/publication/docdb/EP.1000003.A1/images"));
+    QCOMPARE(inquiry.status, 200);
+    QCOMPARE(headerOf(inquiry, "X-IndividualQuotaPerHour-Used"), QByteArray::number(inquiry.body.size()));
+    QCOMPARE(headerOf(inquiry, "X-RegisteredQuotaPerWeek-Used"), QByteArray::number(inquiry.body.size()));
+    const DemoOps::Answer page = opsGet(
+        ops, bearer, QStringLiteral("published-data/images/EP/1000003/A1/fullimage.pdf"), QStringLiteral("Range=1"));
+    QCOMPARE(page.status, 200);
+    const qint64 both = inquiry.body.size() + page.body.size();
+    QCOMPARE(headerOf(page, "X-IndividualQuotaPerHour-Used"), QByteArray::number(both));
+    QCOMPARE(headerOf(page, "X-RegisteredQuotaPerWeek-Used"), QByteArray::number(both));
+    // The next hour starts from nothing; the week goes on.
+    now += 60 * 1000;
+    const DemoOps::Answer next = opsGet(ops, bearer,
+                                        QStringLiteral("published-data/publication/docdb/EP.1000003.A1/images"));
+    QCOMPARE(headerOf(next, "X-IndividualQuotaPerHour-Used"), QByteArray::number(next.body.size()));
+    QCOMPARE(headerOf(next, "X-RegisteredQuotaPerWeek-Used"), QByteArray::number(both + next.body.size()));
+    // The token's answer is no data: it carries no figure.
+    DemoOps::Request tokenRequest;
+    tokenRequest.method = "POST";
+    tokenRequest.path = DemoOps::Prefix + QStringLiteral("/auth/accesstoken");
+    QVERIFY(headerOf(ops.answer(tokenRequest), "X-RegisteredQuotaPerWeek-Used").isEmpty());
+}
+
+void DemoServiceTest::opsLightsFollowTheLoad_data()
+{
+    QTest::addColumn<bool>("underLoad");
+    QTest::addColumn<int>("searches");
+    QTest::addColumn<int>("minutesLater");
+    QTest::addColumn<QByteArray>("throttling");
+    const QByteArray rest = "inpadoc=green:60, other=green:1000, retrieval=green:200, ";
+    QTest::newRow("30 searches a minute: green")
+        << true << 30 << 0 << "idle (images=green:200, " + rest + "search=green:30)";
+    QTest::newRow("31 searches a minute: yellow at half")
+        << true << 31 << 0 << "busy (images=green:200, " + rest + "search=yellow:15)";
+    QTest::newRow("61 searches a minute: red at a quarter")
+        << true << 61 << 0 << "overloaded (images=green:200, " + rest + "search=red:7)";
+    QTest::newRow("a minute after 61: green again")
+        << true << 61 << 1 << "idle (images=green:200, " + rest + "search=green:30)";
+    QTest::newRow("without load lights 61 stay green")
+        << false << 61 << 0 << "idle (images=green:200, " + rest + "search=green:30)";
+}
+
+void DemoServiceTest::opsLightsFollowTheLoad()
+{
+    QFETCH(bool, underLoad);
+    QFETCH(int, searches);
+    QFETCH(int, minutesLater);
+    QFETCH(QByteArray, throttling);
+    DemoOps ops;
+    qint64 now = 1000 * 1000 * 1000;
+    ops.load().setNow([&now] { return now; });
+    ops.faults().lightsUnderLoad = underLoad;
+    const QByteArray bearer = opsToken(ops);
+    DemoOps::Answer last;
+    for (int i = 0; i < searches; ++i) {
+        now += 100;
+        last = opsGet(ops, bearer, QStringLiteral("published-data/search/biblio"), QStringLiteral("q=ti%3Dwidget"));
+    }
+    if (minutesLater > 0) {
+        now += minutesLater * 60 * 1000;
+        // An images inquiry is another service's request: it reports the search light without counting on it.
+        last = opsGet(ops, bearer, QStringLiteral("published-data/publication/docdb/EP.1000003.A1/images"));
+    }
+    QCOMPARE(last.status, 200);
+    QCOMPARE(headerOf(last, "X-Throttling-Control"), throttling);
 }
 
 PATENTDL_TEST_MAIN(DemoServiceTest)
