@@ -244,6 +244,8 @@ void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
                               if (!context)
                                   return;
                               const OpsAnswer answer = answerOf(reply, maxBytes);
+                              if (m_observeAnswer && answer.status != 0)
+                                  m_observeAnswer(answer);
                               if (!retried && IsInvalidTokenAnswer(answer)) {
                                   invalidateToken();
                                   sendGet(context, address, headers, maxBytes, done, true);

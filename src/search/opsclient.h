@@ -80,6 +80,10 @@ public:
     void get(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
              AnswerDone done, qint64 maxBytes = AnswerBytes);
 
+    // Called with every answer of get() before its caller sees it (the
+    // quota meter reads its headers).
+    void setAnswerObserver(AnswerDone observer) { m_observeAnswer = std::move(observer); }
+
     // How many requests went to the service, token requests included.
     int requestCount() const { return m_requests; }
 
@@ -133,4 +137,5 @@ private:
     QList<QPair<QPointer<QObject>, TokenDone>> m_waiting;
     int m_requests = 0;
     int m_answerTimeoutMs;
+    AnswerDone m_observeAnswer;
 };

@@ -1,5 +1,6 @@
 #include "search/opsconnection.h"
 
+#include "search/opsquota.h"
 #include "search/searchhost.h"
 
 #include <QCoreApplication>
@@ -54,7 +55,28 @@ OpsClient *OpsConnection::client()
     m_client = new OpsClient(network, base, credentials, network);
     m_base = base;
     m_credentials = credentials;
+    feedMeterFrom(m_client);
     return m_client;
+}
+
+void OpsConnection::setQuotaMeter(OpsQuotaMeter *meter)
+{
+    m_quota = meter;
+    if (m_client)
+        feedMeterFrom(m_client);
+}
+
+OpsQuotaMeter *OpsConnection::quotaMeter() const
+{
+    return m_quota;
+}
+
+void OpsConnection::feedMeterFrom(OpsClient *client) const
+{
+    client->setAnswerObserver([meter = m_quota](const OpsAnswer &answer) {
+        if (meter)
+            meter->observe([&answer](const QByteArray &name) { return answer.header(name); });
+    });
 }
 
 // Asked for every waiting row the dispatcher looks at: a prefix test only.

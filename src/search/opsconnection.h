@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class OpsQuotaMeter;
 class QUrl;
 
 // The Open Patent Services client of a run, made on first use against
@@ -18,9 +19,16 @@ class OpsConnection final
 {
 public:
     OpsClient *client();
+    // The meter every answer of the connection's client and of the OPS rows
+    // feeds (null: none); the composition root sets the run's.
+    void setQuotaMeter(OpsQuotaMeter *meter);
+    OpsQuotaMeter *quotaMeter() const;
 
 private:
+    void feedMeterFrom(OpsClient *client) const;
+
     QPointer<OpsClient> m_client;
+    QPointer<OpsQuotaMeter> m_quota;
     QString m_base;
     OpsCredentials m_credentials;
 };

@@ -7,6 +7,7 @@
 #include "net/hostpacing.h"
 #include "net/networkpolicy.h"
 #include "search/opsconnection.h"
+#include "search/opsquota.h"
 #include "search/opsthrottling.h"
 
 #include <QCoreApplication>
@@ -124,8 +125,10 @@ void AddOpsRules(DownloadRules &rules, OpsConnection &connection)
     SourceRules ops = OpsRequestRules(connection);
     ops.pacingKey = [](const QUrl &url) { return serviceKey(url, OpsServiceOf(url.path())); };
     const auto state = std::make_shared<OpsRowState>();
-    ops.observeAnswer = [state](HostPacing &pacing, const QNetworkReply &reply) {
+    ops.observeAnswer = [state, &connection](HostPacing &pacing, const QNetworkReply &reply) {
         observeAnswer(*state, pacing, reply);
+        if (OpsQuotaMeter *meter = connection.quotaMeter())
+            meter->observe([&reply](const QByteArray &name) { return reply.rawHeader(name); });
     };
     rules.addSource(std::move(ops),
                     [state](DownloadList &list, const DownloadEnd &end) { ruleAtEnd(*state, list, end); });

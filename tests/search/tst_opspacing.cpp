@@ -8,6 +8,7 @@
 #include "demo/demoservice.h"
 #include "search/opspacing.h"
 #include "search/opsconnection.h"
+#include "search/opsquota.h"
 #include "search/searchhost.h"
 #include "support/testmain.h"
 
@@ -29,6 +30,7 @@ private slots:
     void cleanup();
     void opsAddressesArePacedByService();
     void throttlingSetsRatesAndBlackPauses();
+    void everyAnswerFeedsTheQuotaMeter();
     void hourQuotaPausesTheServiceUntilTheFullHour();
     void downloads_data();
     void downloads();
@@ -137,6 +139,29 @@ void OpsPacingTest::opsAddressesArePacedByService()
     // Without an account nothing is an OPS address.
     SetOpsCredentialsForRun({});
     QCOMPARE(m_pacing.keyOf(QUrl(page(1))), server);
+}
+
+void OpsPacingTest::everyAnswerFeedsTheQuotaMeter()
+{
+    OpsQuotaMeter meter;
+    m_ops.setQuotaMeter(&meter);
+    // A page row's answer, through the engines' rules.
+    HostPacing pacing(&m_rules->requests());
+    answer(pacing, page(1));
+    const std::optional<qint64> afterPage = meter.use().weekUsed;
+    QVERIFY(afterPage.has_value());
+    QVERIFY(*afterPage > 0);
+    QCOMPARE(meter.use().hourUsed, afterPage);
+    // An answer of the connection's client (the analysis', the search's).
+    std::optional<OpsAnswer> inquiry;
+    m_ops.client()->get(
+        this, QUrl(base() + QStringLiteral("/rest-services/published-data/publication/docdb/EP.1000003.A1/images")), {},
+        [&inquiry](const OpsAnswer &a) { inquiry = a; });
+    WaitProcessingEvents([&inquiry] { return inquiry.has_value(); }, 5000);
+    QVERIFY(inquiry.has_value());
+    QCOMPARE(inquiry->status, 200);
+    QCOMPARE(meter.use().weekUsed.value_or(-1), *afterPage + inquiry->body.size());
+    m_ops.setQuotaMeter(nullptr);
 }
 
 void OpsPacingTest::throttlingSetsRatesAndBlackPauses()
