@@ -5,7 +5,9 @@
 #include "download/ui/downloadwindow.h"
 #include "search/analyser.h"
 #include "search/opsconnection.h"
+#include "search/opsquota.h"
 #include "search/patentlist.h"
+#include "search/ui/opsquotalabel.h"
 #include "search/ui/searchwindow.h"
 #include "shell/handofftarget.h"
 #include "shell/opswiring.h"
@@ -24,10 +26,12 @@ template <typename Kept> void letGo(std::map<const QObject *, std::unique_ptr<Ke
 }
 
 ProgramServices::ProgramServices(std::function<DownloadClient *()> downloadClient, const RulesOf &rulesOf)
-    : m_ops(std::make_unique<OpsConnection>())
+    : m_opsQuota(std::make_unique<OpsQuotaMeter>())
+    , m_ops(std::make_unique<OpsConnection>())
     , m_downloadClient(std::move(downloadClient))
     , m_rules(rulesOf ? rulesOf(*m_ops) : nullptr)
 {
+    m_ops->setQuotaMeter(m_opsQuota.get());
 }
 
 ProgramServices::~ProgramServices()
@@ -52,6 +56,7 @@ fFileDownload *ProgramServices::newDownloadWindow()
 {
     auto queue = std::make_unique<DownloadQueue>(m_downloadClient ? m_downloadClient() : nullptr, m_rules);
     auto *window = new fFileDownload(*queue, m_downloadTools);
+    AddOpsQuotaLabel(*window, *m_opsQuota);
     DownloadQueue *kept = queue.get();
     m_queues.emplace(window, std::move(queue));
     QObject::connect(window, &QObject::destroyed, kept, [this, window] { letGo(m_queues, window); });
@@ -64,6 +69,7 @@ fPatentWebEuropean *ProgramServices::newSearchWindow()
     auto *window = new fPatentWebEuropean(
         *patents, [] { return &DownloadListForHandOff(); }, m_searchCache);
     window->analyser().opsClient = [this] { return m_ops->client(); };
+    AddOpsQuotaLabel(*window, *m_opsQuota);
     PatentList *kept = patents.get();
     m_patentLists.emplace(window, std::move(patents));
     QObject::connect(window, &QObject::destroyed, kept, [this, window] { letGo(m_patentLists, window); });

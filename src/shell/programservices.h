@@ -13,6 +13,7 @@ class DownloadClient;
 class DownloadQueue;
 class DownloadRules;
 class OpsConnection;
+class OpsQuotaMeter;
 class PatentList;
 
 // What the composition root builds and owns for the windows and the command
@@ -39,6 +40,9 @@ public:
     // The run's Open Patent Services connection: the one client whose token
     // the analysis, the searches and the downloads share.
     OpsConnection &ops() { return *m_ops; }
+    // What the service's answers of the run say the account has spent,
+    // shown in the status bar of every window made here.
+    OpsQuotaMeter &opsQuota() { return *m_opsQuota; }
     // The rules every download of the run follows.
     const std::shared_ptr<const DownloadRules> &downloadRules() const { return m_rules; }
 
@@ -55,6 +59,7 @@ public:
     fPatentWebEuropean *newSearchWindow();
 
 private:
+    std::unique_ptr<OpsQuotaMeter> m_opsQuota;
     std::unique_ptr<OpsConnection> m_ops;
     std::function<DownloadClient *()> m_downloadClient;
     std::shared_ptr<const DownloadRules> m_rules;

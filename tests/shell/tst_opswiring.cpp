@@ -3,13 +3,18 @@
 #include "download/scheduler.h"
 #include "download/ui/downloadwindow.h"
 #include "search/opsconnection.h"
+#include "search/opsquota.h"
 #include "search/searchhost.h"
 #include "shell/composition.h"
 #include "shell/opswiring.h"
+#include "shell/programservices.h"
 #include "support/testmain.h"
 #include "ui/formregistry.h"
 #include "ui/mainwindows.h"
 
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QUrl>
 
 // The OPS rules reach what the program puts together: the download window
@@ -22,6 +27,8 @@ private slots:
     void cleanupTestCase();
     void opsRowsArePacedByService_data();
     void opsRowsArePacedByService();
+    void quotaMeterInTheStatusBar_data();
+    void quotaMeterInTheStatusBar();
 
 private:
     static QString base() { return QStringLiteral("http://127.0.0.1:9/3.2"); }
@@ -38,6 +45,7 @@ void OpsWiringTest::initTestCase()
 void OpsWiringTest::cleanupTestCase()
 {
     delete MainWindows::instance().window(FormNames::Download);
+    delete MainWindows::instance().window(FormNames::Search);
     SetOpsCredentialsForRun({});
     SetOpsServiceHostForRun({});
 }
@@ -67,6 +75,31 @@ void OpsWiringTest::opsRowsArePacedByService()
     const HostPacing &pacing = scheduler->context().pacing();
     QCOMPARE(pacing.keyOf(page), QStringLiteral("http://127.0.0.1:9/images"));
     QCOMPARE(pacing.keyOf(other), QStringLiteral("http://127.0.0.1:9"));
+}
+
+void OpsWiringTest::quotaMeterInTheStatusBar_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("the search window") << FormNames::Search;
+    QTest::newRow("the download window") << FormNames::Download;
+}
+
+void OpsWiringTest::quotaMeterInTheStatusBar()
+{
+    QFETCH(QString, form);
+    OpsQuotaMeter &meter = ProgramServices::program().opsQuota();
+    meter.observe(OpsQuotaUse{}); // nothing known
+    auto *window = qobject_cast<QMainWindow *>(MainWindows::instance().window(form));
+    QVERIFY(window);
+    auto *label = window->statusBar()->findChild<QLabel *>(QStringLiteral("OpsQuota"));
+    QVERIFY(label);
+    QCOMPARE(label->isHidden(), meter.use().isEmpty());
+    meter.observe(OpsQuotaUse{35 * (qint64(1) << 20), qint64(1.2 * (qint64(1) << 30)), std::nullopt});
+    QVERIFY(!label->isHidden());
+    QCOMPARE(label->text(), QStringLiteral("OPS配额：本周已用 1.2 GB / 4 GB，本小时已用 35.0 MB"));
+    // A later answer's figure replaces it at once.
+    meter.observe(OpsQuotaUse{std::nullopt, 2 * (qint64(1) << 30), std::nullopt});
+    QCOMPARE(label->text(), QStringLiteral("OPS配额：本周已用 2.0 GB / 4 GB，本小时已用 35.0 MB"));
 }
 
 PATENTDL_TEST_MAIN(OpsWiringTest)

@@ -236,8 +236,10 @@ void DownloadWindowTest::initialState()
     QCOMPARE(w->view()->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(w->view()->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(w->view()->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("百分比"));
-    // The four panels, and the program's own: the kept list, servers' pauses.
-    QCOMPARE(w->findChild<QStatusBar *>("StatusBar1")->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).size(), 6);
+    // The four panels, and the program's own: the kept list, servers' pauses,
+    // the OPS quota (hidden until an answer gives its figures).
+    QCOMPARE(w->findChild<QStatusBar *>("StatusBar1")->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).size(), 7);
+    QVERIFY(child<QLabel>(w, "OpsQuota")->isHidden());
     QVERIFY(child<QAction>(w, "menuRestoreList")->isChecked());
     QCOMPARE(child<QAction>(w, "menuRestoreList")->text(), QStringLiteral("启动时恢复上次的下载列表"));
     QVERIFY(!child<QAction>(w, "menuAutoLocate")->isChecked());
