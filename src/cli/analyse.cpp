@@ -8,6 +8,7 @@
 #include "browser/webengine/webenginepane.h"
 #include "cli/stderrprompter.h"
 #include "cli/commandline.h"
+#include "cli/opsquotaline.h"
 #include "cli/pacingoptions.h"
 #include "download/downloadlist.h"
 #include "download/listfile.h"
@@ -92,6 +93,7 @@ std::optional<QList<PatentRecord>> readRecords(const QString &path)
 
 int runAnalyse(const CommandLine &line)
 {
+    const OpsQuotaLineAtEnd quotaAtEnd;
     const QString folder = line.value(QStringLiteral("folder"));
     const bool fullText = line.isSet(QStringLiteral("full-text"));
     PacingOptions pacing;

@@ -14,6 +14,7 @@
 #include "cli/commandline.h"
 #include "cli/downloadoptions.h"
 #include "cli/downloadprogress.h"
+#include "cli/opsquotaline.h"
 #include "download/cookiefile.h"
 #include "download/downloadlist.h"
 #include "download/downloadcontext.h"
@@ -182,6 +183,7 @@ std::optional<CookieFile> readCookieFile(const QString &path, QString *problem)
 
 int runDownload(const CommandLine &line)
 {
+    const OpsQuotaLineAtEnd quotaAtEnd;
     DownloadOptions options;
     if (const QString problem = ParseDownloadOptions(line, options); !problem.isEmpty())
         return line.usageError(problem);

@@ -2,6 +2,7 @@
 // lines; its help says what it prints.
 #include "base/terminationsignals.h"
 #include "cli/commandline.h"
+#include "cli/opsquotaline.h"
 #include "search/familyfilter.h"
 #include "search/opssearch.h"
 #include "search/opsconnection.h"
@@ -47,6 +48,7 @@ const Subcommand::Registrar registrar(opsSearchCommand());
 
 int runOpsSearch(const CommandLine &line)
 {
+    const OpsQuotaLineAtEnd quotaAtEnd;
     int wanted = OpsSearchRun::MinWanted;
     if (line.isSet(QStringLiteral("max"))) {
         const std::optional<int> max = line.number(QStringLiteral("max"), OpsSearchRun::FewestWanted,

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -25,6 +26,7 @@ private slots:
     void usageAndCredentials_data();
     void usageAndCredentials();
     void searchAnalyseDownloadMerge();
+    void opsSearchSaysTheQuotaAtTheEnd();
     void fullTextBesideTheRecord();
     void spentWeeklyQuotaFailsThePages();
     void publicationsOfOneNumberAreJoinedApart();
@@ -159,6 +161,24 @@ void OpsCommandLineTest::searchAnalyseDownloadMerge()
     const CliRun refused = RunPatentdl(withHost({"download", "--list", listFile}), {}, account(false));
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(refused.err.contains(QStringLiteral("PATENTDL_OPS_KEY")));
+}
+
+// The last figures the service gave, as the closing line on stderr; none
+// where no answer came.
+void OpsCommandLineTest::opsSearchSaysTheQuotaAtTheEnd()
+{
+    const CliRun search = RunPatentdl(withHost({"ops-search", "--max", "25", "ti=widget"}), {}, account());
+    QCOMPARE(search.exitCode, 0);
+    const QStringList lines = search.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    static const QRegularExpression meter(
+        QStringLiteral("^OPS配额：本周已用 \\d+(\\.\\d)? [KMG]B / 4 GB，本小时已用 \\d+(\\.\\d)? [KMG]B$"));
+    QVERIFY2(meter.match(lines.constLast()).hasMatch(), qPrintable(search.err));
+    QCOMPARE(search.err.count(QStringLiteral("OPS配额")), 1);
+
+    const CliRun unanswered = RunPatentdl(withHost({"ops-search", "ti=x"}), {}, account(false));
+    QCOMPARE(unanswered.exitCode, 1);
+    QVERIFY2(!unanswered.err.contains(QStringLiteral("OPS配额")), qPrintable(unanswered.err));
 }
 
 // --full-text: an EP publication's claims (three languages) and description
