@@ -1141,6 +1141,29 @@ Save the secret in a file that only the current user can read?
     </message>
 </context>
 <context>
+    <name>OpsQuota</name>
+    <message>
+        <source>本周已用 %1 / %2</source>
+        <translation>this week %1 of %2 used</translation>
+    </message>
+    <message>
+        <source>付费配额本周已用 %1</source>
+        <translation>paying quota this week %1 used</translation>
+    </message>
+    <message>
+        <source>本小时已用 %1</source>
+        <translation>this hour %1 used</translation>
+    </message>
+    <message>
+        <source>OPS配额：%1</source>
+        <translation>OPS quota: %1</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>OpsSearchDialog</name>
     <message>
         <source>检索</source>
