@@ -28,6 +28,7 @@ private slots:
     void bearerGoesOnlyUnderTheBase();
     void searchRanges_data();
     void searchRanges();
+    void searchStopsWhenAsked_data();
     void searchStopsWhenAsked();
     void searchPastTheLimit_data();
     void searchPastTheLimit();
@@ -231,21 +232,40 @@ void OpsServiceTest::searchRanges()
     }
 }
 
+void OpsServiceTest::searchStopsWhenAsked_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<int>("stopAt"); // ranges received
+    QTest::newRow("1,000 of one query") << "ti=widget" << 1000 << 2;
+    QTest::newRow("all of 4,500 in slices, stopped in the third range") << "ti=landscape" << OpsSearchRun::All << 3;
+}
+
 void OpsServiceTest::searchStopsWhenAsked()
 {
+    QFETCH(QString, query);
+    QFETCH(int, wanted);
+    QFETCH(int, stopAt);
     m_demo->ops().faults().resultCount = 1000;
     auto ops = client();
     OpsSearchRun search(ops.get());
     int ranges = 0;
-    connect(&search, &OpsSearchRun::recordsArrived, this, [&ranges, &search](const QList<PatentRecord> &) {
-        if (++ranges == 2)
-            search.stop();
-    });
-    search.start(QStringLiteral("ti=widget"), 1000);
+    qsizetype kept = 0;
+    connect(&search, &OpsSearchRun::recordsArrived, this,
+            [&ranges, &kept, &search, stopAt](const QList<PatentRecord> &records) {
+                kept += records.size();
+                if (++ranges == stopAt)
+                    search.stop();
+            });
+    search.start(query, wanted);
     WaitProcessingEvents([&search] { return !search.running(); }, 20000);
     QVERIFY(!search.running());
+    const int requests = ops->requestCount();
     PauseProcessingEvents(200);
-    QCOMPARE(ranges, 2);
+    QCOMPARE(ranges, stopAt);
+    QVERIFY(kept > 0);
+    // Nothing more is asked for once stopped.
+    QCOMPARE(ops->requestCount(), requests);
 }
 
 void OpsServiceTest::searchPastTheLimit_data()
