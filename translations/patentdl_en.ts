@@ -1205,6 +1205,18 @@ Save the secret in a file that only the current user can read?
         <source>正在检索，请稍候...</source>
         <translation>Searching, please wait…</translation>
     </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>共 %1 条结果</source>
+        <translation>%1 results in all</translation>
+    </message>
+    <message>
+        <source>第%1段（%2），已收到%3/%4条</source>
+        <translation>Slice %1 (%2): %3 of %4 received</translation>
+    </message>
 </context>
 <context>
     <name>OpsSearchRun</name>
@@ -1215,6 +1227,14 @@ Save the secret in a file that only the current user can read?
     <message>
         <source>OPS服务的应答无法识别</source>
         <translation>The OPS service&apos;s response could not be understood</translation>
+    </message>
+    <message>
+        <source>%1当天公开%2条，超出OPS单次检索最多%3条的限制，其中%4条未能取得</source>
+        <translation>%2 publications on %1, more than the %3 OPS returns for one search: %4 of them could not be collected</translation>
+    </message>
+    <message>
+        <source>检索式加上公开日期条件后超出OPS的检索词数上限，无法分段检索：共%1条结果，只取得前%2条，%3条未能取得</source>
+        <translation>With the publication-date term the query exceeds the OPS term limit and cannot be split: of %1 results only the first %2 were collected, %3 were not</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,8 @@
 #include "demo/democatalogue.h"
 #include "demo/demopages.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -186,6 +188,74 @@ DemoOps::Answer DemoOps::token(const Request &request)
             {}};
 }
 
+namespace {
+// The service's limit of terms in one query.
+constexpr int MostTerms = 20;
+
+int termsOf(const QString &cql)
+{
+    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+    static const QRegularExpression relation(QStringLiteral("<=|>=|=|<|>|\\bwithin\\b|\\ball\\b|\\bany\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return int(QString(cql).replace(quoted, QStringLiteral("\"\"")).count(relation));
+}
+
+// Searches of more than the service pages through, so that cutting them by
+// publication date can be tried: "landscape" in the query has 4,500 results
+// over 2016 to 2023; "crowded" 3,000, of which 2,400 are of 2021-06-15.
+struct LargeSearch
+{
+    int total = 0;
+    bool crowded = false;
+    bool isValid() const { return total > 0; }
+    QDate dateOf(int index) const
+    {
+        if (crowded && index < 2400)
+            return QDate(2021, 6, 15);
+        const QDate first = crowded ? QDate(2020, 1, 1) : QDate(2016, 1, 1);
+        const qint64 span = first.daysTo(crowded ? QDate(2022, 12, 31) : QDate(2023, 12, 31)) + 1;
+        return first.addDays((qint64(index) * 7919) % span);
+    }
+};
+
+LargeSearch largeSearchOf(const QString &cql)
+{
+    if (cql.contains(QLatin1String("landscape"), Qt::CaseInsensitive))
+        return {4500, false};
+    if (cql.contains(QLatin1String("crowded"), Qt::CaseInsensitive))
+        return {3000, true};
+    return {};
+}
+
+// The days every "pd within" term of the query leaves, all of them when it has none.
+std::pair<QDate, QDate> daysOf(const QString &cql)
+{
+    static const QRegularExpression within(QStringLiteral("\\bpd\\s+within\\s+\"(\\d{4}|\\d{8})\\s+(\\d{4}|\\d{8})\""),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QDate first(1, 1, 1), last(9999, 12, 31);
+    for (const QRegularExpressionMatch &m : within.globalMatch(cql)) {
+        const QString from = m.captured(1), to = m.captured(2);
+        const QDate a = from.size() == 4 ? QDate(from.toInt(), 1, 1)
+                                         : QDate::fromString(from, QStringLiteral("yyyyMMdd"));
+        const QDate b = to.size() == 4 ? QDate(to.toInt(), 12, 31) : QDate::fromString(to, QStringLiteral("yyyyMMdd"));
+        first = qMax(first, a);
+        last = qMin(last, b);
+    }
+    return {first, last};
+}
+
+// The i-th result of a large search: an EP application of its own number and date.
+DemoPatent largeResult(const QString &cql, int index, const QDate &date)
+{
+    DemoPatent patent = DemoOpsPatentAt(cql, index);
+    patent.country = QStringLiteral("EP");
+    patent.digits = QString::number(3000001 + index);
+    patent.kind = QStringLiteral("A1");
+    patent.publications = {{patent.country + patent.digits, patent.kind, date.toString(Qt::ISODate)}};
+    return patent;
+}
+}
+
 DemoOps::Answer DemoOps::search(const Request &request)
 {
     const QString cql = QUrlQuery(request.query).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
@@ -199,9 +269,44 @@ DemoOps::Answer DemoOps::search(const Request &request)
         begin = range.at(0).trimmed().toInt();
         end = range.at(1).trimmed().toInt();
     }
-    if (begin < 1 || end < begin || end - begin >= 100 || begin > 2000)
+    if (begin < 1 || end < begin || end - begin >= 100)
         return {413, "application/xml; charset=utf-8", fault("CLIENT.InvalidRange", "Range is not valid"), {}};
-    const QList<DemoPatent> publications = DemoOpsPublicationsOf(cql);
+    if (begin > 2000)
+        return {400,
+                "application/xml; charset=utf-8",
+                fault("CLIENT.InvalidQuery", "Only the first 2000 results of a query can be retrieved"),
+                {}};
+    if (termsOf(cql) > MostTerms)
+        return {400,
+                "application/xml; charset=utf-8",
+                fault("CLIENT.MaximumTotalTerms", "The query holds more terms than allowed"),
+                {}};
+    QList<DemoPatent> publications = DemoOpsPublicationsOf(cql);
+    const LargeSearch large = largeSearchOf(cql);
+    if (large.isValid()) {
+        // Only the results asked for are made; the others are counted by date.
+        const auto [first, last] = daysOf(cql);
+        int total = 0;
+        for (int i = 0; i < large.total; ++i) {
+            const QDate date = large.dateOf(i);
+            if (date < first || date > last)
+                continue;
+            ++total;
+            if (total >= begin && total <= qMin(end, 2000))
+                publications.append(largeResult(cql, i, date));
+        }
+        if (total == 0)
+            return {404, "application/xml; charset=utf-8", fault("SERVER.EntityNotFound", "No results found"), {}};
+        // The service reports no total above 10,000.
+        QByteArray xml = xmlHead() + "<ops:biblio-search total-result-count=\"" + QByteArray::number(qMin(total, 10000))
+            + "\"><ops:query syntax=\"CQL\">" + escaped(cql) + "</ops:query><ops:range begin=\""
+            + QByteArray::number(begin) + "\" end=\"" + QByteArray::number(begin + publications.size() - 1)
+            + "\"/><ops:search-result>\n";
+        for (const DemoPatent &patent : std::as_const(publications))
+            xml += "<exchange-documents>" + exchangeDocument(patent) + "</exchange-documents>";
+        xml += "</ops:search-result></ops:biblio-search></ops:world-patent-data>\n";
+        return {200, "application/xml; charset=utf-8", xml, {}};
+    }
     const int total = publications.isEmpty() ? m_faults.resultCount : int(publications.size());
     end = qMin(end, qMin(total, 2000));
     if (m_faults.ignoreRange)

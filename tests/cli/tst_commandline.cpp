@@ -183,8 +183,8 @@ void CommandLineTest::subcommandLines_data()
                                                << "--languages takes names such as eng+deu, not ../x";
     QTest::newRow("folder missing") << QStringList{"analyse", "--folder"} << 2 << ""
                                     << "--folder needs a folder";
-    QTest::newRow("a number out of range") << QStringList{"ops-search", "--max", "5000", "q"} << 2 << ""
-                                           << "--max needs a number from 1 to 2000";
+    QTest::newRow("a number out of range") << QStringList{"ops-search", "--max", "-5", "q"} << 2 << ""
+                                           << "--max needs a number from 1 up, or \"all\"";
     QTest::newRow("a second folder") << QStringList{"merge-pages", "a", "b"} << 2 << ""
                                      << "one folder only; b is a second";
     QTest::newRow("demo-server takes no argument") << QStringList{"demo-server", "extra"} << 2 << ""

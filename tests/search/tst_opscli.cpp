@@ -27,6 +27,7 @@ private slots:
     void usageAndCredentials();
     void searchAnalyseDownloadMerge();
     void opsSearchSaysTheQuotaAtTheEnd();
+    void searchPastTheLimit();
     void fullTextBesideTheRecord();
     void spentWeeklyQuotaFailsThePages();
     void publicationsOfOneNumberAreJoinedApart();
@@ -61,10 +62,11 @@ void OpsCommandLineTest::usageAndCredentials_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("no query") << QStringList{"ops-search"} << true << 2
                               << "patentdl ops-search: no query\nusage: patentdl ops-search";
-    QTest::newRow("too many results") << QStringList{"ops-search", "--max", "2001", "ti=x"} << true << 2
-                                      << "patentdl ops-search: --max needs a number from 1 to 2000\nusage:";
+    QTest::newRow("neither a number nor all")
+        << QStringList{"ops-search", "--max", "every", "ti=x"} << true << 2
+        << "patentdl ops-search: --max needs a number from 1 up, or \"all\"\nusage:";
     QTest::newRow("no results wanted") << QStringList{"ops-search", "--max", "0", "ti=x"} << true << 2
-                                       << "patentdl ops-search: --max needs a number from 1 to 2000\nusage:";
+                                       << "patentdl ops-search: --max needs a number from 1 up, or \"all\"\nusage:";
     QTest::newRow("two queries") << QStringList{"ops-search", "ti=x", "pa=y"} << true << 2
                                  << "patentdl ops-search: one query only; put it in quotes (pa=y is a second)\nusage:";
     QTest::newRow("no credentials") << QStringList{"ops-search", "ti=x"} << false << 1
@@ -82,6 +84,23 @@ void OpsCommandLineTest::usageAndCredentials()
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
     QVERIFY(exitCode != 0 || run.out.isEmpty());
+}
+
+void OpsCommandLineTest::searchPastTheLimit()
+{
+    // --max all of 4,500: every result once, the total first, then the slices.
+    const CliRun all = RunPatentdl(withHost({"ops-search", "--max", "all", "ti=landscape"}), {}, account());
+    QCOMPARE(all.exitCode, 0);
+    const QStringList rows = all.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 4500);
+    QCOMPARE(QSet<QString>(rows.begin(), rows.end()).size(), 4500);
+    QVERIFY2(all.err.startsWith(QStringLiteral("patentdl ops-search: 4500 results\n")), qPrintable(all.err.left(200)));
+    QVERIFY2(all.err.contains(QStringLiteral("\npatentdl ops-search: slice 1, ")), qPrintable(all.err.left(400)));
+    QVERIFY2(all.err.contains(QStringLiteral("4500/4500\n")), qPrintable(all.err.right(200)));
+    // Past 2,000, any number up to the total.
+    const CliRun some = RunPatentdl(withHost({"ops-search", "--max", "2500", "ti=landscape"}), {}, account());
+    QCOMPARE(some.exitCode, 0);
+    QCOMPARE(some.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), rows.mid(0, 2500));
 }
 
 void OpsCommandLineTest::searchAnalyseDownloadMerge()

@@ -8,6 +8,8 @@
 
 #include <QNetworkAccessManager>
 
+#include <QSet>
+
 #include <memory>
 
 // The Open Patent Services client, search and analysis against the demo
@@ -26,7 +28,10 @@ private slots:
     void bearerGoesOnlyUnderTheBase();
     void searchRanges_data();
     void searchRanges();
+    void searchStopsWhenAsked_data();
     void searchStopsWhenAsked();
+    void searchPastTheLimit_data();
+    void searchPastTheLimit();
     void imagesInquiryGivesOnePageAddressEach();
     void pageAddressesServeOnePagePdfs();
 
@@ -227,21 +232,105 @@ void OpsServiceTest::searchRanges()
     }
 }
 
+void OpsServiceTest::searchStopsWhenAsked_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<int>("stopAt"); // ranges received
+    QTest::newRow("1,000 of one query") << "ti=widget" << 1000 << 2;
+    QTest::newRow("all of 4,500 in slices, stopped in the third range") << "ti=landscape" << OpsSearchRun::All << 3;
+}
+
 void OpsServiceTest::searchStopsWhenAsked()
 {
+    QFETCH(QString, query);
+    QFETCH(int, wanted);
+    QFETCH(int, stopAt);
     m_demo->ops().faults().resultCount = 1000;
     auto ops = client();
     OpsSearchRun search(ops.get());
     int ranges = 0;
-    connect(&search, &OpsSearchRun::recordsArrived, this, [&ranges, &search](const QList<PatentRecord> &) {
-        if (++ranges == 2)
-            search.stop();
-    });
-    search.start(QStringLiteral("ti=widget"), 1000);
+    qsizetype kept = 0;
+    connect(&search, &OpsSearchRun::recordsArrived, this,
+            [&ranges, &kept, &search, stopAt](const QList<PatentRecord> &records) {
+                kept += records.size();
+                if (++ranges == stopAt)
+                    search.stop();
+            });
+    search.start(query, wanted);
     WaitProcessingEvents([&search] { return !search.running(); }, 20000);
     QVERIFY(!search.running());
+    const int requests = ops->requestCount();
     PauseProcessingEvents(200);
-    QCOMPARE(ranges, 2);
+    QCOMPARE(ranges, stopAt);
+    QVERIFY(kept > 0);
+    // Nothing more is asked for once stopped.
+    QCOMPARE(ops->requestCount(), requests);
+}
+
+void OpsServiceTest::searchPastTheLimit_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("notices");
+    QTest::newRow("4,500 results, all wanted: every one, once, slice by slice in date order")
+        << "ti=landscape" << OpsSearchRun::All << 4500 << QStringList();
+    QTest::newRow("3,000 of 4,500 wanted: the first 3,000 in date order")
+        << "ti=landscape" << 3000 << 3000 << QStringList();
+    QTest::newRow("within the query's own days")
+        << "ti=landscape and pd within \"2016 2019\"" << OpsSearchRun::All << 2247 << QStringList();
+    // The demo's 2,400 of that day and one of its other 600.
+    QTest::newRow("2,401 on one day: 401 left out and said")
+        << "ti=crowded" << OpsSearchRun::All << 2599
+        << QStringList{OpsSearchRun::dayInPartText({QDate(2021, 6, 15), QDate(2021, 6, 15)}, 2401, 401)};
+    // Twenty terms: the date term is the service's twenty-first.
+    QString many = QStringLiteral("ti=landscape");
+    for (int i = 2; i <= 20; ++i)
+        many += QStringLiteral(" or ti=t%1").arg(i);
+    QTest::newRow("the date term past the term limit: the first 2,000, the rest said")
+        << many << OpsSearchRun::All << 2000 << QStringList{OpsSearchRun::termLimitText(4500, 2500)};
+}
+
+void OpsServiceTest::searchPastTheLimit()
+{
+    QFETCH(QString, query);
+    QFETCH(int, wanted);
+    QFETCH(int, rows);
+    QFETCH(QStringList, notices);
+    auto ops = client();
+    OpsSearchRun search(ops.get());
+    QList<PatentRecord> records;
+    QStringList said;
+    QString error = QStringLiteral("not finished");
+    OpsDays slice;
+    bool outside = false;
+    connect(&search, &OpsSearchRun::sliceStarted, this, [&slice](int, const OpsDays &days) {
+        QVERIFY(!slice.isValid() || days.first > slice.last);
+        slice = days;
+    });
+    connect(&search, &OpsSearchRun::recordsArrived, this, [&records, &slice, &outside](const QList<PatentRecord> &r) {
+        // "EP3000001(A1)2019-05-05": each in the slice being collected.
+        for (const PatentRecord &record : r) {
+            const QDate date = QDate::fromString(record.numberAndDate.section(QLatin1Char(')'), 1), Qt::ISODate);
+            outside = outside || (slice.isValid() && (date < slice.first || date > slice.last));
+        }
+        records += r;
+    });
+    connect(&search, &OpsSearchRun::notice, this, [&said](const QString &text) { said.append(text); });
+    connect(&search, &OpsSearchRun::finished, this, [&error](const QString &e) { error = e; });
+    search.start(query, wanted);
+    WaitProcessingEvents([&search] { return !search.running(); }, 60000);
+    QCOMPARE(error, QString());
+    QCOMPARE(said, notices);
+    QCOMPARE(records.size(), rows);
+    QVERIFY(!outside);
+    // Sliced unless the term limit forbade it.
+    QCOMPARE(slice.isValid(), !query.contains(QLatin1String(" or ")));
+    QSet<QString> numbers;
+    for (const PatentRecord &record : std::as_const(records))
+        numbers.insert(record.detailUrl);
+    QCOMPARE(numbers.size(), rows);
 }
 
 void OpsServiceTest::imagesInquiryGivesOnePageAddressEach()

@@ -6,6 +6,7 @@
 #include "search/opsconnection.h"
 #include "search/patentlist.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@ OpsSearchDialog::OpsSearchDialog(PatentList *list, std::function<OpsClient *()> 
     , m_opsClient(std::move(opsClient))
     , m_query(new QComboBox(this))
     , m_count(new QSpinBox(this))
+    , m_all(new QCheckBox(tr("全部"), this))
     , m_search(new QPushButton(tr("检索"), this))
     , m_stop(new QPushButton(tr("停止"), this))
     , m_progress(new QProgressBar(this))
@@ -35,7 +37,7 @@ OpsSearchDialog::OpsSearchDialog(PatentList *list, std::function<OpsClient *()> 
                        QStringLiteral("pd within \"2020 2021\"")});
     m_query->setCurrentText(QString());
     m_query->lineEdit()->setPlaceholderText(tr("CQL检索式，例如 ti=widget and pa=\"ACME\""));
-    m_count->setRange(OpsSearchRun::MinWanted, OpsSearchRun::ServiceLimit);
+    m_count->setRange(OpsSearchRun::MinWanted, MostWanted);
     m_count->setSingleStep(25);
     m_count->setValue(100);
     m_stop->setEnabled(false);
@@ -49,7 +51,11 @@ OpsSearchDialog::OpsSearchDialog(PatentList *list, std::function<OpsClient *()> 
     examples->setWordWrap(true);
     auto *form = new QFormLayout;
     form->addRow(tr("检索式:"), m_query);
-    form->addRow(tr("最多结果数:"), m_count);
+    auto *count = new QHBoxLayout;
+    count->addWidget(m_count, 1);
+    count->addWidget(m_all);
+    form->addRow(tr("最多结果数:"), count);
+    connect(m_all, &QCheckBox::toggled, m_count, &QSpinBox::setDisabled);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_search);
@@ -83,6 +89,27 @@ QString OpsSearchDialog::addedText(int added, int received)
     return tr("检索完毕：共收到%1条，加入列表%2条。").arg(received).arg(added);
 }
 
+QString OpsSearchDialog::totalText(qint64 total, bool atLeast)
+{
+    return tr("共 %1 条结果").arg(atLeast ? QString::number(total) + QLatin1Char('+') : QString::number(total));
+}
+
+QString OpsSearchDialog::sliceText(int number, const QString &days, int received, int expected)
+{
+    return tr("第%1段（%2），已收到%3/%4条").arg(number).arg(days).arg(received).arg(expected);
+}
+
+void OpsSearchDialog::showProgress()
+{
+    QStringList lines{m_total};
+    if (!m_slice.isEmpty())
+        lines.append(m_slice);
+    lines += m_notices;
+    lines.removeAll(QString());
+    m_status->setText(lines.join(QLatin1Char('\n')));
+    emit progressShown(m_status->text());
+}
+
 void OpsSearchDialog::start()
 {
     const QString query = m_query->currentText().trimmed();
@@ -92,6 +119,10 @@ void OpsSearchDialog::start()
     m_stop->setEnabled(true);
     m_status->setText(tr("正在检索，请稍候..."));
     m_added = m_received = 0;
+    m_total.clear();
+    m_slice.clear();
+    m_sliceNumber = 0;
+    m_notices.clear();
     // The stored account comes from the keyring (or the secret's file) the first time.
     QPointer<OpsSearchDialog> self(this);
     OpsAccount::LoadStored(this, [self, query](bool complete) {
@@ -111,9 +142,26 @@ void OpsSearchDialog::start()
         connect(self->m_run, &OpsSearchRun::progress, self, [self](int received, int expected) {
             self->m_progress->setRange(0, qMax(1, expected));
             self->m_progress->setValue(received);
+            if (self->m_sliceNumber > 0) {
+                self->m_slice = sliceText(self->m_sliceNumber, self->m_sliceDays, received, expected);
+                self->showProgress();
+            }
+        });
+        connect(self->m_run, &OpsSearchRun::totalKnown, self, [self](qint64 total, bool atLeast) {
+            self->m_total = totalText(total, atLeast);
+            self->showProgress();
+        });
+        connect(self->m_run, &OpsSearchRun::sliceStarted, self, [self](int number, const OpsDays &days) {
+            // Shown with the slice's first results, when the progress comes.
+            self->m_sliceNumber = number;
+            self->m_sliceDays = OpsDaysText(days);
+        });
+        connect(self->m_run, &OpsSearchRun::notice, self, [self](const QString &text) {
+            self->m_notices.append(text);
+            self->showProgress();
         });
         connect(self->m_run, &OpsSearchRun::finished, self, &OpsSearchDialog::finish);
-        self->m_run->start(query, self->m_count->value());
+        self->m_run->start(query, self->m_all->isChecked() ? OpsSearchRun::All : self->m_count->value());
     });
 }
 
@@ -121,7 +169,11 @@ void OpsSearchDialog::finish(const QString &error)
 {
     m_search->setEnabled(true);
     m_stop->setEnabled(false);
-    m_status->setText(error.isEmpty() ? addedText(m_added, m_received) : error);
+    // What could not be collected stays in sight with the outcome.
+    QStringList lines{error.isEmpty() ? addedText(m_added, m_received) : error};
+    lines += m_notices;
+    lines.removeAll(QString());
+    m_status->setText(lines.join(QLatin1Char('\n')));
 }
 
 void OpsSearchDialog::reject()

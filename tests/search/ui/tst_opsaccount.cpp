@@ -9,6 +9,7 @@
 #include "search/ui/opsaccountdialog.h"
 #include "search/ui/opssearchdialog.h"
 #include "search/opsconnection.h"
+#include "search/opssearch.h"
 #include "search/patentlist.h"
 #include "search/searchhost.h"
 #include "search/secretfile.h"
@@ -16,14 +17,17 @@
 #include "support/fakeprompter.h"
 #include "support/testmain.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -77,6 +81,7 @@ private slots:
     void accountDialogClosesOnceTheAccountIsKept_data();
     void accountDialogClosesOnceTheAccountIsKept();
     void searchDialogFillsThePatentList();
+    void searchDialogPastTheLimit();
     void searchDialogWithoutAccount_data();
     void searchDialogWithoutAccount();
     void analysisSaysAnAccountProblemOnce_data();
@@ -308,6 +313,45 @@ void OpsAccountTest::searchDialogFillsThePatentList()
     WaitProcessingEvents([&dialog] { return !dialog.running() && dialog.searchButton()->isEnabled(); }, 10000);
     QCOMPARE(list.count(), 60);
     QCOMPARE(dialog.statusLabel()->text(), OpsSearchDialog::addedText(10, 60));
+}
+
+void OpsAccountTest::searchDialogPastTheLimit()
+{
+    SetOpsCredentialsForRun({QStringLiteral("k"), QStringLiteral("s")});
+    PatentList list;
+    OpsSearchDialog dialog(&list, [this] { return m_ops.client(); });
+    dialog.queryBox()->setCurrentText(QStringLiteral("ti=crowded"));
+    dialog.allBox()->setChecked(true);
+    QVERIFY(!dialog.countBox()->isEnabled());
+    QStringList shown;
+    connect(&dialog, &OpsSearchDialog::progressShown, this, [&shown](const QString &text) { shown.append(text); });
+    dialog.searchButton()->click();
+    WaitProcessingEvents([&dialog] { return !dialog.running() && dialog.searchButton()->isEnabled(); }, 30000);
+    QCOMPARE(list.count(), 2599);
+    const QString total = OpsSearchDialog::totalText(3000, false);
+    const QString crowded = OpsSearchRun::dayInPartText({QDate(2021, 6, 15), QDate(2021, 6, 15)}, 2401, 401);
+    // The total first, then each slice with what has arrived so far.
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.constFirst(), total);
+    // Slice 1 as it begins, and the crowded day with what is left out of it.
+    const auto showed = [&shown](const QRegularExpression &pattern) {
+        return std::any_of(shown.begin(), shown.end(),
+                           [&pattern](const QString &t) { return pattern.match(t).hasMatch(); });
+    };
+    const QString first = OpsSearchDialog::sliceText(1, QStringLiteral("DAYS"), 7777, 3000);
+    QVERIFY2(showed(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(total + QLatin1Char('\n'))
+                                       + QRegularExpression::escape(first)
+                                             .replace(QLatin1String("DAYS"), QLatin1String("[-0-9 ]+"))
+                                             .replace(QLatin1String("7777"), QLatin1String("[0-9]+"))
+                                       + QLatin1Char('$'))),
+             qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY2(
+        showed(QRegularExpression(QRegularExpression::escape(QStringLiteral("（2021-06-15）")) + QStringLiteral(".*\n")
+                                  + QRegularExpression::escape(crowded) + QLatin1Char('$'))),
+        qPrintable(shown.join(QLatin1Char('|'))));
+    // The day's results left out stay said with the outcome.
+    QCOMPARE(dialog.statusLabel()->text(), OpsSearchDialog::addedText(2599, 2599) + QLatin1Char('\n') + crowded);
+    QCOMPARE(OpsSearchDialog::totalText(10000, true), QStringLiteral("共 10000+ 条结果"));
 }
 
 void OpsAccountTest::searchDialogWithoutAccount_data()
