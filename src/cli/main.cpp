@@ -11,9 +11,11 @@
 #include "cli/globaloptions.h"
 #include "download/ui/downloadwindow.h"
 #include "download/listfile.h"
+#include "search/opsconnection.h"
 #include "search/searchhost.h"
 #include "shell/composition.h"
 #include "shell/launcher.h"
+#include "shell/programservices.h"
 #include "shell/windowscopy.h"
 #include "version.h"
 
@@ -120,6 +122,11 @@ int runSubcommand(const Subcommand &command, const CommandLine &line)
 {
     TerminationSignals &signalWatch = TerminationSignals::instance();
     signalWatch.install();
+    // A request held back by the service's lights says so, once per wait.
+    ProgramServices::program().ops().onWaitText([](const QString &text) {
+        if (!text.isEmpty())
+            PrintErr(text);
+    });
     const int status = command.run(line);
     if (const int signalNumber = signalWatch.receivedSignal())
         return TerminationSignals::ExitStatusFor(signalNumber);

@@ -108,7 +108,7 @@ bool DemoOps::Handles(const QString &path)
 
 QByteArray DemoOps::throttling() const
 {
-    return m_load.throttling(m_faults.imagesBlack, m_faults.lightsUnderLoad);
+    return m_load.throttling(m_faults.imagesBlack, m_faults.lightsUnderLoad, m_faults.fastLights ? 50 : 1);
 }
 
 DemoOps::Answer DemoOps::answer(const Request &request)

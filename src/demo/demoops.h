@@ -25,6 +25,7 @@ struct DemoOpsFaults
     int resultCount = 60;           // results of every search
     bool ignoreRange = false;       // a search answers with every result from the range's start on
     bool lightsUnderLoad = false;   // a service's light turns yellow or red when asked too often (DemoOpsLoad)
+    bool fastLights = false;        // every light allows fifty times as many requests (long runs in tests)
 };
 
 class DemoOps

@@ -63,21 +63,22 @@ int DemoOpsLoad::inLastMinute(const QString &service) const
     return count;
 }
 
-QByteArray DemoOpsLoad::throttling(bool blackImages, bool lightsUnderLoad) const
+QByteArray DemoOpsLoad::throttling(bool blackImages, bool lightsUnderLoad, int scale) const
 {
     QByteArray system = "idle";
     QList<QByteArray> entries;
     for (const Light &light : Lights) {
         const QByteArray name(light.service);
-        QByteArray state = "green:" + QByteArray::number(light.green);
+        const int green = light.green * scale;
+        QByteArray state = "green:" + QByteArray::number(green);
         const int load = lightsUnderLoad ? inLastMinute(QString::fromLatin1(name)) : 0;
         if (blackImages && name == "images") {
             state = "black:0";
-        } else if (load > 2 * light.green) {
-            state = "red:" + QByteArray::number(light.green / 4);
+        } else if (load > 2 * green) {
+            state = "red:" + QByteArray::number(green / 4);
             system = "overloaded";
-        } else if (load > light.green) {
-            state = "yellow:" + QByteArray::number(light.green / 2);
+        } else if (load > green) {
+            state = "yellow:" + QByteArray::number(green / 2);
             if (system == "idle")
                 system = "busy";
         }

@@ -32,7 +32,7 @@ public:
     // requests in the last minute than its green number turns yellow at half
     // that number, beyond twice it red at a quarter; the system is then
     // "busy", or "overloaded" when one is red.
-    QByteArray throttling(bool blackImages, bool lightsUnderLoad) const;
+    QByteArray throttling(bool blackImages, bool lightsUnderLoad, int scale = 1) const;
     // X-IndividualQuotaPerHour-Used (bytes served since the full hour) and
     // X-RegisteredQuotaPerWeek-Used (bytes served in the run).
     QList<QPair<QByteArray, QByteArray>> quotaHeaders() const;

@@ -244,6 +244,7 @@ DemoSearchService::Response DemoSearchService::changeFaults(const QString &query
     flag(QStringLiteral("opsexpire"), m_ops.faults().expireTokens);
     flag(QStringLiteral("opsblack"), m_ops.faults().imagesBlack);
     flag(QStringLiteral("opsload"), m_ops.faults().lightsUnderLoad);
+    flag(QStringLiteral("opsfast"), m_ops.faults().fastLights);
     if (query.hasQueryItem(QStringLiteral("opsquota")))
         m_ops.faults().quota = item(query, QStringLiteral("opsquota"));
     const QString state = QStringLiteral("reject=%1 rejectEvery=%2 slow=%3 hang=%4 nopages=%5\n")

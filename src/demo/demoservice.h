@@ -10,7 +10,7 @@ class QTcpSocket;
 
 // Faults the demo service can be switched to, at start or while it runs
 // (GET /demo/faults?reject=1&slow=2000 ...; for the OPS imitation
-// opsrefuse=1, opsexpire=1, opsblack=1, opsload=1, opsquota=hour|week|).
+// opsrefuse=1, opsexpire=1, opsblack=1, opsload=1, opsquota=hour|week|, opsfast=1).
 struct DemoFaults
 {
     bool rejectAll = false;     // every document page is the rejection page

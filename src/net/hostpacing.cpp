@@ -69,6 +69,8 @@ bool HostPacing::mayStart(const QString &key) const
 
 void HostPacing::noteRequest(const QString &key)
 {
+    if (m_rules)
+        m_rules->noteRequest(key);
     Pace &p = pace(key);
     if (p.perMinute > 0)
         p.recent.push_back(now());
@@ -109,11 +111,19 @@ void HostPacing::noteHttpAnswer(const QString &key, int status, const QByteArray
 
 int HostPacing::secondsLeft(const QString &key) const
 {
+    double sourceLeft = 0;
+    if (m_rules) {
+        if (const auto pause = m_rules->pauseOf(key)) {
+            sourceLeft = pause->seconds;
+            if (!m_sourceKeys.contains(key))
+                m_sourceKeys.append(key);
+        }
+    }
     const auto found = m_paces.constFind(key);
     if (found == m_paces.constEnd())
-        return 0;
+        return sourceLeft > 0 ? int(std::ceil(sourceLeft)) : 0;
     const double time = now();
-    double left = found->pausedUntil - time;
+    double left = qMax(found->pausedUntil - time, sourceLeft);
     if (found->perMinute > 0) {
         auto &recent = const_cast<std::deque<double> &>(found->recent);
         while (!recent.empty() && recent.front() <= time - Minute)
@@ -131,7 +141,20 @@ QStringList HostPacing::pausedKeys() const
         if (secondsLeft(key) > 0)
             keys.append(key);
     }
+    for (const QString &key : QStringList(m_sourceKeys)) {
+        if (!keys.contains(key) && secondsLeft(key) > 0)
+            keys.append(key);
+    }
     return keys;
+}
+
+QString HostPacing::pauseText(const QString &key) const
+{
+    if (m_rules) {
+        if (const auto pause = m_rules->pauseOf(key); pause && !pause->textWithSeconds.isEmpty())
+            return pause->textWithSeconds;
+    }
+    return m_pauseTexts.value(key);
 }
 
 std::optional<double> ParseRetryAfter(const QByteArray &value, const QDateTime &now)

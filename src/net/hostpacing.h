@@ -43,7 +43,8 @@ public:
 
     // True when a request to the key may start now.
     bool mayStart(const QString &key) const;
-    // A request to the key starts now (counted against its rate).
+    // A request to the key starts now (counted against its rate, and told
+    // to the source that paces the key itself).
     void noteRequest(const QString &key);
 
     // No request to the key before seconds from now (capped at one hour);
@@ -66,7 +67,7 @@ public:
     // the seconds left (empty: the servers' usual text); and a note that
     // stands while set, paused or not (empty removes it).
     void setPauseText(const QString &key, const QString &textWithSeconds);
-    QString pauseText(const QString &key) const { return m_pauseTexts.value(key); }
+    QString pauseText(const QString &key) const;
     void setStandingNote(const QString &key, const QString &note);
     QStringList standingNotes() const { return m_notes.values(); }
 
@@ -86,6 +87,7 @@ private:
     QHash<QString, QString> m_pauseTexts;
     QMap<QString, QString> m_notes;
     QStringList m_order;
+    mutable QStringList m_sourceKeys; // keys a source paces, as they were asked about
     mutable double m_lastReading = -1;
     mutable double m_dayOffset = 0;
 };

@@ -35,6 +35,25 @@ bool SourceRuleBook::observeAnswer(HostPacing &pacing, const QNetworkReply &repl
     return true;
 }
 
+std::optional<SourcePause> SourceRuleBook::pauseOf(const QString &key) const
+{
+    for (const SourceRules &source : m_sources) {
+        if (source.pauseOf) {
+            if (auto pause = source.pauseOf(key))
+                return pause;
+        }
+    }
+    return std::nullopt;
+}
+
+void SourceRuleBook::noteRequest(const QString &key) const
+{
+    for (const SourceRules &source : m_sources) {
+        if (source.noteRequest)
+            source.noteRequest(key);
+    }
+}
+
 bool SourceRuleBook::holdRequest(const QUrl &url, QObject *context, Proceed proceed) const
 {
     const SourceRules *rules = rulesFor(url);

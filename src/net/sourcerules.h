@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class HostPacing;
@@ -12,6 +13,14 @@ class QNetworkReply;
 class QNetworkRequest;
 class QObject;
 class QUrl;
+
+// A key's wait in a source's own pacing: the seconds left and what the
+// status bar says of it ("%1" for the seconds).
+struct SourcePause
+{
+    double seconds = 0;
+    QString textWithSeconds;
+};
 
 // What one source of rows (the OPS service) does differently with the
 // engines' requests to the addresses it owns. Each member may be left empty;
@@ -28,6 +37,11 @@ struct SourceRules
     // Reads an answer of an owned address; HTTP's own Retry-After rule is
     // then not applied.
     std::function<void(HostPacing &pacing, const QNetworkReply &reply)> observeAnswer;
+    // Where the source paces its keys itself, in one pacing shared with its
+    // requests outside the engines: a key's wait (nullopt: not its key), and
+    // a request to the key starting now.
+    std::function<std::optional<SourcePause>(const QString &key)> pauseOf;
+    std::function<void(const QString &key)> noteRequest;
     SendGate sendGate;
     RequestDecorator decorate;
     ErrorAnswerRule errorAnswer;
@@ -48,6 +62,10 @@ public:
     QString pacingKeyOf(const QUrl &url) const;
     // True when the owning source has read the answer.
     bool observeAnswer(HostPacing &pacing, const QNetworkReply &reply) const;
+    // The wait of a key in the pacing of the source that paces it; nullopt
+    // when none does. noteRequest tells that source of a request to the key.
+    std::optional<SourcePause> pauseOf(const QString &key) const;
+    void noteRequest(const QString &key) const;
     // The owning source's send gate (see SendGate); proceed is never called
     // after context is gone.
     bool holdRequest(const QUrl &url, QObject *context, Proceed proceed) const;

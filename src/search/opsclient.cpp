@@ -4,7 +4,10 @@
 #include "base/regularfile.h"
 #include "net/boundedreply.h"
 #include "net/networkpolicy.h"
+#include "search/opsservicepacing.h"
+#include "search/opsthrottling.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -204,56 +207,96 @@ void OpsClient::finishToken(const QString &token, const QString &error)
 void OpsClient::get(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
                     AnswerDone done, qint64 maxBytes)
 {
-    sendGet(QPointer<QObject>(context), address, headers, maxBytes, std::move(done), false);
+    send(QPointer<QObject>(context), Call{"GET", address, headers, {}, {}, maxBytes}, std::move(done), false);
 }
 
-void OpsClient::sendGet(QPointer<QObject> context, const QUrl &address,
-                        const QList<QPair<QByteArray, QByteArray>> &headers, qint64 maxBytes, AnswerDone done,
-                        bool retried)
+void OpsClient::post(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
+                     const QByteArray &contentType, const QByteArray &body, AnswerDone done, qint64 maxBytes)
 {
-    if (!isUnderBase(address) || !DownloadAddress(address.toString()).isValid()) {
+    send(QPointer<QObject>(context), Call{"POST", address, headers, contentType, body, maxBytes}, std::move(done),
+         false);
+}
+
+QString OpsClient::weekQuotaSpentText()
+{
+    return QCoreApplication::translate("RowText", "OPS配额已用完");
+}
+
+void OpsClient::send(QPointer<QObject> context, const Call &call, AnswerDone done, bool retried)
+{
+    if (!isUnderBase(call.address) || !DownloadAddress(call.address.toString()).isValid()) {
         OpsAnswer refused;
-        refused.networkError = connectionFailedText(address.toString());
+        refused.networkError = connectionFailedText(call.address.toString());
         done(refused);
         return;
     }
-    withToken(context,
-              [this, context, address, headers, maxBytes, done, retried](const QString &token, const QString &error) {
-                  if (!context)
-                      return;
-                  if (token.isEmpty()) {
-                      OpsAnswer failed;
-                      failed.networkError = error;
-                      done(failed);
-                      return;
-                  }
-                  QNetworkRequest request = DownloadRequest(address, QString(), true);
-                  // Qt follows redirects itself; the token must not travel to another server.
-                  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                       QNetworkRequest::SameOriginRedirectPolicy);
-                  request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-                  for (const auto &h : headers)
-                      request.setRawHeader(h.first, h.second);
-                  ++m_requests;
-                  QNetworkReply *reply = m_network->get(request);
-                  BoundReply(reply, maxBytes);
-                  startAnswerClock(reply);
-                  connect(reply, &QNetworkReply::finished, this,
-                          [this, reply, context, address, headers, maxBytes, done, retried] {
-                              reply->deleteLater();
-                              if (!context)
-                                  return;
-                              const OpsAnswer answer = answerOf(reply, maxBytes);
-                              if (m_observeAnswer && answer.status != 0)
-                                  m_observeAnswer(answer);
-                              if (!retried && IsInvalidTokenAnswer(answer)) {
-                                  invalidateToken();
-                                  sendGet(context, address, headers, maxBytes, done, true);
-                                  return;
-                              }
-                              done(answer);
-                          });
-              });
+    if (!m_pacing) {
+        sendWithToken(context, call, std::move(done), retried);
+        return;
+    }
+    if (m_pacing->weekSpent()) {
+        OpsAnswer stopped;
+        stopped.networkError = weekQuotaSpentText();
+        done(stopped);
+        return;
+    }
+    m_pacing->whenFree(OpsServiceOf(call.address.path()), context, [this, context, call, done, retried] {
+        if (m_pacing && m_pacing->weekSpent()) {
+            OpsAnswer stopped;
+            stopped.networkError = weekQuotaSpentText();
+            done(stopped);
+            return;
+        }
+        sendWithToken(context, call, done, retried);
+    });
+}
+
+void OpsClient::sendWithToken(QPointer<QObject> context, const Call &call, AnswerDone done, bool retried)
+{
+    withToken(context, [this, context, call, done, retried](const QString &token, const QString &error) {
+        if (!context)
+            return;
+        if (token.isEmpty()) {
+            OpsAnswer failed;
+            failed.networkError = error;
+            done(failed);
+            return;
+        }
+        QNetworkRequest request = DownloadRequest(call.address, QString(), true);
+        // Qt follows redirects itself; the token must not travel to another server.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        for (const auto &h : call.headers)
+            request.setRawHeader(h.first, h.second);
+        ++m_requests;
+        QNetworkReply *reply = nullptr;
+        if (call.verb == "POST") {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, call.contentType);
+            reply = m_network->post(request, call.body);
+        } else {
+            reply = m_network->get(request);
+        }
+        BoundReply(reply, call.maxBytes);
+        startAnswerClock(reply);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, context, call, done, retried] {
+            reply->deleteLater();
+            const OpsAnswer answer = answerOf(reply, call.maxBytes);
+            // The lights count even when the asker is gone: the service saw the request.
+            if (m_pacing && answer.status != 0
+                && !reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+                m_pacing->noteAnswer(answer.status, [&answer](const QByteArray &name) { return answer.header(name); });
+            if (m_observeAnswer && answer.status != 0)
+                m_observeAnswer(answer);
+            if (!context)
+                return;
+            if (!retried && IsInvalidTokenAnswer(answer)) {
+                invalidateToken();
+                send(context, call, done, true);
+                return;
+            }
+            done(answer);
+        });
+    });
 }
 
 void OpsClient::startAnswerClock(QNetworkReply *reply) const

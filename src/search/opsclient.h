@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/opsservicepacing.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -79,6 +81,16 @@ public:
     // maxBytes fails with answerTooLargeText().
     void get(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
              AnswerDone done, qint64 maxBytes = AnswerBytes);
+    // POST of body (of contentType) under the rules of get().
+    void post(QObject *context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
+              const QByteArray &contentType, const QByteArray &body, AnswerDone done, qint64 maxBytes = AnswerBytes);
+
+    // The pacing every request but the token's waits for and whose lights
+    // every answer sets (not owned; null: requests leave at once).
+    void setPacing(OpsServicePacing *pacing) { m_pacing = pacing; }
+    OpsServicePacing *pacing() const { return m_pacing; }
+    // What a request answers once the weekly quota is spent.
+    static QString weekQuotaSpentText();
 
     // Called with every answer of get() before its caller sees it (the
     // quota meter reads its headers).
@@ -122,8 +134,17 @@ public:
 private:
     void requestToken();
     void finishToken(const QString &token, const QString &error);
-    void sendGet(QPointer<QObject> context, const QUrl &address, const QList<QPair<QByteArray, QByteArray>> &headers,
-                 qint64 maxBytes, AnswerDone done, bool retried);
+    struct Call
+    {
+        QByteArray verb; // "GET" or "POST"
+        QUrl address;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray contentType;
+        QByteArray body;
+        qint64 maxBytes = AnswerBytes;
+    };
+    void send(QPointer<QObject> context, const Call &call, AnswerDone done, bool retried);
+    void sendWithToken(QPointer<QObject> context, const Call &call, AnswerDone done, bool retried);
     void startAnswerClock(QNetworkReply *reply) const;
     static OpsAnswer answerOf(QNetworkReply *reply, qint64 bound);
 
@@ -138,4 +159,5 @@ private:
     int m_requests = 0;
     int m_answerTimeoutMs;
     AnswerDone m_observeAnswer;
+    QPointer<OpsServicePacing> m_pacing;
 };

@@ -53,6 +53,13 @@ OpsClient *OpsConnection::client()
     // Lives as long as the application; its network manager goes with it.
     auto *network = new QNetworkAccessManager(QCoreApplication::instance());
     m_client = new OpsClient(network, base, credentials, network);
+    auto *pacing = new OpsServicePacing(network);
+    m_client->setPacing(pacing);
+    QObject::connect(pacing, &OpsServicePacing::waitTextChanged, pacing,
+                     [listeners = m_waitListeners](const QString &text) {
+                         for (const auto &listener : *listeners)
+                             listener(text);
+                     });
     m_base = base;
     m_credentials = credentials;
     feedMeterFrom(m_client);
@@ -77,6 +84,11 @@ void OpsConnection::feedMeterFrom(OpsClient *client) const
         if (meter)
             meter->observe([&answer](const QByteArray &name) { return answer.header(name); });
     });
+}
+
+void OpsConnection::onWaitText(std::function<void(const QString &text)> listener)
+{
+    m_waitListeners->append(std::move(listener));
 }
 
 // Asked for every waiting row the dispatcher looks at: a prefix test only.

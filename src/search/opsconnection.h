@@ -2,11 +2,14 @@
 
 #include "net/sourcerules.h"
 #include "search/opsclient.h"
+#include "search/opsservicepacing.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class OpsQuotaMeter;
 class QUrl;
@@ -15,6 +18,8 @@ class QUrl;
 // OpsServiceHost() with the credentials in force, and made anew when either
 // changes. The composition root holds the program's one; the analysis and
 // the downloads ask that same client for the token.
+// Its pacing (one per service and account, made anew with the client) is the
+// one every request of the client and every OPS download waits for.
 class OpsConnection final
 {
 public:
@@ -23,12 +28,19 @@ public:
     // feeds (null: none); the composition root sets the run's.
     void setQuotaMeter(OpsQuotaMeter *meter);
     OpsQuotaMeter *quotaMeter() const;
+    OpsServicePacing &pacing() { return *client()->pacing(); }
+    // Told whenever a request of the connection starts or ends a wait
+    // (OpsServicePacing::waitText()), whichever client is in force.
+    void onWaitText(std::function<void(const QString &text)> listener);
 
 private:
     void feedMeterFrom(OpsClient *client) const;
 
     QPointer<OpsClient> m_client;
     QPointer<OpsQuotaMeter> m_quota;
+    // Shared with the pacings' connections, which may outlive this object.
+    std::shared_ptr<QList<std::function<void(const QString &text)>>> m_waitListeners =
+        std::make_shared<QList<std::function<void(const QString &text)>>>();
     QString m_base;
     OpsCredentials m_credentials;
 };

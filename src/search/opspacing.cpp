@@ -8,11 +8,13 @@
 #include "net/networkpolicy.h"
 #include "search/opsconnection.h"
 #include "search/opsquota.h"
+#include "search/opsservicepacing.h"
 #include "search/opsthrottling.h"
+#include "search/searchhost.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
@@ -39,36 +41,33 @@ QString serviceKey(const QUrl &url, const QString &service)
     return HostPacing::serverKeyOf(url) + QLatin1Char('/') + service;
 }
 
-void observeAnswer(OpsRowState &state, HostPacing &pacing, const QNetworkReply &reply)
+// The service of a pacing key of the OPS server in force ("http://host:port/images"); empty for others.
+QString serviceOfKey(const QString &key)
 {
-    const QUrl url = reply.url();
-    if (const auto throttling = ParseOpsThrottling(reply.rawHeader("X-Throttling-Control"))) {
-        for (auto it = throttling->services.cbegin(); it != throttling->services.cend(); ++it) {
-            const QString key = serviceKey(url, it.key());
-            if (it->colour == OpsColour::Black) {
-                const qint64 ms = ParseOpsRetryAfterMs(reply.rawHeader("Retry-After")).value_or(60 * 1000);
-                pacing.setPauseText(key, OpsBusyText());
-                pacing.pauseFor(key, double(ms) / 1000);
-            } else {
-                pacing.setRate(key, it->requestsPerMinute);
-            }
-        }
-    }
-    if (HttpStatus(reply) == 403) {
+    if (!OpsCredentialsInForce().isComplete())
+        return {};
+    const QString server = HostPacing::serverKeyOf(QUrl(OpsServiceHost())) + QLatin1Char('/');
+    if (!key.startsWith(server))
+        return {};
+    const QString service = key.mid(server.size());
+    return services().contains(service) ? service : QString();
+}
+
+void observeAnswer(OpsRowState &state, OpsConnection &connection, HostPacing &pacing, const QNetworkReply &reply)
+{
+    // A cached answer tells nothing of the service now.
+    if (reply.attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+        return;
+    const int status = HttpStatus(reply);
+    connection.pacing().noteAnswer(status, [&reply](const QByteArray &name) { return reply.rawHeader(name); });
+    if (status == 403) {
         switch (OpsQuotaFromRejection(reply.rawHeader("X-Rejection-Reason"))) {
-        case OpsQuota::HourSpent: {
+        case OpsQuota::HourSpent:
             state.lastQuota = LastQuota::Hour;
-            const qint64 now = QDateTime::currentSecsSinceEpoch();
-            const double toNextHour = double(3600 - now % 3600);
-            for (const QString &service : services()) {
-                pacing.setPauseText(serviceKey(url, service), OpsHourQuotaText());
-                pacing.pauseFor(serviceKey(url, service), toNextHour);
-            }
             break;
-        }
         case OpsQuota::WeekSpent:
             state.lastQuota = LastQuota::Week;
-            pacing.setStandingNote(HostPacing::serverKeyOf(url) + QStringLiteral("/quota"), OpsWeekQuotaText());
+            pacing.setStandingNote(HostPacing::serverKeyOf(reply.url()) + QStringLiteral("/quota"), OpsWeekQuotaText());
             break;
         case OpsQuota::NotSpent:
             break;
@@ -126,9 +125,22 @@ void AddOpsRules(DownloadRules &rules, OpsConnection &connection)
     ops.pacingKey = [](const QUrl &url) { return serviceKey(url, OpsServiceOf(url.path())); };
     const auto state = std::make_shared<OpsRowState>();
     ops.observeAnswer = [state, &connection](HostPacing &pacing, const QNetworkReply &reply) {
-        observeAnswer(*state, pacing, reply);
+        observeAnswer(*state, connection, pacing, reply);
         if (OpsQuotaMeter *meter = connection.quotaMeter())
             meter->observe([&reply](const QByteArray &name) { return reply.rawHeader(name); });
+    };
+    // The rows wait in the connection's pacing, which its searches and
+    // analysis wait in too.
+    ops.pauseOf = [&connection](const QString &key) -> std::optional<SourcePause> {
+        const QString service = serviceOfKey(key);
+        if (service.isEmpty())
+            return std::nullopt;
+        OpsServicePacing &pacing = connection.pacing();
+        return SourcePause{double(pacing.waitMs(service)) / 1000, pacing.waitPattern()};
+    };
+    ops.noteRequest = [&connection](const QString &key) {
+        if (const QString service = serviceOfKey(key); !service.isEmpty())
+            connection.pacing().noteSent(service);
     };
     rules.addSource(std::move(ops),
                     [state](DownloadList &list, const DownloadEnd &end) { ruleAtEnd(*state, list, end); });

@@ -4,14 +4,15 @@
 
 class DownloadRules;
 class OpsConnection;
-class OpsConnection;
 
 // Registers the OPS source with the downloads' rules: its request steps
 // (OpsRequestRules, the token) and these:
 // - an address under the OPS base is paced by its server and service
 //   ("http://host:port/images"), never by the server alone;
-// - every OPS answer's X-Throttling-Control sets each service's requests a
-//   minute; a black service pauses until its Retry-After (milliseconds);
+// - the rows of a service wait in the connection's pacing
+//   (OpsServicePacing), the one its searches and analysis wait in: every
+//   OPS answer's X-Throttling-Control spaces each service's requests; a
+//   black service pauses until its Retry-After (milliseconds);
 // - 403 with X-Rejection-Reason IndividualQuotaPerHour pauses the OPS rows
 //   until the next full hour (they go back to waiting);
 //   RegisteredQuotaPerWeek fails them with "OPS配额已用完", which auto

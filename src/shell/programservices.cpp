@@ -12,6 +12,8 @@
 #include "shell/handofftarget.h"
 #include "shell/opswiring.h"
 
+#include <QPointer>
+
 namespace {
 // A window's own object goes once the window is wholly gone: its children,
 // destroyed after it says so, may still use it.
@@ -70,6 +72,10 @@ fPatentWebEuropean *ProgramServices::newSearchWindow()
         *patents, [] { return &DownloadListForHandOff(); }, m_searchCache);
     window->analyser().opsClient = [this] { return m_ops->client(); };
     AddOpsQuotaLabel(*window, *m_opsQuota);
+    m_ops->onWaitText([guard = QPointer<fPatentWebEuropean>(window)](const QString &text) {
+        if (guard)
+            guard->showOpsWait(text);
+    });
     PatentList *kept = patents.get();
     m_patentLists.emplace(window, std::move(patents));
     QObject::connect(window, &QObject::destroyed, kept, [this, window] { letGo(m_patentLists, window); });

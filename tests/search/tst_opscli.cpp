@@ -89,6 +89,8 @@ void OpsCommandLineTest::usageAndCredentials()
 void OpsCommandLineTest::searchPastTheLimit()
 {
     // --max all of 4,500: every result once, the total first, then the slices.
+    // The searches follow the lights: generous ones keep the run short.
+    m_demo->ops().faults().fastLights = true;
     const CliRun all = RunPatentdl(withHost({"ops-search", "--max", "all", "ti=landscape"}), {}, account());
     QCOMPARE(all.exitCode, 0);
     const QStringList rows = all.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -101,6 +103,7 @@ void OpsCommandLineTest::searchPastTheLimit()
     const CliRun some = RunPatentdl(withHost({"ops-search", "--max", "2500", "ti=landscape"}), {}, account());
     QCOMPARE(some.exitCode, 0);
     QCOMPARE(some.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), rows.mid(0, 2500));
+    m_demo->ops().faults().fastLights = false;
 }
 
 void OpsCommandLineTest::searchAnalyseDownloadMerge()

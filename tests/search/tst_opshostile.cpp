@@ -23,6 +23,8 @@ private slots:
     void tokenRequestFollowsNoRedirect();
     void answersAreBounded_data();
     void answersAreBounded();
+    void postKeepsTheRulesOfGet_data();
+    void postKeepsTheRulesOfGet();
     void absurdTokenLifetimeKeepsTheToken_data();
     void absurdTokenLifetimeKeepsTheToken();
     void unansweredRequestsFail_data();
@@ -125,6 +127,71 @@ void OpsHostileTest::answersAreBounded()
                     tokenAnswer("\"1199\", \"padding\":\"" + QByteArray(OpsClient::TokenAnswerBytes, 'x') + "\""));
     QCOMPARE(get(QStringLiteral("/3.2/rest-services/huge")).networkError,
              OpsClient::connectionFailedText(OpsClient::answerTooLargeText(OpsClient::TokenAnswerBytes)));
+}
+
+void OpsHostileTest::postKeepsTheRulesOfGet_data()
+{
+    QTest::addColumn<QString>("reply"); // "ok", "redirect", "huge"
+    QTest::addColumn<bool>("outsideBase");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("networkError");
+    QTest::newRow("answered: the form goes with the token") << "ok" << false << 200 << QString();
+    QTest::newRow("redirected to another host: not followed, no token there")
+        << "redirect" << false << 307 << QString();
+    QTest::newRow("an answer past its bound fails") << "huge" << false << 0 << OpsClient::answerTooLargeText(4096);
+    QTest::newRow("an address outside the base: refused, nothing sent")
+        << "ok" << true << 0 << OpsClient::connectionFailedText(QStringLiteral("%1"));
+}
+
+void OpsHostileTest::postKeepsTheRulesOfGet()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, outsideBase);
+    QFETCH(int, status);
+    QFETCH(QString, networkError);
+    const QByteArray path = "/3.2/rest-services/number-service/application/original/docdb";
+    const QByteArray form = "JP.(2006-147056).A.20060526";
+    m_ops->setReply("/3.2/auth/accesstoken", tokenAnswer("\"1199\""));
+    if (reply == QLatin1String("ok"))
+        m_ops->setReply(path, FixtureServer::ok("<ops:world-patent-data/>", "application/xml"));
+    else if (reply == QLatin1String("redirect"))
+        m_ops->setReply(path, FixtureServer::redirect(m_elsewhere->url(path).toLatin1(), 307));
+    else
+        m_ops->setReply(path, FixtureServer::ok(QByteArray(16 * 1024, '<'), "application/xml"));
+    m_elsewhere->setReply(path, FixtureServer::ok("<stolen/>", "application/xml"));
+    const QString address = outsideBase ? m_elsewhere->url(path) : m_ops->url(path);
+    std::optional<OpsAnswer> answer;
+    QObject context;
+    m_client->post(
+        &context, QUrl(address), {{"Accept", "application/xml"}}, "text/plain", form,
+        [&answer](const OpsAnswer &a) {
+            answer = a;
+            WakeWaits();
+        },
+        4096);
+    WaitProcessingEvents([&answer] { return answer.has_value(); }, 10000);
+    QVERIFY(answer.has_value());
+    QCOMPARE(answer->status, status);
+    QCOMPARE(answer->networkError, outsideBase ? networkError.arg(address) : networkError);
+    QCOMPARE(m_elsewhere->requests().size(), 0);
+    if (outsideBase) {
+        QCOMPARE(m_ops->requests().size(), 0);
+        return;
+    }
+    const QByteArray sent = m_ops->requests().last();
+    QVERIFY(sent.startsWith("POST " + path + " HTTP/1.1"));
+    QCOMPARE(m_ops->requests().size(), 2); // the token's and this one
+    const auto header = [&sent](const QByteArray &name) {
+        for (const QByteArray &line : sent.split('\n')) {
+            if (line.toLower().startsWith(name.toLower() + ':'))
+                return line.mid(name.size() + 1).trimmed();
+        }
+        return QByteArray();
+    };
+    QCOMPARE(header("Authorization"), QByteArray("Bearer tok"));
+    QCOMPARE(header("Content-Type"), QByteArray("text/plain"));
+    QCOMPARE(header("Content-Length"), QByteArray::number(form.size()));
+    QCOMPARE(header("Accept"), QByteArray("application/xml"));
 }
 
 void OpsHostileTest::absurdTokenLifetimeKeepsTheToken_data()

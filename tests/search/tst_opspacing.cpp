@@ -169,12 +169,11 @@ void OpsPacingTest::throttlingSetsRatesAndBlackPauses()
     HostPacing pacing(&m_rules->requests());
     const QString images = HostPacing::serverKeyOf(QUrl(base())) + QStringLiteral("/images");
     answer(pacing, page(1));
-    // green:200 a minute: the 201st request of a minute waits.
-    for (int i = 0; i < 200; ++i) {
-        QVERIFY(pacing.mayStart(images));
-        pacing.noteRequest(images);
-    }
+    // green:200 a minute: requests 0.3 s apart, never 200 at once.
+    QVERIFY(pacing.mayStart(images));
+    pacing.noteRequest(images);
     QVERIFY(!pacing.mayStart(images));
+    QCOMPARE(pacing.secondsLeft(images), 1);
 
     HostPacing black(&m_rules->requests());
     m_demo->ops().faults().imagesBlack = true;

@@ -210,3 +210,13 @@ void fPatentWebEuropean::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange)
         layoutWindow();
 }
+
+void fPatentWebEuropean::showOpsWait(const QString &text)
+{
+    // The wait's end clears only the wait's own text.
+    if (!text.isEmpty())
+        m_statusText->setText(text);
+    else if (m_statusText->text() == m_opsWaitText)
+        m_statusText->clear();
+    m_opsWaitText = text;
+}

@@ -51,6 +51,8 @@ public:
     WebEnginePane &hiddenPane() const { return *m_web2; }
     PageCollector &collector() const { return *m_collector; }
     PatentAnalyser &analyser() const { return *m_analyser; }
+    // A request to the OPS service waits for its lights (empty: no longer).
+    void showOpsWait(const QString &text);
     QTreeView *patentView() const { return ListView1; }
     SplitterBar *splitter() const { return PicBar; }
 
@@ -116,6 +118,7 @@ private:
     QString m_progressText; // Label11 may show it shortened
     QPushButton *Command5;
     QLabel *m_statusText;
+    QString m_opsWaitText;
     QMenu *m_clearMenu;
     QMenu *m_joinMenu;
 

@@ -318,6 +318,8 @@ void OpsAccountTest::searchDialogFillsThePatentList()
 void OpsAccountTest::searchDialogPastTheLimit()
 {
     SetOpsCredentialsForRun({QStringLiteral("k"), QStringLiteral("s")});
+    // The searches follow the lights: generous ones keep the run short.
+    m_demo->ops().faults().fastLights = true;
     PatentList list;
     OpsSearchDialog dialog(&list, [this] { return m_ops.client(); });
     dialog.queryBox()->setCurrentText(QStringLiteral("ti=crowded"));
