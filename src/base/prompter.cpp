@@ -1,29 +1,8 @@
 #include "base/prompter.h"
 
-#include <QDebug>
+#include "base/stderrprompter.h"
 
 namespace {
-// Until the program installs its own: says what it would show on standard
-// error and answers every question with "no".
-class SilentPrompter final : public Prompter
-{
-public:
-    void info(const QString &text) override { qInfo().noquote() << text; }
-    void error(const QString &text) override { qWarning().noquote() << text; }
-    bool ask(const QString &text) override
-    {
-        qInfo().noquote() << text;
-        return false;
-    }
-    std::optional<QString> input(const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> saveFile(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QStringList> openFiles(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> pickFolder(const QString &, const QString &, bool) override { return std::nullopt; }
-};
-
 Prompter *g_default = nullptr;
 Prompter *g_override = nullptr;
 }
@@ -34,8 +13,10 @@ Prompter &prompter()
         return *g_override;
     if (g_default)
         return *g_default;
-    static SilentPrompter silent;
-    return silent;
+    // Until the program installs its own: the messages on stderr, "no" to
+    // every question.
+    static StderrPrompter withoutWindows;
+    return withoutWindows;
 }
 
 void setDefaultPrompter(Prompter *installed)

@@ -6,7 +6,7 @@
 #include "base/prompter.h"
 #include "base/terminationsignals.h"
 #include "browser/webengine/webenginepane.h"
-#include "cli/stderrprompter.h"
+#include "base/stderrprompter.h"
 #include "cli/commandline.h"
 #include "cli/opsquotaline.h"
 #include "cli/pacingoptions.h"

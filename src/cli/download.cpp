@@ -10,7 +10,7 @@
 #include "base/tablines.h"
 #include "base/terminationsignals.h"
 #include "browser/webengine/useragent.h"
-#include "cli/stderrprompter.h"
+#include "base/stderrprompter.h"
 #include "cli/commandline.h"
 #include "cli/downloadoptions.h"
 #include "cli/downloadprogress.h"

@@ -2,7 +2,7 @@
 // does, without a window; its help says what it prints.
 #include "base/prompter.h"
 #include "base/terminationsignals.h"
-#include "cli/stderrprompter.h"
+#include "base/stderrprompter.h"
 #include "cli/commandline.h"
 #include "pdf/mergelist.h"
 #include "pdf/mergerunner.h"

@@ -1,7 +1,6 @@
 #include "cli/subcommands.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 QList<Subcommand> &registry()
@@ -73,16 +72,4 @@ int UsageError(const Subcommand &command, const QString &reason)
     PrintErr(QStringLiteral("usage: patentdl ") + command.usage);
     PrintErr(QStringLiteral("Try 'patentdl %1 --help' for more information.").arg(command.name));
     return 2;
-}
-
-void PrintOut(const QString &line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-void PrintErr(const QString &line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    std::fflush(stderr);
 }

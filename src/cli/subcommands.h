@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/stderrprompter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,6 +47,4 @@ QString NearestSubcommand(const QString &name); // empty when none is close
 // usage line and where the help is, on stderr; returns exit status 2.
 int UsageError(const Subcommand &command, const QString &reason);
 
-// Output helpers: results on stdout, progress and messages on stderr, UTF-8.
-void PrintOut(const QString &line);
-void PrintErr(const QString &line);
+// PrintOut and PrintErr: base/stderrprompter.h.

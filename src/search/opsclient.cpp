@@ -282,10 +282,8 @@ void OpsClient::sendWithToken(QPointer<QObject> context, const Call &call, Answe
             reply->deleteLater();
             const OpsAnswer answer = answerOf(reply, call.maxBytes);
             // The lights count even when the asker is gone: the service saw the request.
-            if (m_pacing && answer.status != 0
+            if (m_observeAnswer && answer.status != 0
                 && !reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
-                m_pacing->noteAnswer(answer.status, [&answer](const QByteArray &name) { return answer.header(name); });
-            if (m_observeAnswer && answer.status != 0)
                 m_observeAnswer(answer);
             if (!context)
                 return;

@@ -92,8 +92,9 @@ public:
     // What a request answers once the weekly quota is spent.
     static QString weekQuotaSpentText();
 
-    // Called with every answer of get() before its caller sees it (the
-    // quota meter reads its headers).
+    // Called with every answer the service gave (none cached) before its
+    // caller sees it, even when the caller has gone: the pacing reads its
+    // lights, the quota meter what was spent.
     void setAnswerObserver(AnswerDone observer) { m_observeAnswer = std::move(observer); }
 
     // How many requests went to the service, token requests included.

@@ -41,6 +41,18 @@ bool IsUnderOpsBase(const QUrl &address)
     return address.toString().startsWith(OpsServiceHost() + QLatin1Char('/'));
 }
 
+namespace {
+// What every answer of the service tells: the pacing its lights, the meter
+// what the account has spent.
+void NoteOpsAnswer(OpsServicePacing *pacing, OpsQuotaMeter *meter, int status, const OpsServicePacing::HeaderOf &header)
+{
+    if (pacing)
+        pacing->noteAnswer(status, header);
+    if (meter)
+        meter->observe(header);
+}
+}
+
 OpsClient *OpsConnection::client()
 {
     const QString base = OpsServiceHost();
@@ -62,28 +74,28 @@ OpsClient *OpsConnection::client()
                      });
     m_base = base;
     m_credentials = credentials;
-    feedMeterFrom(m_client);
+    // The client's own answers count as the downloads' do. The client may
+    // outlive this object; what it tells goes to what is still there.
+    m_client->setAnswerObserver([pacing = QPointer<OpsServicePacing>(pacing),
+                                 meter = m_quota](const OpsAnswer &answer) {
+        NoteOpsAnswer(pacing, *meter, answer.status, [&answer](const QByteArray &name) { return answer.header(name); });
+    });
     return m_client;
+}
+
+void OpsConnection::noteAnswer(int status, const OpsServicePacing::HeaderOf &header)
+{
+    NoteOpsAnswer(&pacing(), *m_quota, status, header);
 }
 
 void OpsConnection::setQuotaMeter(OpsQuotaMeter *meter)
 {
-    m_quota = meter;
-    if (m_client)
-        feedMeterFrom(m_client);
+    *m_quota = meter;
 }
 
 OpsQuotaMeter *OpsConnection::quotaMeter() const
 {
-    return m_quota;
-}
-
-void OpsConnection::feedMeterFrom(OpsClient *client) const
-{
-    client->setAnswerObserver([meter = m_quota](const OpsAnswer &answer) {
-        if (meter)
-            meter->observe([&answer](const QByteArray &name) { return answer.header(name); });
-    });
+    return *m_quota;
 }
 
 void OpsConnection::onWaitText(std::function<void(const QString &text)> listener)

@@ -29,15 +29,17 @@ public:
     void setQuotaMeter(OpsQuotaMeter *meter);
     OpsQuotaMeter *quotaMeter() const;
     OpsServicePacing &pacing() { return *client()->pacing(); }
+    // An answer of the service to a request the client did not send (an OPS
+    // download): the pacing and the meter hear it as they hear the client's.
+    void noteAnswer(int status, const OpsServicePacing::HeaderOf &header);
     // Told whenever a request of the connection starts or ends a wait
     // (OpsServicePacing::waitText()), whichever client is in force.
     void onWaitText(std::function<void(const QString &text)> listener);
 
 private:
-    void feedMeterFrom(OpsClient *client) const;
-
     QPointer<OpsClient> m_client;
-    QPointer<OpsQuotaMeter> m_quota;
+    // Shared with the clients' answer observers, which may outlive this object.
+    std::shared_ptr<QPointer<OpsQuotaMeter>> m_quota = std::make_shared<QPointer<OpsQuotaMeter>>();
     // Shared with the pacings' connections, which may outlive this object.
     std::shared_ptr<QList<std::function<void(const QString &text)>>> m_waitListeners =
         std::make_shared<QList<std::function<void(const QString &text)>>>();

@@ -7,7 +7,6 @@
 #include "net/hostpacing.h"
 #include "net/networkpolicy.h"
 #include "search/opsconnection.h"
-#include "search/opsquota.h"
 #include "search/opsservicepacing.h"
 #include "search/opsthrottling.h"
 #include "search/searchhost.h"
@@ -59,7 +58,7 @@ void observeAnswer(OpsRowState &state, OpsConnection &connection, HostPacing &pa
     if (reply.attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
         return;
     const int status = HttpStatus(reply);
-    connection.pacing().noteAnswer(status, [&reply](const QByteArray &name) { return reply.rawHeader(name); });
+    connection.noteAnswer(status, [&reply](const QByteArray &name) { return reply.rawHeader(name); });
     if (status == 403) {
         switch (OpsQuotaFromRejection(reply.rawHeader("X-Rejection-Reason"))) {
         case OpsQuota::HourSpent:
@@ -126,8 +125,6 @@ void AddOpsRules(DownloadRules &rules, OpsConnection &connection)
     const auto state = std::make_shared<OpsRowState>();
     ops.observeAnswer = [state, &connection](HostPacing &pacing, const QNetworkReply &reply) {
         observeAnswer(*state, connection, pacing, reply);
-        if (OpsQuotaMeter *meter = connection.quotaMeter())
-            meter->observe([&reply](const QByteArray &name) { return reply.rawHeader(name); });
     };
     // The rows wait in the connection's pacing, which its searches and
     // analysis wait in too.

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "base/prompter.h"
-#include "cli/subcommands.h"
 
-// The subcommands' prompter: message boxes become lines on stderr, questions
-// get a fixed answer and every dialog is cancelled.
+#include <QString>
+
+// Output helpers: results on stdout, progress and messages on stderr, UTF-8,
+// one line each.
+void PrintOut(const QString &line);
+void PrintErr(const QString &line);
+
+// The prompter without windows (the subcommands', and the default until the
+// program installs its dialogs): message boxes become lines on stderr,
+// questions get a fixed answer and every dialog is cancelled.
 class StderrPrompter final : public Prompter
 {
 public:
